@@ -1,0 +1,92 @@
+#include "platform/files.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <system_error>
+
+namespace vorn::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+    auto lower = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+bool is_readable_file(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+// Text mode: every CR that stands directly before an LF is dropped.
+void drop_carriage_returns(std::string& text) {
+    auto out = text.begin();
+    for (auto in = text.begin(); in != text.end(); ++in) {
+        if (*in == '\r' && in + 1 != text.end() && in[1] == '\n') continue;
+        *out++ = *in;
+    }
+    text.erase(out, text.end());
+}
+
+}  // namespace
+
+Directory::Directory(fs::path root) : root_(std::move(root)) {}
+
+fs::path Directory::path_of(std::string_view name) const {
+    std::string portable(name);
+    std::replace(portable.begin(), portable.end(), '\\', '/');
+    fs::path path(portable);
+    return path.is_absolute() ? path : root_ / path;
+}
+
+std::optional<fs::path> Directory::find(std::string_view name) const {
+    if (name.empty()) return std::nullopt;
+    fs::path exact = path_of(name);
+    if (is_readable_file(exact)) return exact;
+    fs::path folder = exact.parent_path();
+    std::string wanted = exact.filename().string();
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (same_ignoring_case(it->path().filename().string(), wanted) && is_readable_file(it->path()))
+            return it->path();
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Directory::read_text(std::string_view name) const {
+    auto path = find(name);
+    if (!path) return std::nullopt;
+    File file(std::fopen(path->c_str(), "rb"));
+    if (!file) return std::nullopt;
+    std::string text;
+    char buffer[1 << 16];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) text.append(buffer, got);
+    if (std::ferror(file.get())) return std::nullopt;
+    drop_carriage_returns(text);
+    return text;
+}
+
+bool Directory::write(std::string_view name, std::string_view bytes) const {
+    if (name.empty()) return false;
+    File file(std::fopen(path_of(name).c_str(), "wb"));
+    if (!file) return false;
+    return std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+}
+
+void Directory::remove(std::string_view name) const {
+    if (name.empty()) return;
+    std::error_code ec;
+    fs::remove(path_of(name), ec);
+}
+
+}  // namespace vorn::platform

@@ -1,0 +1,37 @@
+// Files of a run, all named relative to the directory the run works in.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vorn::platform {
+
+class Directory {
+public:
+    explicit Directory(std::filesystem::path root);
+
+    // Where a file name of the program lands: "\" separates directories,
+    // a relative name is taken below the run's directory.
+    std::filesystem::path path_of(std::string_view name) const;
+
+    // Reads a whole file in text mode: a CR directly before an LF is dropped.
+    // A name that does not exist as written is looked up ignoring case within
+    // its directory. Nothing when the file cannot be read.
+    std::optional<std::string> read_text(std::string_view name) const;
+
+    // Creates (or truncates) the file under exactly this name and writes the bytes.
+    bool write(std::string_view name, std::string_view bytes) const;
+
+    // Deletes the file; a missing file is no error.
+    void remove(std::string_view name) const;
+
+    const std::filesystem::path& root() const { return root_; }
+
+private:
+    std::optional<std::filesystem::path> find(std::string_view name) const;
+    std::filesystem::path root_;
+};
+
+}  // namespace vorn::platform

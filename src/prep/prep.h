@@ -1,0 +1,24 @@
+// The text passes that run over the whole program before it is compiled:
+// include files, #define substitution, the macro library, expression flattening.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/files.h"
+
+namespace vorn::prep {
+
+struct PrepFiles {
+    std::string temporary_name;  // the temporary source file, base + ".TMP"
+    std::string scratch_name;    // the scratch file, base + ".TM1"
+    std::string source_name;     // the source file as opened (".HLL" added when the word had no ".")
+};
+
+// Runs the passes in order over the source text (already read in text mode),
+// leaving the temporary source file on disk with each pass's output, and returns
+// the prepared program. A failure ends the run by throwing EarlyEnd.
+std::string prepare_source(std::string_view source_text, const PrepFiles& files,
+                           const platform::Directory& directory);
+
+}  // namespace vorn::prep

@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/settings.h"
+#include "support/temp_dir.h"
+
+namespace vorn::platform {
+namespace {
+
+TEST(Directory, ReadsTextModeDroppingOnlyCarriageReturnsBeforeLineEnds) {
+    testing::TempDir dir;
+    dir.write("a.hll", "one\r\ntwo\rthree\r\r\n\r");
+    EXPECT_EQ(Directory(dir.path()).read_text("a.hll"), "one\ntwo\rthree\r\n\r");
+}
+
+TEST(Directory, FindsANameIgnoringCaseAndTakesBackslashAsSeparator) {
+    testing::TempDir dir;
+    dir.write("sub/prog.hll", "x");
+    Directory directory(dir.path());
+    EXPECT_EQ(directory.read_text("sub\\PROG.HLL"), "x");
+    EXPECT_EQ(directory.read_text("sub/prog.hll"), "x");
+    EXPECT_FALSE(directory.read_text("sub/prog.hl"));
+    EXPECT_FALSE(directory.read_text(""));
+}
+
+TEST(Settings, ReadsExpansionCountAndResetSignatureWithDefaults) {
+    std::map<std::string, std::string> vars;
+    VariableLookup lookup = [&](const std::string& name) -> std::optional<std::string> {
+        auto it = vars.find(name);
+        return it == vars.end() ? std::nullopt : std::optional(it->second);
+    };
+    Settings s = read_settings(lookup);
+    EXPECT_EQ(s.io_expansion_count, 0);
+    EXPECT_EQ(s.reset_signature, 170);
+    vars = {{"ZR6_IOEXP", "3"}, {"ZR6_RESET_SIGNATURE", "0x55"}};
+    s = read_settings(lookup);
+    EXPECT_EQ(s.io_expansion_count, 3);
+    EXPECT_EQ(s.reset_signature, 0x55);
+    vars = {{"ZR6_IOEXP", "three"}, {"ZR6_RESET_SIGNATURE", "256"}};
+    s = read_settings(lookup);
+    EXPECT_EQ(s.io_expansion_count, 0);
+    EXPECT_EQ(s.reset_signature, 170);
+}
+
+TEST(Clock, SourceDateEpochGivesTheFixedDateText) {
+    VariableLookup lookup = [](const std::string& name) -> std::optional<std::string> {
+        if (name == "SOURCE_DATE_EPOCH") return "1767225600";  // 2026-01-01 00:00:00 UTC
+        return std::nullopt;
+    };
+    EXPECT_EQ(date_text(start_time(lookup)), "Thu Jan  1 00:00:00 2026\n");
+}
+
+}  // namespace
+}  // namespace vorn::platform

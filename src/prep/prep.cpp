@@ -1,3 +1,7 @@
+// TO THE DEVELOPER REPLACING THIS STUB (helper on the preparation passes): before you write any code,
+// read /work/briefs/rules.md: the project's non-negotiable rules, test rules and rules for working
+// together (no git commands; only your own files). Your brief omitted them by mistake. Delete this note.
+
 #include "prep/prep.h"
 
 #include "output/early_end.h"

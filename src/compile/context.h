@@ -1,0 +1,44 @@
+// The per-compilation context every statement compiler works on: options, the
+// pass, scanner, diagnostics, the current instruction, the emission totals and
+// the records pass 1 leaves for pass 2.
+#pragma once
+
+#include <string>
+
+#include "compile/options.h"
+#include "compile/records.h"
+#include "lex/scanner.h"
+#include "output/diagnostics.h"
+#include "output/download_file.h"
+#include "output/instruction.h"
+#include "output/listing.h"
+
+namespace vorn {
+
+enum class Pass { one, two };
+
+struct Context {
+    Context(const Options& run_options, Listing& listing_file, std::string& log, DownloadFile& download_file)
+        : options(run_options),
+          listing(listing_file),
+          download(download_file),
+          diagnostics(listing_file, log, instruction, download_file),
+          scanner(listing_file, diagnostics) {}
+    Context(const Context&) = delete;
+    Context& operator=(const Context&) = delete;
+
+    Options options;
+    Pass pass = Pass::one;
+    Instruction instruction;
+    Listing& listing;
+    DownloadFile& download;  // holds the instruction counter
+    Diagnostics diagnostics;
+    Scanner scanner;
+    bool plc_section = false;  // inside the PLC program (pass 2)
+    ProgramRecords records;
+};
+
+// A statement compiler: called right after the statement's first token was read.
+using StatementCompiler = void (*)(Context& context, int argument);
+
+}  // namespace vorn

@@ -1,0 +1,18 @@
+// The dispatch table of the statement loop: StatementCode to statement compiler.
+#pragma once
+
+#include "compile/context.h"
+
+namespace vorn {
+
+struct DispatchEntry {
+    StatementCompiler compiler = nullptr;
+    int argument = 0;
+    StatementCompiler pass_1_compiler = nullptr;  // nullptr: pass 1 runs `compiler` too
+};
+
+// The entry for a token kind; a kind without its own entry gets the rule that
+// refuses the statement with "Syntax error".
+const DispatchEntry& dispatch_entry(int token_kind);
+
+}  // namespace vorn

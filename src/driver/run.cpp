@@ -1,0 +1,208 @@
+#include "driver/run.h"
+
+#include <cctype>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "compile/context.h"
+#include "driver/statement_loop.h"
+#include "output/emission.h"
+#include "output/file_names.h"
+#include "output/format.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "prep/prep.h"
+
+namespace vorn {
+namespace {
+
+constexpr const char* log_name = "WINDOWS.TXT";
+constexpr const char* ok_status_name = "VORNCOK.TMP";
+constexpr const char* error_status_name = "VORNCERR.TMP";
+constexpr const char* warning_status_name = "VORNCWRN.TMP";
+constexpr int32_t plc_entry_hllcode = 35;
+
+constexpr const char* usage_text =
+    " ERROR: No input file name.\n\n"
+    " >> Usage: VORNC filename(.hll)\n\n"
+    "       filename:\n"
+    "          The name of the VORN source file.  The (.hll)\n"
+    "          is assumed if an extension is not specified.\n\n";
+
+// Words are separated by runs of blanks, commas, TABs and newlines.
+std::vector<std::string> split_command_line(std::string_view line) {
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : line) {
+        if (c == ' ' || c == ',' || c == '\t' || c == '\n') {
+            if (!word.empty()) words.push_back(std::move(word));
+            word.clear();
+        } else {
+            word.push_back(c);
+        }
+    }
+    if (!word.empty()) words.push_back(std::move(word));
+    return words;
+}
+
+std::string lowercase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+class Run {
+public:
+    explicit Run(const platform::Environment& environment)
+        : environment_(environment), directory_(environment.working_directory) {}
+
+    int execute(std::string_view command_line) {
+        for (const char* name : {error_status_name, warning_status_name, ok_status_name}) directory_.remove(name);
+        if (!directory_.write(log_name, "")) {
+            std::fprintf(stderr, "vornc: cannot create the log file %s in %s\n", log_name,
+                         environment_.working_directory.c_str());
+            return -1;
+        }
+        log_ += "\n Brenmoor, Inc.";
+        log_ += format("\n Zr6 VORN Compiler, Version %4.3f\n\n",
+                       DownloadFile::major_version + DownloadFile::minor_version * 0.001);
+        log_ += "----------------------------------\n\n";
+        try {
+            compile(split_command_line(command_line));
+            return 0;
+        } catch (const EarlyEnd& end) {
+            log_ += end.log_text();
+            finish(end.ending());
+            return end.exit_status();
+        }
+    }
+
+private:
+    void compile(const std::vector<std::string>& words) {
+        if (words.empty()) throw EarlyEnd::fatal_stop(usage_text);
+        Options options;
+        options.settings = environment_.settings;
+        for (size_t i = 1; i < words.size(); ++i) take_switch(words[i], options);
+
+        std::string program = open_files(words[0]);
+        program = prep::prepare_source(program, {names_->temporary, names_->scratch, names_->source}, directory_);
+
+        Context context(options, listing_, log_, download_);
+        run_pass_1(context, program);
+        reopen_outputs();
+        run_pass_2(context, program);
+        context.diagnostics.check_program_end(context.records.end_counts());
+        context.diagnostics.write_summary();
+        finish(context.diagnostics.summary_ending());
+    }
+
+    // "/turbo" in any case switches TURBO mode on; any other switch is ignored with a warning.
+    void take_switch(const std::string& word, Options& options) {
+        std::string lowered = lowercase(word);
+        if (lowered == "/turbo") {
+            options.turbo = true;
+            log_ += " TURBO Mode is on.\n\n";
+        } else {
+            log_ += format(" WARNING: Invalid input flag '%s' ignored\n\n", lowered.c_str());
+            directory_.write(warning_status_name, "");
+        }
+    }
+
+    // Derives the names, reads the source and creates the listing and download files.
+    std::string open_files(const std::string& word) {
+        names_ = derive_file_names(word);
+        if (!names_) throw EarlyEnd::fatal_stop(format("\n ERROR: File name %s is too long!\n\n", word.c_str()));
+        listing_.set_page_header(names_->source, platform::date_text(environment_.start_time));
+        std::optional<std::string> source = directory_.read_text(names_->source);
+        if (!source) throw EarlyEnd::fatal_stop(format("\n ERROR: %s file not found!\n\n", names_->source.c_str()));
+        open_listing();
+        open_download();
+        return std::move(*source);
+    }
+
+    void open_listing() {
+        if (!directory_.write(names_->listing, ""))
+            throw EarlyEnd::fatal_stop(format("\n ERROR: Cannot open %s as listing file!\n\n", names_->listing.c_str()));
+        listing_open_ = true;
+    }
+
+    void open_download() {
+        if (!directory_.write(names_->download, ""))
+            throw EarlyEnd::fatal_stop(format("\n ERROR: Cannot open %s as download file!\n\n", names_->download.c_str()));
+        download_open_ = true;
+    }
+
+    // Before pass 2 the listing and the download file start again empty; a failure
+    // here ends the run without status files.
+    void reopen_outputs() {
+        try {
+            listing_open_ = download_open_ = false;
+            open_listing();
+            open_download();
+        } catch (const EarlyEnd& end) {
+            throw EarlyEnd(0, end.log_text(), Ending{});
+        }
+    }
+
+    void run_pass_1(Context& context, const std::string& program) {
+        context.pass = Pass::one;
+        context.diagnostics.silent = true;
+        context.scanner.start(program);
+        download_.instruction_counter = 1;
+        run_statement_loop(context);
+    }
+
+    void run_pass_2(Context& context, const std::string& program) {
+        context.pass = Pass::two;
+        context.diagnostics.silent = false;
+        context.plc_section = false;
+        context.diagnostics.errors = context.diagnostics.warnings = 0;
+        context.scanner.start(program);
+        context.scanner.known_labels = context.records.labels;
+        listing_.restart();
+        context.records.restart_counts();
+        download_.restart();
+
+        download_.instruction_counter = 1;
+        Instruction plc_entry;
+        plc_entry.start(plc_entry_hllcode);
+        plc_entry.append(context.records.plc_start_index);
+        emit_instruction(plc_entry, listing_, download_);
+
+        run_statement_loop(context);
+        download_.rewrite_header(download_.instruction_counter);
+    }
+
+    // Closes every output: writes what is open, removes the temporaries when the
+    // run reached its summary, and leaves the status files.
+    void finish(const Ending& ending) {
+        if (listing_open_) directory_.write(names_->listing, listing_.text());
+        if (download_open_) directory_.write(names_->download, download_.bytes());
+        directory_.write(log_name, log_);
+        if (ending.delete_temporary_files && names_) {
+            directory_.remove(names_->temporary);
+            directory_.remove(names_->reserved);
+        }
+        if (ending.error_status) directory_.write(error_status_name, "");
+        if (ending.warning_status) directory_.write(warning_status_name, "");
+        if (ending.ok_status) directory_.write(ok_status_name, "");
+    }
+
+    const platform::Environment& environment_;
+    platform::Directory directory_;
+    std::string log_;
+    Listing listing_;
+    DownloadFile download_;
+    std::optional<FileNames> names_;
+    bool listing_open_ = false;
+    bool download_open_ = false;
+};
+
+}  // namespace
+
+int run(std::string_view command_line, const platform::Environment& environment) {
+    return Run(environment).execute(command_line);
+}
+
+}  // namespace vorn

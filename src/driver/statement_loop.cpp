@@ -1,0 +1,63 @@
+#include "driver/statement_loop.h"
+
+#include <algorithm>
+#include <array>
+
+#include "driver/dispatch.h"
+#include "lex/char_classes.h"
+#include "output/emission.h"
+
+namespace vorn {
+namespace {
+
+constexpr int en_encflt_code = 263;
+constexpr int en_errhlt_code = 276;
+constexpr int end_code = 360;
+constexpr int plc_refused_message = 56;
+constexpr int turbo_refused_message = 82;
+
+// Controller commands (5), the timing and call statements (25, 27, 30, 31) and the
+// PLC entry instruction (35) may not stand in the PLC program.
+constexpr std::array<int32_t, 6> plc_forbidden_hllcodes = {5, 25, 27, 30, 31, 35};
+
+bool forbidden_in_plc(int32_t hllcode) {
+    return std::find(plc_forbidden_hllcodes.begin(), plc_forbidden_hllcodes.end(), hllcode) !=
+           plc_forbidden_hllcodes.end();
+}
+
+void compile_statement(Context& context) {
+    Scanner& scanner = context.scanner;
+    context.instruction.hllcode = 0;
+    scanner.next_token();
+    const int statement = scanner.kind;
+    if (context.options.turbo && (statement == en_encflt_code || statement == en_errhlt_code)) {
+        scanner.report_error_at_token(turbo_refused_message);
+    } else {
+        const DispatchEntry& entry = dispatch_entry(statement);
+        StatementCompiler compiler =
+            context.pass == Pass::one && entry.pass_1_compiler ? entry.pass_1_compiler : entry.compiler;
+        compiler(context, entry.argument);
+    }
+    if (statement == end_code && scanner.kind != ERROR) context.plc_section = false;
+
+    if (scanner.kind == ERROR) {
+        scanner.skip_line();
+        return;
+    }
+    if (scanner.kind == END_OF_FILE || context.instruction.hllcode <= 0) return;
+    if (context.pass == Pass::two && context.plc_section && forbidden_in_plc(context.instruction.hllcode)) {
+        scanner.report_error(plc_refused_message);
+        return;
+    }
+    ++context.download.instruction_counter;
+    if (context.pass == Pass::two) emit_instruction(context.instruction, context.listing, context.download);
+}
+
+}  // namespace
+
+void run_statement_loop(Context& context) {
+    context.scanner.next_char();
+    while (context.scanner.current != end_marker) compile_statement(context);
+}
+
+}  // namespace vorn

@@ -1,0 +1,171 @@
+// Numeric literals, numeric arguments and the small expectations "(" and "=".
+#include <cmath>
+
+#include "lex/char_classes.h"
+#include "lex/scanner.h"
+
+namespace vorn {
+namespace {
+
+constexpr int max_digits = 20;
+constexpr int max_decimal_scale = 37;
+constexpr double largest_number = 2147483647.0;
+
+int hex_digit_value(unsigned char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return c - 'A' + 10;
+}
+
+struct ArgumentRange {
+    double low, high;
+};
+
+// The accepted range of a numeric argument kind; false for an unknown kind.
+bool argument_range(int kind, ArgumentRange& range) {
+    switch (kind) {
+    case SIGNED_65536: range = {-65536, 65536}; return true;
+    case SIGNED_29BIT: range = {-536870911, 536870911}; return true;
+    case UNSIGNED_32768: range = {0, 32768}; return true;
+    case UNSIGNED_29BIT: range = {0, 536870911.75}; return true;
+    case UNSIGNED_65536: range = {0, 65536}; return true;
+    case UNCHECKED: range = {-INFINITY, INFINITY}; return true;
+    case SIGNED_16BIT: range = {-32768, 32767}; return true;
+    case WORD_16BIT: range = {-32768, 65535}; return true;
+    case VOLTAGE: range = {0, 65535}; return true;
+    case SIGNED_32BIT: range = {-2147483647, 2147483647}; return true;
+    case SIGNED_26BIT: range = {-67108864, 67108864}; return true;
+    default: return false;
+    }
+}
+
+// Volts (full scale +-10) to a 16-bit converter code; out of scale gives a code
+// that fails the range check.
+double voltage_code(double volts) {
+    if (volts > 9.9997) return 66000;
+    if (volts < -10) return -1;
+    double code = volts * 32768 * 0.1;
+    return volts < 0 ? code + 65536 : code;
+}
+
+}  // namespace
+
+void Scanner::read_digit_run(double& target, int message, bool hexadecimal) {
+    if (!hexadecimal && current == '.') {
+        // A run that starts at "." reads as the single digit 0: "-.5" is -0.5.
+        target = 0;
+        ++digit_count_;
+        text.push_back('0');
+        return;
+    }
+    auto is_digit = [&](unsigned char c) { return hexadecimal ? hex_class(c) == HEXDIGIT : char_class(c) == DIGIT; };
+    if (!is_digit(current)) {
+        report_error(message);
+        kind = ERROR;
+        return;
+    }
+    while (is_digit(current)) {
+        text.push_back(static_cast<char>(current));
+        if (++digit_count_ > max_digits) too_many_digits_ = true;
+        else target = hexadecimal ? target * 16 + hex_digit_value(current) : target * 10 + (current - '0');
+        next_char();
+    }
+}
+
+bool Scanner::scan_number(bool starts_with_point) {
+    digit_count_ = 0;
+    too_many_digits_ = false;
+    kind = 0;
+    double mantissa = 0, exponent = 0;
+    bool negative_exponent = false, hexadecimal = false;
+    int integer_digits = 0, fraction_shift = 0;
+
+    if (!starts_with_point) {
+        read_digit_run(mantissa, 5, false);
+        if (kind == ERROR) return hexadecimal;
+        integer_digits = digit_count_;
+    }
+    if (current == '.') {
+        next_char();
+        text.push_back('.');
+        read_digit_run(mantissa, 6, false);
+        if (kind == ERROR) return hexadecimal;
+        fraction_shift = integer_digits - digit_count_;
+    } else if (current == 'x' || current == 'X') {
+        hexadecimal = true;
+        next_char();
+        text.push_back('x');
+        read_digit_run(mantissa, 5, true);
+        if (kind == ERROR) return hexadecimal;
+    }
+    if (!hexadecimal && (current == 'E' || current == 'e')) {
+        text.push_back(static_cast<char>(current));
+        next_char();
+        if (current == '+' || current == '-') {
+            negative_exponent = current == '-';
+            text.push_back(static_cast<char>(current));
+            next_char();
+        }
+        read_digit_run(exponent, 5, false);
+        if (kind == ERROR) return hexadecimal;
+        if (negative_exponent) exponent = -exponent;
+    }
+    if (too_many_digits_) {
+        report_error(8);
+        kind = ERROR;
+        return hexadecimal;
+    }
+    if (!hexadecimal) {
+        double scale = fraction_shift + std::trunc(exponent);
+        if (scale + integer_digits < -max_decimal_scale || scale + integer_digits > max_decimal_scale) {
+            report_error(7);
+            kind = ERROR;
+            return hexadecimal;
+        }
+        if (scale != 0) mantissa *= std::pow(10.0, scale);
+    } else if (mantissa >= 2147483648.0 && mantissa <= 4294967295.0) {
+        mantissa -= 4294967296.0;  // the 32-bit pattern read as a signed number
+    }
+    if (mantissa < -largest_number || mantissa > largest_number) {
+        report_error(9);
+        kind = ERROR;
+        return hexadecimal;
+    }
+    value = mantissa;
+    hex = hexadecimal;
+    kind = NUMBER;
+    return hexadecimal;
+}
+
+double Scanner::numeric_argument(int argument_kind) {
+    ArgumentRange range;
+    if (!argument_range(argument_kind, range)) {
+        diagnostics_.note_internal_error("ERROR: VORN Compiler Error 1!\n");
+        kind = ERROR;
+        return 0;
+    }
+    double result = argument_kind == VOLTAGE ? voltage_code(value) : value;
+    if (result < range.low || result > range.high) {
+        report_error(9);
+        kind = ERROR;
+    }
+    return result;
+}
+
+bool Scanner::expect_lparen() {
+    next_token();
+    if (kind == END_OF_FILE) report_error_at_token(4);
+    else if (kind != LPAREN) report_error_at_token(10);
+    else return true;
+    return false;
+}
+
+bool Scanner::expect_equal() {
+    next_token();
+    if (kind == END_OF_FILE) report_error_at_token(4);
+    else if (kind != EQUAL) report_error_at_token(13);
+    else return true;
+    return false;
+}
+
+}  // namespace vorn

@@ -1,0 +1,226 @@
+#include "lex/scanner.h"
+
+#include <cstring>
+
+#include "lex/char_classes.h"
+#include "lex/keywords.h"
+
+namespace vorn {
+
+void Scanner::start(std::string_view program) {
+    program_ = program;
+    program_offset_ = 0;
+    line_length_ = 0;
+    cursor_ = 0;
+    source_line_number = 0;
+    current = 0;
+    column = 0;
+    kind = 0;
+    text.clear();
+    word.clear();
+}
+
+bool Scanner::read_source_line() {
+    if (program_offset_ >= program_.size()) return false;
+    // A piece is at most 255 characters and ends after a newline; a zero byte ends the line early.
+    size_t available = std::min(line_capacity, program_.size() - program_offset_);
+    const char* begin = program_.data() + program_offset_;
+    const void* newline = std::memchr(begin, '\n', available);
+    size_t piece = newline ? static_cast<size_t>(static_cast<const char*>(newline) - begin) + 1 : available;
+    program_offset_ += piece;
+    const void* zero = std::memchr(begin, '\0', piece);
+    line_length_ = zero ? static_cast<size_t>(static_cast<const char*>(zero) - begin) : piece;
+    std::memcpy(line_.data(), begin, line_length_);
+    line_[line_length_] = '\0';
+    cursor_ = 0;
+    ++source_line_number;
+    listing_.echo_source_line(source_line_number, current_line());
+    return true;
+}
+
+void Scanner::next_char() {
+    if (cursor_ >= line_length_) {
+        if (!read_source_line()) {
+            current = end_marker;
+            return;
+        }
+        column = 0;
+    }
+    unsigned char c = static_cast<unsigned char>(line_[cursor_++]);
+    if (c == '\t') {
+        current = ' ';
+        column += 8 - column % 8;
+    } else {
+        current = c;
+        ++column;
+    }
+}
+
+void Scanner::skip_blanks() {
+    bool in_comment = false;
+    for (;;) {
+        if (!in_comment) {
+            if (current == ';') in_comment = true;
+            else if (current != ' ' && current != '\n') return;
+        } else {
+            if (current == '\n') in_comment = false;
+            else if (current == end_marker) return;
+        }
+        next_char();
+    }
+}
+
+void Scanner::skip_line() {
+    cursor_ = line_length_;
+    next_char();
+}
+
+void Scanner::next_token() {
+    skip_blanks();
+    text.clear();
+    switch (char_class(current)) {
+    case LETTER: read_word(); break;
+    case DIGIT: scan_number(false); break;
+    case END: kind = END_OF_FILE; break;
+    default:
+        text.push_back(static_cast<char>(current));
+        scan_special();
+        break;
+    }
+}
+
+void Scanner::read_word() {
+    while (char_class(current) == LETTER || char_class(current) == DIGIT) {
+        text.push_back(static_cast<char>(current));
+        next_char();
+    }
+    word = text;
+    for (char& c : word)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+    if (int code = find_keyword(word)) {
+        kind = code;
+        return;
+    }
+    if (label_reference_mode) {
+        for (const ProgramLabel& label : known_labels) {
+            if (label.name == word) {
+                kind = LABEL_REF;
+                found_label = &label;
+                return;
+            }
+        }
+    } else if (current == ':') {
+        text.push_back(':');
+        next_char();
+        kind = LABEL_DEF;
+        return;
+    }
+    report_error_at_token(16);
+}
+
+void Scanner::scan_special() {
+    auto take = [&](int token_kind) {
+        kind = token_kind;
+        next_char();
+    };
+    auto take_second = [&](int token_kind) {  // a two-character operator
+        text.push_back(static_cast<char>(current));
+        take(token_kind);
+    };
+    switch (current) {
+    case '!':
+        next_char();
+        if (current == '=') {
+            take_second(NE);
+        } else {
+            report_error(16);
+            kind = ERROR;
+        }
+        return;
+    case '"':
+        next_char();
+        text.clear();
+        while (current != '"') {
+            if (current == '\n' || current == end_marker) {
+                report_error(1);
+                kind = ERROR;
+                return;
+            }
+            text.push_back(static_cast<char>(current));
+            next_char();
+        }
+        take(STRING);
+        return;
+    case '&': take(AMP); return;
+    case '(': take(LPAREN); return;
+    case ')': take(RPAREN); return;
+    case '+': take(PLUS); return;
+    case ',': take(COMMA); return;
+    case '/': take(SLASH); return;
+    case '|': take(BAR); return;
+    case '~': take(TILDE); return;
+    case '-':
+        next_char();
+        if (char_class(current) == DIGIT || current == '.') {
+            if (scan_number(false)) {
+                report_error(39);
+                kind = ERROR;
+            } else {
+                value = -value;
+            }
+        } else if (current == ' ') {
+            report_error(12);
+            kind = ERROR;
+        } else {
+            kind = MINUS;
+        }
+        return;
+    case '.': scan_number(true); return;
+    case '<':
+        next_char();
+        if (current == '=') take_second(LE);
+        else kind = LT;
+        return;
+    case '>':
+        next_char();
+        if (current == '=') take_second(GE);
+        else kind = GT;
+        return;
+    case '=':
+        take(EQUAL);
+        if (current == '=') take_second(EQ);
+        else if (current == '>') take_second(GE);
+        else if (current == '<') take_second(LE);
+        return;
+    default:
+        report_error(16);
+        kind = ERROR;
+        next_char();
+        return;
+    }
+}
+
+SourcePosition Scanner::current_position() const { return {column, current_line()}; }
+
+SourcePosition Scanner::token_position() const {
+    return {column - (static_cast<int32_t>(text.size()) - 1), current_line()};
+}
+
+void Scanner::report_error(int number) {
+    if (diagnostics_.silent) return;
+    diagnostics_.report_error(number, current_position());
+    text.clear();
+}
+
+void Scanner::report_error_at_token(int number) {
+    kind = ERROR;
+    if (diagnostics_.silent) return;
+    diagnostics_.report_error(number, token_position());
+    text.clear();
+}
+
+void Scanner::report_warning(int number) { diagnostics_.report_warning(number, current_position()); }
+
+void Scanner::report_warning_at_token(int number) { diagnostics_.report_warning(number, token_position()); }
+
+}  // namespace vorn

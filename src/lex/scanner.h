@@ -1,0 +1,106 @@
+// The character reader and token scanner shared by both compiler passes.
+// Statements are not tied to lines: blanks and newlines only separate tokens;
+// lines matter for error recovery and for the listing.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "lex/token_kinds.h"
+#include "output/diagnostics.h"
+#include "output/listing.h"
+
+namespace vorn {
+
+// A program label as pass 1 recorded it; the scanner matches label references against these.
+struct ProgramLabel {
+    std::string name;  // lower case
+    int32_t instruction_index = 0;
+    int32_t source_line = 0;
+    bool contains_ret = false;
+};
+
+// Kinds of numeric argument: the conversion and the accepted range of numeric_argument.
+enum ArgumentKind : int {
+    SIGNED_65536 = 2,
+    SIGNED_29BIT = 3,
+    UNSIGNED_32768 = 4,
+    UNSIGNED_29BIT = 5,
+    UNSIGNED_65536 = 6,
+    UNCHECKED = 7,
+    SIGNED_16BIT = 8,
+    WORD_16BIT = 9,
+    VOLTAGE = 10,
+    SIGNED_32BIT = 211,
+    SIGNED_26BIT = 227,
+};
+
+class Scanner {
+public:
+    static constexpr size_t line_capacity = 255;
+
+    Scanner(Listing& listing, Diagnostics& diagnostics) : listing_(listing), diagnostics_(diagnostics) {}
+
+    // Starts a pass over the prepared program: an empty line, so that the first
+    // next_char loads line 1; line numbers restart.
+    void start(std::string_view program);
+
+    void next_char();
+    void skip_blanks();
+    void next_token();
+    void skip_line();
+    bool read_source_line();
+
+    // Numbers (numbers.cpp).
+    bool scan_number(bool starts_with_point);
+    double numeric_argument(int kind);
+    bool expect_lparen();
+    bool expect_equal();
+
+    // Reports. At the current position: the caret stands under the character
+    // before the look-ahead; at the token: under the token's first character.
+    // The _at_token error forms set the token kind to ERROR.
+    void report_error(int number);
+    void report_error_at_token(int number);
+    void report_warning(int number);
+    void report_warning_at_token(int number);
+    SourcePosition current_position() const;
+    SourcePosition token_position() const;
+
+    // The source line as read (up to a zero byte), its newline included.
+    std::string_view current_line() const { return std::string_view(line_.data(), line_length_); }
+
+    unsigned char current = 0;  // the look-ahead character; 127 once the input is exhausted
+    int32_t column = 0;         // its column, from 1, TABs expanded to multiples of 8
+    int kind = 0;               // token kind
+    std::string text;           // token text as written
+    std::string word;           // the last word read, lowercased: the lookup copy
+    double value = 0;           // value of the last NUMBER token
+    bool hex = false;           // the last NUMBER was written in hexadecimal
+    bool label_reference_mode = false;
+    std::span<const ProgramLabel> known_labels;  // labels found by pass 1
+    const ProgramLabel* found_label = nullptr;   // the label a LABEL_REF names
+    int32_t source_line_number = 0;
+
+private:
+    void read_word();
+    void scan_special();
+    void read_digit_run(double& target, int message, bool hexadecimal);
+
+    Listing& listing_;
+    Diagnostics& diagnostics_;
+    std::string_view program_;
+    size_t program_offset_ = 0;
+    std::array<char, line_capacity + 1> line_{};
+    size_t line_length_ = 0;
+    size_t cursor_ = 0;
+
+    // Working state of one number scan.
+    int digit_count_ = 0;
+    bool too_many_digits_ = false;
+};
+
+}  // namespace vorn

@@ -1,0 +1,104 @@
+#include "output/diagnostics.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "output/format.h"
+#include "output/messages.h"
+
+namespace vorn {
+namespace {
+
+constexpr std::string_view separator_line = "----------------------------------\n\n";
+
+// The line "%*s^\n" with the one-blank string: |width| blanks, at least one, then the caret.
+std::string caret_line(int32_t width) {
+    size_t blanks = static_cast<size_t>(std::max<int64_t>(1, std::llabs(static_cast<int64_t>(width))));
+    return std::string(blanks, ' ') + "^\n";
+}
+
+}  // namespace
+
+void Diagnostics::write_both(std::string_view text) {
+    listing_.write_line(text);
+    log_ += text;
+}
+
+void Diagnostics::write_caret(SourcePosition at) {
+    int32_t width = (at.column + 9) % 80;  // wraps from column 71 on
+    listing_.write_line(caret_line(width));
+    log_ += "     ";
+    log_ += at.line;
+    log_ += caret_line(width - 6);
+}
+
+void Diagnostics::abort_run(std::string_view line) {
+    write_both(line);
+    write_summary();
+    throw EarlyEnd(-1, "", summary_ending());
+}
+
+void Diagnostics::report_error(int number, SourcePosition at) {
+    if (silent) return;
+    instruction_.hllcode = 0;
+    write_caret(at);
+    write_both(format(" ***ERROR: %s.\n\n", std::string(message_text(number)).c_str()));
+    log_ += separator_line;
+    if (++errors > report_limit) abort_run("TOO MANY SYNTAX ERRORS. PROGRAM ABORTED.\n");
+}
+
+void Diagnostics::report_warning(int number, SourcePosition at) {
+    if (silent) return;
+    write_caret(at);
+    write_both(format(" ***WARNING: %s.\n", std::string(message_text(first_warning_message + number)).c_str()));
+    log_ += "\n";
+    log_ += separator_line;
+    if (++warnings > report_limit) abort_run("TOO MANY WARNINGS. PROGRAM ABORTED.\n");
+}
+
+void Diagnostics::fatal_error(int number) {
+    std::string text = format(" \n\n FATAL ERROR!(%s)\n", std::string(message_text(number)).c_str());
+    throw EarlyEnd(-1, "\n" + text, Ending{});
+}
+
+void Diagnostics::note_internal_error(std::string_view text) {
+    if (!silent) log_ += text;
+}
+
+void Diagnostics::check_program_end(const ProgramEndCounts& counts) {
+    auto fail = [&](std::string text) {
+        ++errors;
+        write_both(text);
+    };
+    if (counts.endifs < counts.ifs)
+        fail(format("\n ***ERROR: %d IF statement without ENDIF statement.\n", counts.ifs - counts.endifs));
+    else if (counts.endifs > counts.ifs)
+        fail(format("\n ***ERROR: %d ENDIF statement without IF statement.\n", counts.endifs - counts.ifs));
+    if (counts.elses > counts.ifs)
+        fail(format("\n ***ERROR: %d ELSE statement without IF statement.\n", counts.elses - counts.ifs));
+    if (counts.wends < counts.whiles)
+        fail(format("\n ***ERROR: %d WHILE statement without WEND statement.\n", counts.whiles - counts.wends));
+    else if (counts.wends > counts.whiles)
+        fail(format("\n ***ERROR: %d WEND statement without WHILE statement.\n", counts.wends - counts.whiles));
+    if (counts.ends < counts.program_labels)
+        fail(format("\n ***ERROR: %d END statement missing\n", counts.program_labels - counts.ends));
+    if (counts.plc_start_index < 0) fail("\n ***ERROR: PLC program missing\n");
+}
+
+void Diagnostics::write_summary() {
+    if (silent) return;
+    write_both(format("\n %4d lines of VORN instructions\n", download_.instruction_counter - 1));
+    write_both(format(" %4d Warnings\n", warnings));
+    write_both(format(" %4d Errors\n", errors));
+    write_both(format("\n\n Program size = %d words\n", download_.program_size()));
+    write_both(format(" Program checksum = %lXh\n", static_cast<unsigned long>(download_.header_checksum())));
+}
+
+Ending Diagnostics::summary_ending() const {
+    return Ending{.error_status = errors > 0,
+                  .warning_status = warnings > 0,
+                  .ok_status = true,
+                  .delete_temporary_files = true};
+}
+
+}  // namespace vorn

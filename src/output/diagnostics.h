@@ -1,0 +1,68 @@
+// Numbered diagnostics with their carets, counters and limits, the end-of-program
+// checks and the run summary. Reports go to the listing, under the source line,
+// and to the log.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "output/download_file.h"
+#include "output/early_end.h"
+#include "output/instruction.h"
+#include "output/listing.h"
+
+namespace vorn {
+
+// Where a report points: the column of the scanner's look-ahead character (or the
+// token's first character) and the source line as read, its newline included.
+struct SourcePosition {
+    int32_t column = 0;
+    std::string_view line;
+};
+
+// The statement counts of pass 2 that the end-of-program checks compare.
+struct ProgramEndCounts {
+    int32_t ifs = 0, elses = 0, endifs = 0, whiles = 0, wends = 0;
+    int32_t program_labels = 0, ends = 0;
+    int32_t plc_start_index = -1;
+};
+
+class Diagnostics {
+public:
+    static constexpr int32_t report_limit = 1000;
+
+    Diagnostics(Listing& listing, std::string& log, Instruction& instruction, const DownloadFile& download)
+        : listing_(listing), log_(log), instruction_(instruction), download_(download) {}
+
+    // Error n at the position: clears the current hllcode, writes caret and text,
+    // counts it; the 1001st error aborts the run. Nothing at all in silent mode.
+    void report_error(int number, SourcePosition at);
+    // Warning w (text 86 + w) at the position; the statement is still compiled.
+    void report_warning(int number, SourcePosition at);
+    // Message n as a fatal error: ends the run at once, in either pass.
+    [[noreturn]] void fatal_error(int number);
+    // A fault of the compiler itself: the text goes to the log only, uncounted.
+    void note_internal_error(std::string_view text);
+
+    void check_program_end(const ProgramEndCounts& counts);
+    // The summary lines; the run's ending (status files, temporaries) follows from the counters.
+    void write_summary();
+    Ending summary_ending() const;
+
+    bool silent = false;
+    int32_t errors = 0;
+    int32_t warnings = 0;
+
+private:
+    void write_caret(SourcePosition at);
+    void write_both(std::string_view text);
+    [[noreturn]] void abort_run(std::string_view line);
+
+    Listing& listing_;
+    std::string& log_;
+    Instruction& instruction_;
+    const DownloadFile& download_;
+};
+
+}  // namespace vorn

@@ -1,0 +1,20 @@
+#include "output/file_names.h"
+
+namespace vorn {
+
+std::optional<FileNames> derive_file_names(std::string_view word) {
+    FileNames names;
+    size_t dot = word.find('.');
+    names.source = std::string(word) + (dot == std::string_view::npos ? ".HLL" : "");
+    names.base = std::string(word.substr(0, dot));
+    names.download = names.base + ".LOD";
+    names.listing = names.base + ".LST";
+    names.temporary = names.base + ".TMP";
+    names.scratch = names.base + ".TM1";
+    names.reserved = names.base + ".TRB";
+    if (names.source.size() > max_file_name_length || names.download.size() > max_file_name_length)
+        return std::nullopt;
+    return names;
+}
+
+}  // namespace vorn

@@ -1,0 +1,197 @@
+#include "prep/defines.h"
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "prep/pieces.h"
+
+namespace vorn::prep {
+namespace {
+
+constexpr std::string_view kDirective = "#define";
+constexpr Delimiters kBlanks(" \t\n");                       // around the directive word and STRING2
+constexpr Delimiters kNameEnd(" -+(),\n\t");                 // around STRING1
+constexpr Delimiters kTrailing(" \t");                       // anything after STRING2
+constexpr Delimiters kWordBreaks(" =~-+*/&()<>,!\n\t");      // tokens that a name may replace
+
+bool only_blanks(std::string_view text) {
+    return text.find_first_not_of(" \n\t") == std::string_view::npos;
+}
+
+// Lower case, cut at the first ";" which becomes the line end.
+void append_without_comment(std::string& out, std::string_view piece) {
+    std::size_t comment = piece.find(';');
+    if (comment == std::string_view::npos) {
+        append_lower(out, piece);
+    } else {
+        append_lower(out, piece.substr(0, comment));
+        out += '\n';
+    }
+}
+
+struct Define {
+    std::string_view name;
+    std::string_view replacement;
+};
+
+class DefineTable {
+public:
+    void add(Define define) {
+        auto index = static_cast<std::uint16_t>(entries_.size());
+        entries_.push_back(define);
+        by_name_[define.name].push_back(index);
+    }
+    std::size_t size() const { return entries_.size(); }
+
+    // Appends `text` with each token replaced by the first entry from `first`
+    // on that names it; the replacement is scanned by the later entries only.
+    // False as soon as `line` grows beyond one piece.
+    bool append_substituted(std::string& line, std::string_view text, std::size_t first) const {
+        std::size_t position = 0;
+        while (position < text.size()) {
+            std::size_t start = position;
+            while (position < text.size() && kWordBreaks(text[position])) ++position;
+            line.append(text, start, position - start);
+            start = position;
+            while (position < text.size() && !kWordBreaks(text[position])) ++position;
+            std::string_view token = text.substr(start, position - start);
+            if (token.empty()) continue;
+            std::size_t entry = find(token, first);
+            if (entry == entries_.size())
+                line += token;
+            else if (!append_substituted(line, entries_[entry].replacement, entry + 1))
+                return false;
+            if (line.size() > kPieceLength) return false;
+        }
+        return line.size() <= kPieceLength;
+    }
+
+private:
+    std::size_t find(std::string_view token, std::size_t first) const {
+        auto found = by_name_.find(token);
+        if (found != by_name_.end())
+            for (std::uint16_t index : found->second)
+                if (index >= first) return index;
+        return entries_.size();
+    }
+
+    std::vector<Define> entries_;
+    std::unordered_map<std::string_view, std::vector<std::uint16_t>> by_name_;
+};
+
+class DefinePass {
+public:
+    DefinePass(std::string_view source_name, const FatalStop& stop) : source_name_(source_name), stop_(stop) {}
+
+    std::string run(std::string_view text) {
+        std::size_t section_end = lower_and_check_section(text);
+        std::string out;
+        out.reserve(scratch_.size());
+        PieceReader pieces(std::string_view(scratch_).substr(0, section_end));
+        std::string_view piece;
+        while (pieces.next(piece)) {
+            if (!contains(piece, kDirective)) continue;
+            collect(piece);
+            out += piece;
+        }
+        substitute(std::string_view(scratch_).substr(section_end), out);
+        return out;
+    }
+
+private:
+    // Fills the scratch text (lower case, comments cut) and returns the offset
+    // just after the last "#define" line; ends the run at a "#define" line that
+    // follows program text.
+    std::size_t lower_and_check_section(std::string_view text) {
+        scratch_.reserve(text.size());
+        bool in_section = true;
+        std::size_t section_end = 0;
+        PieceReader pieces(text);
+        std::string_view piece;
+        while (pieces.next(piece)) {
+            std::size_t start = scratch_.size();
+            append_without_comment(scratch_, piece);
+            std::string_view lowered = std::string_view(scratch_).substr(start);
+            if (contains(lowered, kDirective)) {
+                if (!in_section)
+                    stop_.deleting_files(std::string(piece) + "\n" +
+                                         "ERROR: All #define statements must be together at the top of the\n" +
+                                         "       .HLL file (" + std::string(source_name_) +
+                                         ") specified on the command line.\n");
+                section_end = scratch_.size();
+            } else if (!only_blanks(lowered)) {
+                in_section = false;
+            }
+        }
+        return section_end;
+    }
+
+    // Takes "#define STRING1 STRING2" apart into the table.
+    void collect(std::string_view piece) {
+        std::size_t position = 0;
+        auto word = take_token(piece, position, kBlanks);
+        bool legal = word && *word == kDirective;
+        std::optional<std::string_view> name;
+        if (legal) {
+            name = take_token(piece, position, kNameEnd);
+            legal = name.has_value();
+        }
+        if (legal) {
+            check_length(*name, piece);
+            auto replacement = take_token(piece, position, kBlanks);
+            if (replacement) {
+                check_length(*replacement, piece);
+                if (take_token(piece, position, kTrailing)) legal = false;
+            } else {
+                legal = false;
+            }
+            if (table_.size() == kMaxDefines)
+                stop_.deleting_files(std::string("ERROR: Too many #define statements.\n") +
+                                     "       Only 512 #define statements are allowed.\n");
+            if (legal) table_.add(Define{*name, *replacement});
+        }
+        if (!legal)
+            stop_.deleting_files("\n" + std::string(piece) + "ERROR: Illegal #define statement\n" +
+                                 "       All #define statements should have the\n" +
+                                 "         following format:\n\n" + "       #define STRING1 STRING2\n\n" +
+                                 "       where STRING2 will replace all instances of\n" +
+                                 "       STRING1 in the VORN file before it is compiled\n");
+    }
+
+    void check_length(std::string_view text, std::string_view piece) const {
+        if (text.size() > kMaxDefineText)
+            stop_.deleting_files("\n" + std::string(piece) + "ERROR: Too many characters in #define string.\n");
+    }
+
+    void substitute(std::string_view program, std::string& out) const {
+        if (table_.size() == 0) {
+            out += program;
+            return;
+        }
+        std::string line;
+        line.reserve(2 * kPieceLength);
+        PieceReader pieces(program);
+        std::string_view piece;
+        while (pieces.next(piece)) {
+            line.clear();
+            if (!table_.append_substituted(line, piece, 0))
+                stop_.deleting_files("\n" + as_line(piece) +
+                                     "ERROR: Line longer than 255 characters after #define substitution.\n");
+            out += line;
+        }
+    }
+
+    std::string_view source_name_;
+    const FatalStop& stop_;
+    std::string scratch_;  // the program lower case, comments cut; the table's texts point into it
+    DefineTable table_;
+};
+
+}  // namespace
+
+std::string substitute_defines(std::string_view text, std::string_view source_name, const FatalStop& stop) {
+    return DefinePass(source_name, stop).run(text);
+}
+
+}  // namespace vorn::prep

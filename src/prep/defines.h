@@ -1,0 +1,20 @@
+// The define pass: lower-cases the program, cuts every line at its first ";",
+// and replaces every whole-word use of a "#define" name by its replacement.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "prep/fatal_stop.h"
+
+namespace vorn::prep {
+
+inline constexpr std::size_t kMaxDefines = 512;
+inline constexpr std::size_t kMaxDefineText = 60;
+
+// The rewritten text. Every failure deletes the temporary source file and the
+// scratch file; `source_name` is the source file as opened, for one message.
+std::string substitute_defines(std::string_view text, std::string_view source_name, const FatalStop& stop);
+
+}  // namespace vorn::prep

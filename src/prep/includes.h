@@ -1,0 +1,25 @@
+// The include pass: copies the source text, replacing every "#include" directive
+// by its echo line and the expanded text of the named file.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/files.h"
+#include "prep/fatal_stop.h"
+
+namespace vorn::prep {
+
+// Include files deeper than this end the run like a file that cannot be opened,
+// which also stops a file that includes itself.
+inline constexpr int kMaxIncludeDepth = 32;
+
+// Longest include file name a directive may give.
+inline constexpr std::size_t kMaxIncludeNameLength = 79;
+
+// The expanded text. On a fatal error the temporary source file is left with
+// what was expanded up to the failure.
+std::string expand_includes(std::string_view source_text, const platform::Directory& directory,
+                            const FatalStop& stop);
+
+}  // namespace vorn::prep

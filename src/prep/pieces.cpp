@@ -1,0 +1,55 @@
+#include "prep/pieces.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace vorn::prep {
+
+bool PieceReader::next(std::string_view& piece) {
+    if (position_ >= text_.size()) return false;
+    std::size_t length = std::min(kPieceLength, text_.size() - position_);
+    const char* start = text_.data() + position_;
+    if (const void* line_end = std::memchr(start, '\n', length))
+        length = static_cast<std::size_t>(static_cast<const char*>(line_end) - start) + 1;
+    piece = text_.substr(position_, length);
+    position_ += length;
+    return true;
+}
+
+std::optional<std::string_view> take_token(std::string_view text, std::size_t& position,
+                                           const Delimiters& delimiters) {
+    while (position < text.size() && delimiters(text[position])) ++position;
+    if (position >= text.size()) return std::nullopt;
+    std::size_t start = position;
+    while (position < text.size() && !delimiters(text[position])) ++position;
+    std::string_view token = text.substr(start, position - start);
+    if (position < text.size()) ++position;
+    return token;
+}
+
+void append_lower(std::string& out, std::string_view text) {
+    std::size_t start = out.size();
+    out.append(text);
+    for (std::size_t i = start; i < out.size(); ++i) out[i] = to_lower(out[i]);
+}
+
+std::size_t find_ignoring_case(std::string_view text, std::string_view lower_word) {
+    if (lower_word.empty() || text.size() < lower_word.size()) return std::string_view::npos;
+    const char first = lower_word[0];
+    const std::size_t last_start = text.size() - lower_word.size();
+    for (std::size_t at = 0; at <= last_start; ++at) {
+        if (to_lower(text[at]) != first) continue;
+        std::size_t i = 1;
+        while (i < lower_word.size() && to_lower(text[at + i]) == lower_word[i]) ++i;
+        if (i == lower_word.size()) return at;
+    }
+    return std::string_view::npos;
+}
+
+std::string as_line(std::string_view piece) {
+    std::string line(piece);
+    if (line.empty() || line.back() != '\n') line += '\n';
+    return line;
+}
+
+}  // namespace vorn::prep

@@ -1,0 +1,64 @@
+// The text passes read the program in pieces, as the controller's tools always
+// have: a piece ends after a line end or after 255 characters, and each piece is
+// handled as a line of its own. Also the small text helpers the passes share.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vorn::prep {
+
+inline constexpr std::size_t kPieceLength = 255;
+
+// Cuts a text into pieces, front to back.
+class PieceReader {
+public:
+    explicit PieceReader(std::string_view text) : text_(text) {}
+
+    // The next piece, or false at the end of the text.
+    bool next(std::string_view& piece);
+
+    // Offset of the first character not yet read.
+    std::size_t position() const { return position_; }
+
+private:
+    std::string_view text_;
+    std::size_t position_ = 0;
+};
+
+// A set of delimiter characters; every other byte, NUL included, belongs to tokens.
+class Delimiters {
+public:
+    constexpr explicit Delimiters(std::string_view characters) {
+        for (char c : characters) member_[static_cast<unsigned char>(c)] = true;
+    }
+    constexpr bool operator()(char c) const { return member_[static_cast<unsigned char>(c)]; }
+
+private:
+    std::array<bool, 256> member_{};
+};
+
+// Takes the next token at or after `position`: skips delimiters, takes the
+// longest run of other characters and consumes the one delimiter after it.
+// Nothing when only delimiters remain (position is then the end of the text).
+std::optional<std::string_view> take_token(std::string_view text, std::size_t& position,
+                                           const Delimiters& delimiters);
+
+constexpr char to_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
+void append_lower(std::string& out, std::string_view text);
+
+// Where `lower_word` (written in lower case) first stands in text, in any case; npos if nowhere.
+std::size_t find_ignoring_case(std::string_view text, std::string_view lower_word);
+
+inline bool contains(std::string_view text, std::string_view word) {
+    return text.find(word) != std::string_view::npos;
+}
+
+// The piece as a log line: a piece cut at 255 characters gets the line end it lacks.
+std::string as_line(std::string_view piece);
+
+}  // namespace vorn::prep

@@ -1,0 +1,23 @@
+// The macro library pass: replaces every program line whose first word names a
+// macro of the library by the macro's body, parameters replaced by the arguments.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "prep/fatal_stop.h"
+
+namespace vorn::prep {
+
+// The library, below the directory the run works in.
+inline constexpr std::string_view kMacroLibraryName = "hll\\system.lib";
+
+inline constexpr std::size_t kMaxMacros = 49;
+inline constexpr std::size_t kMaxMacroParameters = 10;
+
+// The program with every macro call expanded, given the library's text. On a
+// fatal error the temporary source file keeps the program as it came in.
+std::string expand_macros(std::string_view text, std::string_view library, const FatalStop& stop);
+
+}  // namespace vorn::prep

@@ -3,7 +3,8 @@
 #include <array>
 
 #include "motion/compilers.h"
-#include "stmt/compilers.h"
+#include "stmt/arith_compilers.h"
+#include "stmt/structure_compilers.h"
 
 namespace vorn {
 namespace {
@@ -44,7 +45,8 @@ constexpr DispatchTable make_dispatch_table() {
 #define STATEMENT_RANGE(first, last, compiler, pass_1_compiler) \
     for (int code = first; code <= last; ++code) set(code, &compiler, code - (first), pass_1_compiler);
 #include "motion/statements.def"
-#include "stmt/statements.def"
+#include "stmt/arith_statements.def"
+#include "stmt/structure_statements.def"
 #undef STATEMENT
 #undef STATEMENT_RANGE
     return table;

@@ -10,10 +10,10 @@ namespace vorn::prep {
 namespace {
 
 constexpr std::string_view kDirective = "#define";
-constexpr Delimiters kBlanks(" \t\n");                       // around the directive word and STRING2
-constexpr Delimiters kNameEnd(" -+(),\n\t");                 // around STRING1
-constexpr Delimiters kTrailing(" \t");                       // anything after STRING2
-constexpr Delimiters kWordBreaks(" =~-+*/&()<>,!\n\t");      // tokens that a name may replace
+constexpr CharacterSet kBlanks(" \t\n");                       // around the directive word and STRING2
+constexpr CharacterSet kNameEnd(" -+(),\n\t");                 // around STRING1
+constexpr CharacterSet kTrailing(" \t");                       // anything after STRING2
+constexpr CharacterSet kWordBreaks(" =~-+*/&()<>,!\n\t");      // tokens that a name may replace
 
 bool only_blanks(std::string_view text) {
     return text.find_first_not_of(" \n\t") == std::string_view::npos;

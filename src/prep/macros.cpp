@@ -7,7 +7,7 @@
 namespace vorn::prep {
 namespace {
 
-constexpr Delimiters kMacroDelimiters(",() \n\t");
+constexpr CharacterSet kMacroDelimiters(",() \n\t");
 constexpr std::string_view kStart = "#start_macro";  // any case
 constexpr std::string_view kEnd = "#end_macro";      // exactly so
 

@@ -17,7 +17,7 @@ bool PieceReader::next(std::string_view& piece) {
 }
 
 std::optional<std::string_view> take_token(std::string_view text, std::size_t& position,
-                                           const Delimiters& delimiters) {
+                                           const CharacterSet& delimiters) {
     while (position < text.size() && delimiters(text[position])) ++position;
     if (position >= text.size()) return std::nullopt;
     std::size_t start = position;

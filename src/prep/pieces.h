@@ -29,10 +29,11 @@ private:
     std::size_t position_ = 0;
 };
 
-// A set of delimiter characters; every other byte, NUL included, belongs to tokens.
-class Delimiters {
+// A set of characters, such as the delimiters of a token; every other byte,
+// NUL included, belongs to tokens.
+class CharacterSet {
 public:
-    constexpr explicit Delimiters(std::string_view characters) {
+    constexpr explicit CharacterSet(std::string_view characters) {
         for (char c : characters) member_[static_cast<unsigned char>(c)] = true;
     }
     constexpr bool operator()(char c) const { return member_[static_cast<unsigned char>(c)]; }
@@ -45,7 +46,7 @@ private:
 // longest run of other characters and consumes the one delimiter after it.
 // Nothing when only delimiters remain (position is then the end of the text).
 std::optional<std::string_view> take_token(std::string_view text, std::size_t& position,
-                                           const Delimiters& delimiters);
+                                           const CharacterSet& delimiters);
 
 constexpr char to_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 

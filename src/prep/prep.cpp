@@ -1,18 +1,33 @@
-// TO THE DEVELOPER REPLACING THIS STUB (helper on the preparation passes): before you write any code,
-// read /work/briefs/rules.md: the project's non-negotiable rules, test rules and rules for working
-// together (no git commands; only your own files). Your brief omitted them by mistake. Delete this note.
-
 #include "prep/prep.h"
 
 #include "output/early_end.h"
+#include "prep/defines.h"
+#include "prep/fatal_stop.h"
+#include "prep/flatten.h"
+#include "prep/includes.h"
+#include "prep/macros.h"
 
 namespace vorn::prep {
 
+// The passes run in memory, each on the whole output of the one before. The
+// temporary source file is written once at the end; a pass that ends the run
+// early first leaves it (and the scratch file) as it would stand at that moment.
 std::string prepare_source(std::string_view source_text, const PrepFiles& files,
                            const platform::Directory& directory) {
-    std::string text(source_text);
-    if (!directory.write(files.temporary_name, text))
+    if (!directory.write(files.temporary_name, ""))
         throw EarlyEnd::fatal_stop("\n\n ERROR: Unable to create temporary file!\n\n");
+    const FatalStop stop(files.temporary_name, files.scratch_name, directory);
+
+    std::string text = expand_includes(source_text, directory, stop);
+    text = substitute_defines(text, files.source_name, stop);
+    if (auto library = directory.read_text(kMacroLibraryName)) text = expand_macros(text, *library, stop);
+    text = flatten_expressions(text, stop);
+
+    if (!directory.write(files.temporary_name, text)) {
+        directory.write(files.scratch_name, text);
+        throw EarlyEnd::fatal_stop("\n ERROR: Unable to create FILE " + files.temporary_name + "!\n\n");
+    }
+    directory.remove(files.scratch_name);
     return text;
 }
 

@@ -1,6 +1,3 @@
-// TO THE DEVELOPER OF THE PREPARATION PASSES: before you write any code, read /work/briefs/rules.md
-// (non-negotiable rules, test rules, no git commands, only your own files). Delete this note.
-
 // The text passes that run over the whole program before it is compiled:
 // include files, #define substitution, the macro library, expression flattening.
 #pragma once

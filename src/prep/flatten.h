@@ -1,0 +1,22 @@
+// The flattening pass: rewrites every assignment that holds more than one
+// operation into simple statements on the temporaries var121 to var128,
+// followed by the assignment of the final result.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "prep/fatal_stop.h"
+
+namespace vorn::prep {
+
+inline constexpr int kTemporaryCount = 8;
+inline constexpr int kFirstTemporary = 121;
+inline constexpr std::size_t kMaxGeneratedStatements = 50;
+
+// The flattened program. On a fatal error the temporary source file keeps the
+// program as it came in and the scratch file holds the lines flattened so far.
+std::string flatten_expressions(std::string_view text, const FatalStop& stop);
+
+}  // namespace vorn::prep

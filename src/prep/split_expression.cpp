@@ -1,0 +1,120 @@
+#include "prep/split_expression.h"
+
+#include <algorithm>
+
+#include "prep/pieces.h"
+
+namespace vorn::prep {
+namespace {
+
+constexpr std::size_t kMaxSplitPositions = 256;
+
+// The first characters of the patterns, to skip most positions at once.
+constexpr CharacterSet kPatternStarts("acfist*/+-&~=");
+constexpr int kNoMatch = 65535;
+constexpr int kRankPerDepth = 5;
+
+// Class of a match within its depth: lower binds looser and is split first.
+int rank_class(OperationKind kind) {
+    switch (kind) {
+        case OperationKind::assign: return 0;
+        case OperationKind::add:
+        case OperationKind::subtract:
+        case OperationKind::bit_and:
+        case OperationKind::complement: return 1;
+        case OperationKind::multiply:
+        case OperationKind::divide: return 2;
+        case OperationKind::plus_sign:
+        case OperationKind::minus_sign: return 3;
+        default: return 4;  // functions
+    }
+}
+
+bool holds_pattern(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (pattern_at(text, i)) return true;
+    return false;
+}
+
+}  // namespace
+
+const Pattern* pattern_at(std::string_view text, std::size_t position) {
+    if (position >= text.size() || !kPatternStarts(text[position])) return nullptr;
+    std::string_view rest = text.substr(position);
+    for (const Pattern& pattern : kPatternTable)
+        if (rest.starts_with(pattern.text)) return &pattern;
+    return nullptr;
+}
+
+bool classify_sign(std::string_view text, std::size_t position) {
+    if (position == 0) return true;
+    constexpr std::string_view kBeforeSign = "*/+-&~=(";
+    return kBeforeSign.find(text[position - 1]) != std::string_view::npos;
+}
+
+bool normalize_operand(OperandText& operand) {
+    if (holds_pattern(operand.text)) {
+        operand.operand_class = OperandClass::compound;
+        return false;
+    }
+    std::string& text = operand.text;
+    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '(' || c == ')'; }),
+               text.end());
+    std::size_t prefix = text.find(kTablePrefix);
+    if (prefix == std::string::npos) {
+        operand.operand_class = OperandClass::plain;
+        return true;
+    }
+    // table_ and the letter selecting the table, then the index in parentheses
+    std::size_t index = std::min(prefix + kTablePrefix.size() + 1, text.size());
+    text.insert(index, 1, '(');
+    text += ')';
+    operand.operand_class = OperandClass::table;
+    return true;
+}
+
+bool split_expression(std::string_view text, Split& split) {
+    Operation best;
+    best.rank = kNoMatch;
+    int depth = 0;
+    const std::size_t end = std::min(text.size(), kMaxSplitPositions);
+    for (std::size_t position = 0; position < end; ++position) {
+        if (text[position] == '(') {
+            ++depth;
+            continue;
+        }
+        if (text[position] == ')') {
+            --depth;
+            continue;
+        }
+        const Pattern* pattern = pattern_at(text, position);
+        if (!pattern) continue;
+        OperationKind kind = pattern->kind;
+        if ((kind == OperationKind::add || kind == OperationKind::subtract) && classify_sign(text, position))
+            kind = kind == OperationKind::add ? OperationKind::plus_sign : OperationKind::minus_sign;
+        int rank = kRankPerDepth * depth + rank_class(kind);
+        if (rank < best.rank) {
+            best.kind = kind;
+            best.unary = is_function(kind) || kind == OperationKind::plus_sign || kind == OperationKind::minus_sign;
+            best.position = position;
+            best.rank = rank;
+        }
+    }
+    if (best.rank == kNoMatch) return false;
+
+    split.operation = best;
+    split.left = OperandText{};
+    if (best.unary) {
+        std::size_t skip = is_function(best.kind) ? pattern_at(text, best.position)->text.size() : 1;
+        split.right.text.assign(text.substr(best.position + skip));
+    } else {
+        split.left.text.assign(text.substr(0, best.position));
+        split.right.text.assign(text.substr(best.position + 1));
+        normalize_operand(split.left);
+    }
+    split.right.temporary = -1;
+    normalize_operand(split.right);
+    return true;
+}
+
+}  // namespace vorn::prep

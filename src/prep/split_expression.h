@@ -1,0 +1,79 @@
+// Splits an expression text (blanks removed) at its principal operator, the way
+// the flattening pass breaks compound assignments apart. Pure text work: it
+// looks at characters and substrings, never at names or values.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vorn::prep {
+
+enum class OperationKind : std::uint8_t {
+    // functions, applied to the operand after the name
+    abs, arctan, cos, frac, int_part, sign, sin, sqrt, tan,
+    // operator characters
+    multiply, divide, add, subtract, bit_and, complement, assign,
+    // "+" or "-" in front of an operand
+    plus_sign, minus_sign,
+};
+
+struct Pattern {
+    std::string_view text;
+    OperationKind kind;
+};
+
+// The functions and operator characters that flattening knows. None is a
+// prefix of another, so at most one matches at any position.
+inline constexpr std::array<Pattern, 16> kPatternTable{{
+    {"abs", OperationKind::abs},         {"arctan", OperationKind::arctan}, {"cos", OperationKind::cos},
+    {"frac", OperationKind::frac},       {"int", OperationKind::int_part},  {"sign", OperationKind::sign},
+    {"sin", OperationKind::sin},         {"sqrt", OperationKind::sqrt},     {"tan", OperationKind::tan},
+    {"*", OperationKind::multiply},      {"/", OperationKind::divide},      {"+", OperationKind::add},
+    {"-", OperationKind::subtract},      {"&", OperationKind::bit_and},     {"~", OperationKind::complement},
+    {"=", OperationKind::assign},
+}};
+
+inline constexpr std::string_view kTablePrefix = "table_";
+
+// The pattern matching at `position`, or nullptr.
+const Pattern* pattern_at(std::string_view text, std::size_t position);
+
+constexpr bool is_function(OperationKind kind) { return kind <= OperationKind::tan; }
+
+struct Operation {
+    OperationKind kind = OperationKind::assign;
+    bool unary = false;  // a function or a sign
+    std::size_t position = 0;
+    int rank = 0;
+};
+
+enum class OperandClass : std::uint8_t { compound, plain, table, temporary };
+
+struct OperandText {
+    std::string text;
+    OperandClass operand_class = OperandClass::plain;
+    int temporary = -1;  // the temporary's index, for class temporary
+};
+
+struct Split {
+    Operation operation;
+    OperandText left;   // empty for a unary operation
+    OperandText right;
+};
+
+// Cuts `text` at its principal operator: the match of lowest rank, the
+// leftmost of equal ones; the operands come out classified and normalized.
+// False when the text holds no operator or function at all.
+bool split_expression(std::string_view text, Split& split);
+
+// Whether the "+" or "-" at `position` stands in front of an operand.
+bool classify_sign(std::string_view text, std::size_t position);
+
+// Classifies an operand: compound when it holds any function name or operator
+// character; otherwise simple, parentheses removed, and a table element put
+// into the form table_x(index). Returns whether it is simple.
+bool normalize_operand(OperandText& operand);
+
+}  // namespace vorn::prep

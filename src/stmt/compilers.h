@@ -1,7 +1,0 @@
-// The statement compilers of program structure, arithmetic, timing and console
-// statements, as the dispatch table calls them.
-#pragma once
-
-#include "compile/context.h"
-
-namespace vorn {}  // namespace vorn

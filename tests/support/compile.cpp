@@ -1,5 +1,6 @@
 #include "support/compile.h"
 
+#include <ctime>
 #include <sstream>
 
 #include "driver/run.h"
@@ -49,6 +50,8 @@ CompileResult compile_program(std::string_view source, const CompileOptions& opt
     platform::Environment environment;
     environment.working_directory = dir.path();
     environment.settings = options.settings;
+    std::time_t epoch = 0;
+    gmtime_r(&epoch, &environment.start_time);
     std::string base = options.source_name.substr(0, options.source_name.find('.'));
 
     CompileResult result;

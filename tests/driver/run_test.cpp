@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+#include "driver/run.h"
+#include "support/compile.h"
+#include "support/temp_dir.h"
+
+namespace vorn {
+namespace {
+
+using testing::compile_program;
+using testing::CompileOptions;
+
+const std::string banner =
+    "\n Brenmoor, Inc.\n Zr6 VORN Compiler, Version 5.000\n\n----------------------------------\n\n";
+
+platform::Environment environment_in(const testing::TempDir& dir) {
+    platform::Environment environment;
+    environment.working_directory = dir.path();
+    std::time_t epoch = 0;
+    gmtime_r(&epoch, &environment.start_time);
+    return environment;
+}
+
+TEST(Run, AnEmptyProgramGivesTheHeaderAndThePlcEntryOnly) {
+    auto result = compile_program("");
+    EXPECT_EQ(result.exit_status, 0);
+    std::string expected = "\x11\x22\x33\x44\x55\x66\x12\x34";
+    expected += std::string("\x01\x00\x00\x00\x22\x00\x01\x00\x05\x00\x00\x00", 12);
+    for (int b = 1; b <= 0x1E; ++b) expected.push_back(static_cast<char>(b));
+    expected += std::string("\x23\x01\xFF\xFF", 4);
+    EXPECT_EQ(result.download, expected);
+    const std::string ending =
+        "\n ***ERROR: PLC program missing\n"
+        "\n    0 lines of VORN instructions\n    0 Warnings\n    1 Errors\n"
+        "\n\n Program size = 3 words\n Program checksum = 10022h\n";
+    EXPECT_EQ(result.log, banner + ending);
+    EXPECT_EQ(result.listing, "\f Page 1 \t prog.HLL \t Thu Jan  1 00:00:00 1970\n\n\n"
+                              "    $0000\n     0023\n     0001\n     FFFF\n" + ending);
+    EXPECT_TRUE(result.error_status);
+    EXPECT_TRUE(result.ok_status);
+    EXPECT_FALSE(result.warning_status);
+    EXPECT_FALSE(result.temporary_exists);
+}
+
+TEST(Run, WithoutASourceNameTheLogShowsTheUsage) {
+    testing::TempDir dir;
+    EXPECT_EQ(run(" , \t", environment_in(dir)), 0);
+    EXPECT_EQ(dir.read("WINDOWS.TXT"), banner +
+                                           " ERROR: No input file name.\n\n"
+                                           " >> Usage: VORNC filename(.hll)\n\n"
+                                           "       filename:\n"
+                                           "          The name of the VORN source file.  The (.hll)\n"
+                                           "          is assumed if an extension is not specified.\n\n");
+    EXPECT_TRUE(dir.exists("VORNCERR.TMP"));
+    EXPECT_TRUE(dir.exists("VORNCOK.TMP"));
+    EXPECT_FALSE(dir.exists("VORNCWRN.TMP"));
+}
+
+TEST(Run, TurboSwitchAndAnIgnoredSwitch) {
+    auto result = compile_program("", {.switches = "/TURBO /X"});
+    EXPECT_TRUE(result.log.starts_with(banner + " TURBO Mode is on.\n\n WARNING: Invalid input flag '/x' ignored\n\n"));
+    EXPECT_TRUE(result.warning_status);
+    EXPECT_NE(result.log.find("    0 Warnings\n"), std::string::npos);
+}
+
+TEST(Run, StaleStatusFilesAreDeletedAtStartUp) {
+    testing::TempDir dir;
+    for (const char* name : {"VORNCERR.TMP", "VORNCWRN.TMP", "VORNCOK.TMP"}) dir.write(name, "");
+    dir.write("prog.hll", "plc_program:\nend\n");
+    run("prog", environment_in(dir));
+    EXPECT_FALSE(dir.exists("VORNCWRN.TMP"));
+    EXPECT_TRUE(dir.exists("VORNCOK.TMP"));
+}
+
+TEST(Run, AMissingSourceEndsWithTheFatalStop) {
+    testing::TempDir dir;
+    EXPECT_EQ(run("absent", environment_in(dir)), 0);
+    EXPECT_EQ(dir.read("WINDOWS.TXT"), banner + "\n ERROR: absent.HLL file not found!\n\n");
+    EXPECT_TRUE(dir.exists("VORNCERR.TMP"));
+    EXPECT_TRUE(dir.exists("VORNCOK.TMP"));
+    EXPECT_FALSE(dir.exists("absent.LST"));
+    EXPECT_FALSE(dir.exists("absent.LOD"));
+}
+
+TEST(Run, ASourceNameTooLongForItsDerivedNamesIsAFatalStop) {
+    testing::TempDir dir;
+    std::string word(260, 'p');
+    EXPECT_EQ(run(word, environment_in(dir)), 0);
+    EXPECT_EQ(dir.read("WINDOWS.TXT"), banner + "\n ERROR: File name " + word + " is too long!\n\n");
+    EXPECT_TRUE(dir.exists("VORNCERR.TMP"));
+}
+
+TEST(Run, ALogThatCannotBeCreatedEndsWithStatusMinusOne) {
+    testing::TempDir dir;
+    dir.write("WINDOWS.TXT/blocker", "");  // a directory where the log should be
+    EXPECT_EQ(run("prog", environment_in(dir)), -1);
+    EXPECT_FALSE(dir.exists("VORNCOK.TMP"));
+}
+
+TEST(Run, FindsTheSourceIgnoringCase) {
+    testing::TempDir dir;
+    dir.write("prog.hll", "plc_program:\nend\n");
+    EXPECT_EQ(run("PROG", environment_in(dir)), 0);
+    EXPECT_EQ(dir.read("WINDOWS.TXT").find("not found"), std::string::npos);
+    EXPECT_TRUE(dir.exists("PROG.LOD"));
+}
+
+TEST(Run, ReadsCrlfLineEndsLikeLf) {
+    auto lf = compile_program("lookahead\n\ndc\n");
+    auto crlf = compile_program("lookahead\r\n\r\ndc\r\n");
+    EXPECT_EQ(lf.download, crlf.download);
+    EXPECT_EQ(lf.listing, crlf.listing);
+    EXPECT_EQ(lf.log, crlf.log);
+}
+
+TEST(Run, TwoRunsOnTheSameInputWriteTheSameFiles) {
+    auto first = compile_program("lookahead\nif\n");
+    auto second = compile_program("lookahead\nif\n");
+    EXPECT_EQ(first.download, second.download);
+    EXPECT_EQ(first.listing, second.listing);
+    EXPECT_EQ(first.log, second.log);
+}
+
+TEST(StatementLoop, RefusesWordsThatStartNoStatement) {
+    auto result = compile_program("lookahead\n  dc\n");
+    ASSERT_GE(result.reports.size(), 2u);
+    EXPECT_EQ(result.reports[0].column, 9);  // at the current position, after the word
+    EXPECT_EQ(result.reports[0].text, "***ERROR: Syntax error.");
+    EXPECT_EQ(result.reports[1].column, 3);  // at the word itself
+    EXPECT_EQ(result.reports[1].text, "***ERROR: Syntax error.");
+}
+
+TEST(StatementLoop, TurboModeRefusesEncoderFaultAndErrorHaltCommands) {
+    auto result = compile_program("  en_encflt(1)\n  EN_ERRHLT(1)\n", {.switches = "/turbo"});
+    ASSERT_EQ(result.reports.size(), 2u);
+    for (const auto& report : result.reports) {
+        EXPECT_EQ(report.column, 3);
+        EXPECT_EQ(report.text, "***ERROR: Command not allowed in TURBO mode.");
+    }
+    EXPECT_EQ(statement_instructions(result).size(), 0u);
+}
+
+}  // namespace
+}  // namespace vorn

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "lex/scanner_harness.h"
+
+namespace vorn {
+namespace {
+
+using testing::ScannerHarness;
+
+struct NumberCase {
+    const char* text;
+    int kind;           // of the first token
+    double value;       // when NUMBER
+    const char* error;  // the report, when ERROR
+};
+
+TEST(Numbers, ScansDecimalHexadecimalAndNegativeForms) {
+    const NumberCase cases[] = {
+        {"1.5", NUMBER, 1.5, ""},
+        {".5", NUMBER, 0.5, ""},
+        {"0.5", NUMBER, 0.5, ""},
+        {"-.5", NUMBER, -0.5, ""},
+        {"-2.25", NUMBER, -2.25, ""},
+        {"1e3", NUMBER, 1000, ""},
+        {"25E-1", NUMBER, 2.5, ""},
+        {"0.000001", NUMBER, 0.000001, ""},
+        {"0x7FFFFFFF", NUMBER, 2147483647, ""},
+        {"0xFFFFFFFF", NUMBER, -1, ""},
+        {"0X1f", NUMBER, 31, ""},
+        {"10x1F", NUMBER, 2591, ""},
+        {"2147483647", NUMBER, 2147483647, ""},
+        {"-2147483647", NUMBER, -2147483647, ""},
+        {"5. ", ERROR, 0, "***ERROR: Invalid fraction."},
+        {"1e38", ERROR, 0, "***ERROR: Invalid exponent."},
+        {"1e", ERROR, 0, "***ERROR: Invalid number."},
+        {"0x", ERROR, 0, "***ERROR: Invalid number."},
+        {"0x80000000", ERROR, 0, "***ERROR: Number out of range."},
+        {"0x100000000", ERROR, 0, "***ERROR: Number out of range."},
+        {"2147483648", ERROR, 0, "***ERROR: Number out of range."},
+        {"123456789012345678901", ERROR, 0, "***ERROR: Too many digits."},
+        {"-0x10", ERROR, 0, "***ERROR: Invalid Hex value."},
+    };
+    for (const NumberCase& c : cases) {
+        ScannerHarness h(c.text);
+        h.scanner.next_token();
+        EXPECT_EQ(h.scanner.kind, c.kind) << c.text;
+        if (c.kind == NUMBER) {
+            EXPECT_DOUBLE_EQ(h.scanner.value, c.value) << c.text;
+        } else {
+            EXPECT_NE(h.log.find(c.error), std::string::npos) << c.text << "\n" << h.log;
+        }
+    }
+}
+
+TEST(Numbers, HexadecimalStopsAtTheFirstNonHexDigit) {
+    ScannerHarness h("0x1G");
+    h.scanner.next_token();
+    EXPECT_EQ(h.scanner.kind, NUMBER);
+    EXPECT_EQ(h.scanner.value, 1);
+    EXPECT_TRUE(h.scanner.hex);
+    EXPECT_EQ(h.scanner.current, 'G');
+}
+
+TEST(Numbers, AFractionStartingAtAPointReadsAsZero) {
+    ScannerHarness h("1..5 5.-3");
+    std::vector<double> values;
+    for (int i = 0; i < 2; ++i) {
+        h.scanner.next_token();
+        ASSERT_EQ(h.scanner.kind, NUMBER);
+        values.push_back(h.scanner.value);
+    }
+    EXPECT_EQ(values, (std::vector<double>{0, 0.5}));
+    h.scanner.next_token();
+    EXPECT_EQ(h.scanner.kind, ERROR);
+    EXPECT_NE(h.log.find("Invalid fraction"), std::string::npos);
+}
+
+struct ArgumentCase {
+    int kind;
+    const char* number;
+    double result;
+    bool accepted;
+};
+
+TEST(Numbers, NumericArgumentConvertsAndChecksByKind) {
+    const ArgumentCase cases[] = {
+        {VOLTAGE, "5", 16384, true},
+        {VOLTAGE, "-10", 32768, true},
+        {VOLTAGE, "10", 66000, false},
+        {VOLTAGE, "-0.0001", 65535.67232, false},
+        {VOLTAGE, "-11", -1, false},
+        {UNSIGNED_65536, "65536", 65536, true},
+        {UNSIGNED_65536, "-1", -1, false},
+        {SIGNED_16BIT, "-32768", -32768, true},
+        {SIGNED_16BIT, "32768", 32768, false},
+        {WORD_16BIT, "65535", 65535, true},
+        {UNSIGNED_29BIT, "536870911.75", 536870911.75, true},
+        {SIGNED_26BIT, "67108865", 67108865, false},
+        {SIGNED_32BIT, "-2147483647", -2147483647, true},
+        {UNCHECKED, "2147483647", 2147483647, true},
+    };
+    for (const ArgumentCase& c : cases) {
+        ScannerHarness h(c.number);
+        h.scanner.next_token();
+        ASSERT_EQ(h.scanner.kind, NUMBER) << c.number;
+        EXPECT_NEAR(h.scanner.numeric_argument(c.kind), c.result, 1e-6) << c.kind << " " << c.number;
+        EXPECT_EQ(h.scanner.kind == NUMBER, c.accepted) << c.kind << " " << c.number;
+        EXPECT_EQ(h.log.find("Number out of range") != std::string::npos, !c.accepted);
+    }
+}
+
+TEST(Numbers, AnUnknownArgumentKindIsAnInternalErrorInTheLogOnly) {
+    ScannerHarness h("5");
+    h.scanner.next_token();
+    EXPECT_EQ(h.scanner.numeric_argument(99), 0);
+    EXPECT_EQ(h.scanner.kind, ERROR);
+    EXPECT_EQ(h.log, "ERROR: VORN Compiler Error 1!\n");
+    EXPECT_EQ(h.diagnostics.errors, 0);
+}
+
+TEST(Numbers, ExpectLparenAndEqualReportAtTheToken) {
+    ScannerHarness h("( =");
+    EXPECT_FALSE(h.scanner.expect_equal());
+    EXPECT_NE(h.log.find("Invalid assignment statement"), std::string::npos);
+    EXPECT_TRUE(h.scanner.expect_equal());
+    EXPECT_FALSE(h.scanner.expect_lparen());
+    EXPECT_NE(h.log.find("Unexpected end of file"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vorn

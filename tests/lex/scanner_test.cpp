@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "lex/char_classes.h"
+#include "lex/keywords.h"
+#include "lex/scanner_harness.h"
+
+namespace vorn {
+namespace {
+
+using testing::ScannerHarness;
+
+TEST(Keywords, FindsWordsOfBothGroupsAndNothingElse) {
+    EXPECT_EQ(find_keyword("if"), 21);
+    EXPECT_EQ(find_keyword("var128"), 260);
+    EXPECT_EQ(find_keyword("inp8_reg"), 127);
+    EXPECT_EQ(find_keyword("stop_all_m_program"), 359);
+    EXPECT_EQ(find_keyword("kilimit"), 290);
+    EXPECT_EQ(find_keyword("rel_axmove_slave"), 334);
+    EXPECT_EQ(find_keyword("lookahead"), 323);
+    EXPECT_EQ(find_keyword("var129"), 0);
+    EXPECT_EQ(find_keyword("var01"), 0);
+    EXPECT_EQ(find_keyword("If"), 0);  // the lookup copy is lowercased before
+    EXPECT_EQ(find_keyword(""), 0);
+    EXPECT_EQ(find_keyword(std::string(21, 'a')), 0);
+    EXPECT_EQ(keyword_word(262), "outp_on");
+}
+
+struct TokenCase {
+    const char* text;
+    std::vector<int> kinds;
+};
+
+TEST(Scanner, CutsTextIntoTokenKinds) {
+    const TokenCase cases[] = {
+        {"IF If if", {21, 21, 21, END_OF_FILE}},
+        {"== => =< = >", {EQ, GE, LE, EQUAL, GT, END_OF_FILE}},
+        {"a=-5", {ERROR, EQUAL, NUMBER, END_OF_FILE}},  // "a" is no keyword
+        {"var1=-5", {133, EQUAL, NUMBER, END_OF_FILE}},
+        {"-var1", {MINUS, 133, END_OF_FILE}},
+        {"< <= > >= != & | ~ ( ) , + /", {LT, LE, GT, GE, NE, AMP, BAR, TILDE, LPAREN, RPAREN, COMMA, PLUS, SLASH, END_OF_FILE}},
+        {"main:", {LABEL_DEF, END_OF_FILE}},
+        {"start:", {283, ERROR, END_OF_FILE}},
+        {"if ; comment\n  wend", {21, 25, END_OF_FILE}},
+        {"delay ;c", {26, END_OF_FILE}},
+        {"\"text\" \"\"", {STRING, STRING, END_OF_FILE}},
+        {"\"open\nif", {ERROR, 21, END_OF_FILE}},
+        {"if\x7f" "while", {21, END_OF_FILE}},
+        {"$ if", {ERROR, 21, END_OF_FILE}},
+        {"! if", {ERROR, 21, END_OF_FILE}},
+        {"- 5", {ERROR, NUMBER, END_OF_FILE}},
+        {"#include", {372, END_OF_FILE}},
+        {"if\r\n", {21, ERROR, END_OF_FILE}},  // a carriage return is no blank
+    };
+    for (const TokenCase& c : cases) EXPECT_EQ(ScannerHarness(c.text).kinds(), c.kinds) << c.text;
+}
+
+TEST(Scanner, KeepsTheCaseOfTheTokenTextAndLowercasesTheLookupCopy) {
+    ScannerHarness h("WhIle Main:");
+    h.scanner.next_token();
+    EXPECT_EQ(h.scanner.text, "WhIle");
+    EXPECT_EQ(h.scanner.word, "while");
+    h.scanner.next_token();
+    EXPECT_EQ(h.scanner.kind, LABEL_DEF);
+    EXPECT_EQ(h.scanner.text, "Main:");
+    EXPECT_EQ(h.scanner.word, "main");
+}
+
+TEST(Scanner, ExpandsTabsToMultiplesOfEight) {
+    ScannerHarness h("\tx");
+    EXPECT_EQ(h.scanner.current, ' ');
+    EXPECT_EQ(h.scanner.column, 8);
+    h.scanner.next_char();
+    EXPECT_EQ(h.scanner.current, 'x');
+    EXPECT_EQ(h.scanner.column, 9);
+}
+
+TEST(Scanner, ResolvesLabelReferencesOnlyInReferenceModeAgainstKnownLabels) {
+    std::vector<ProgramLabel> labels = {{"axis_home", 7, 3, true}};
+    ScannerHarness h("Axis_Home axis_home other");
+    h.scanner.known_labels = labels;
+    h.scanner.label_reference_mode = true;
+    h.scanner.next_token();
+    EXPECT_EQ(h.scanner.kind, LABEL_REF);
+    ASSERT_NE(h.scanner.found_label, nullptr);
+    EXPECT_EQ(h.scanner.found_label->instruction_index, 7);
+    h.scanner.label_reference_mode = false;
+    h.scanner.next_token();
+    EXPECT_EQ(h.scanner.kind, ERROR);
+}
+
+TEST(Scanner, SkipLineDiscardsTheLineOfTheLookAhead) {
+    ScannerHarness h("if (\nwend while\nendif");
+    h.scanner.next_token();  // if
+    h.scanner.next_token();  // (
+    h.scanner.next_token();  // wend: the look-ahead is now on line 2
+    h.scanner.skip_line();
+    h.scanner.next_token();
+    EXPECT_EQ(h.scanner.kind, 23);
+}
+
+TEST(Scanner, ReadsLinesAsPiecesOfAtMost255CharactersAndStopsAtZeroBytes) {
+    std::string text = std::string(300, ' ') + "if\nwh" + std::string(1, '\0') + "xx\nwend\n";
+    ScannerHarness h(text);
+    // The zero byte also cut off the newline, so "wh" runs on into the next line.
+    EXPECT_EQ(h.kinds(), (std::vector<int>{21, ERROR, END_OF_FILE}));
+    EXPECT_EQ(h.scanner.word, "whwend");
+    EXPECT_EQ(h.scanner.source_line_number, 4);
+    EXPECT_NE(h.listing.text().find("   2    0: " + std::string(45, ' ') + "if\n   3    0: wh   4    0: wend\n"),
+              std::string::npos);
+}
+
+TEST(Scanner, ErrorReportsPointAtTheTokenOrTheCurrentPosition) {
+    ScannerHarness h("   $\n");
+    h.scanner.next_token();
+    // "$" is column 4, the look-ahead when it was reported: width 13, the caret under column 3.
+    EXPECT_EQ(h.listing.text(), "   1    0:    $\n" + std::string(13, ' ') + "^\n ***ERROR: Invalid identifier.\n\n");
+    EXPECT_EQ(h.log, "        $\n" + std::string(7, ' ') +
+                         "^\n ***ERROR: Invalid identifier.\n\n----------------------------------\n\n");
+}
+
+}  // namespace
+}  // namespace vorn

@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "output/file_names.h"
+#include "output/listing.h"
+
+namespace vorn {
+namespace {
+
+TEST(Listing, TheFiftyFirstLineOfPassTwoOpensPageTwo) {
+    Listing listing;
+    listing.set_page_header("prog.HLL", "Thu Jan  1 00:00:00 1970\n");
+    listing.restart();
+    for (int i = 1; i <= 51; ++i) listing.write_line("x\n");
+    const std::string header1 = "\f Page 1 \t prog.HLL \t Thu Jan  1 00:00:00 1970\n\n\n";
+    const std::string header2 = "\f Page 2 \t prog.HLL \t Thu Jan  1 00:00:00 1970\n\n\n";
+    std::string fifty;
+    for (int i = 0; i < 50; ++i) fifty += "x\n";
+    EXPECT_EQ(listing.text(), header1 + fifty + header2 + "x\n");
+}
+
+TEST(Listing, EchoesSourceLinesWithLineNumberAndListingIndex) {
+    Listing listing;
+    listing.listing_index = 12;
+    listing.echo_source_line(3, "delay(5)\n");
+    EXPECT_EQ(listing.text(), "   3   12: delay(5)\n");
+}
+
+struct NameCase {
+    const char* word;
+    const char* source;
+    const char* base;
+};
+
+TEST(FileNames, DeriveFromTheWordUpToItsFirstDot) {
+    const NameCase cases[] = {
+        {"prog", "prog.HLL", "prog"},
+        {"prog.src", "prog.src", "prog"},
+        {"a.b.c", "a.b.c", "a"},
+        {"dir.x/prog", "dir.x/prog", "dir"},
+    };
+    for (const NameCase& c : cases) {
+        auto names = derive_file_names(c.word);
+        ASSERT_TRUE(names) << c.word;
+        EXPECT_EQ(names->source, c.source);
+        EXPECT_EQ(names->download, std::string(c.base) + ".LOD");
+        EXPECT_EQ(names->listing, std::string(c.base) + ".LST");
+        EXPECT_EQ(names->temporary, std::string(c.base) + ".TMP");
+        EXPECT_EQ(names->scratch, std::string(c.base) + ".TM1");
+        EXPECT_EQ(names->reserved, std::string(c.base) + ".TRB");
+    }
+}
+
+TEST(FileNames, RefuseNamesBeyond255Characters) {
+    EXPECT_TRUE(derive_file_names(std::string(251, 'p')));
+    EXPECT_FALSE(derive_file_names(std::string(252, 'p')));   // 256 with ".HLL"
+    EXPECT_TRUE(derive_file_names(std::string(251, 'p') + ".h"));
+    EXPECT_FALSE(derive_file_names(std::string(256, 'p') + ".h"));
+}
+
+}  // namespace
+}  // namespace vorn

@@ -12,6 +12,18 @@ namespace {
 // Lines that hold these letters anywhere (conditions and waits) are left alone.
 constexpr std::array<std::string_view, 3> kExcludingWords{"if", "while", "wait"};
 
+// Whether every ")" closes an earlier "(" and every "(" is closed. Splitting
+// unbalanced text would silently compute something else than was written;
+// left as it is, the line draws the assignment compiler's error instead.
+bool balanced(std::string_view piece) {
+    int depth = 0;
+    for (char c : piece) {
+        if (c == '(') ++depth;
+        if (c == ')' && --depth < 0) return false;
+    }
+    return depth == 0;
+}
+
 // Whether the piece is an assignment with at least two operations: each
 // function name, operator character other than "=" and "table_" counts,
 // overlapping matches included ("arctan" counts twice, holding "tan").
@@ -21,13 +33,13 @@ bool needs_flattening(std::string_view piece) {
     for (std::size_t position = 0; position < piece.size() && count < 2; ++position) {
         const Pattern* pattern = pattern_at(piece, position);
         if ((pattern && pattern->kind != OperationKind::assign) ||
-            piece.substr(position).starts_with(kTablePrefix))
+            (piece[position] == 't' && piece.substr(position).starts_with(kTablePrefix)))
             ++count;
     }
     if (count < 2) return false;
     for (std::string_view word : kExcludingWords)
         if (contains(piece, word)) return false;
-    return true;
+    return balanced(piece);
 }
 
 std::string_view operator_text(OperationKind kind) {

@@ -18,8 +18,10 @@ struct Origin {
 
 class IncludeExpander {
 public:
-    IncludeExpander(const platform::Directory& directory, const FatalStop& stop)
-        : directory_(directory), stop_(stop) {}
+    IncludeExpander(const platform::Directory& directory, const FatalStop& stop, std::size_t size_hint)
+        : directory_(directory), stop_(stop) {
+        out_.reserve(size_hint);
+    }
 
     void expand_main(std::string_view source_text) {
         PieceReader pieces(source_text);
@@ -35,7 +37,7 @@ private:
         std::size_t cursor = 0;
         while (cursor < piece.size()) {
             std::string_view rest = piece.substr(cursor);
-            std::size_t directive = find_ignoring_case(rest, kDirective);
+            std::size_t directive = contains(rest, "#") ? find_ignoring_case(rest, kDirective) : rest.npos;
             std::size_t comment = rest.find(';');
             if (directive == std::string_view::npos || comment < directive) {
                 out_ += rest;
@@ -101,7 +103,7 @@ private:
 
 std::string expand_includes(std::string_view source_text, const platform::Directory& directory,
                             const FatalStop& stop) {
-    IncludeExpander expander(directory, stop);
+    IncludeExpander expander(directory, stop, source_text.size());
     expander.expand_main(source_text);
     return expander.take_output();
 }

@@ -42,7 +42,7 @@ const Pattern* pattern_at(std::string_view text, std::size_t position) {
     if (position >= text.size() || !kPatternStarts(text[position])) return nullptr;
     std::string_view rest = text.substr(position);
     for (const Pattern& pattern : kPatternTable)
-        if (rest.starts_with(pattern.text)) return &pattern;
+        if (pattern.text[0] == rest[0] && rest.starts_with(pattern.text)) return &pattern;
     return nullptr;
 }
 

@@ -1,0 +1,137 @@
+#include "prep/includes.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "prep_fixture.h"
+
+namespace vorn::prep {
+namespace {
+
+using Files = std::map<std::string, std::string>;
+
+struct IncludeCase {
+    const char* name;
+    Files files;
+    std::string source;
+    std::string expected;
+};
+
+const Files kAB{{"a.inc", "A\n"}, {"b.inc", "B\n"}};
+
+class IncludeExpansion : public ::testing::TestWithParam<IncludeCase> {};
+
+TEST_P(IncludeExpansion, WritesEchoThenFileThenRestOfLine) {
+    PrepDir run;
+    for (const auto& [name, text] : GetParam().files) run.dir.write(name, text);
+    EXPECT_EQ(expand_includes(GetParam().source, run.directory, run.stop), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IncludeExpansion,
+    ::testing::Values(
+        IncludeCase{"no_directive_copied_byte_for_byte", kAB, "Var1 = 2 ; x\n\n\tend", "Var1 = 2 ; x\n\n\tend"},
+        IncludeCase{"after_comment_not_expanded", kAB, "; #include \"a.inc\"\nx ;#include \"a.inc\"\n",
+                    "; #include \"a.inc\"\nx ;#include \"a.inc\"\n"},
+        IncludeCase{"comment_after_directive_follows_text", kAB, "#include \"a.inc\" ; note\n",
+                    "#include \"a.inc\"\nA\n ; note\n"},
+        IncludeCase{"indented_directive", kAB, "   #include \"a.inc\"\n", "   \n#include \"a.inc\"\nA\n\n"},
+        IncludeCase{"two_directives_any_case", kAB, "#include \"a.inc\" #INCLUDE \"b.inc\"\n",
+                    "#include \"a.inc\"\nA\n \n#INCLUDE \"b.inc\"\nB\n\n"},
+        IncludeCase{"glued_and_text_before_quote_echoed", kAB, "x#Include <- \"a.inc\"y\n",
+                    "x\n#Include <- \"a.inc\"\nA\ny\n"},
+        IncludeCase{"nested", Files{{"a.inc", "a1\n#include \"b.inc\"\na2\n"}, {"b.inc", "B\n"}},
+                    "#include \"a.inc\"\n", "#include \"a.inc\"\na1\n#include \"b.inc\"\nB\n\na2\n\n"},
+        IncludeCase{"file_without_final_line_end", Files{{"a.inc", "x"}}, "#include \"a.inc\"  y\n",
+                    "#include \"a.inc\"\nx  y\n"},
+        IncludeCase{"include_file_read_in_text_mode", Files{{"a.inc", "x\r\ny\r\n"}}, "#include \"a.inc\"\n",
+                    "#include \"a.inc\"\nx\ny\n\n"},
+        IncludeCase{"backslash_separates_directories", Files{{"sub/a.inc", "S\n"}}, "#include \"sub\\a.inc\"\n",
+                    "#include \"sub\\a.inc\"\nS\n\n"},
+        IncludeCase{"directive_in_second_piece_of_long_line", kAB,
+                    std::string(260, 'a') + "#include \"a.inc\"\n",
+                    std::string(260, 'a') + "\n#include \"a.inc\"\nA\n\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct IncludeFailure {
+    const char* name;
+    Files files;
+    std::string source;
+    std::string log;
+    std::string temporary;  // what the temporary source file holds afterwards
+};
+
+class IncludeFatalStop : public ::testing::TestWithParam<IncludeFailure> {};
+
+TEST_P(IncludeFatalStop, LogsAndLeavesTemporaryFileAsFarAsWritten) {
+    PrepDir run;
+    for (const auto& [name, text] : GetParam().files) run.dir.write(name, text);
+    run.dir.write(kScratch, "stale");
+    EXPECT_EQ(run.fatal_log([&] { expand_includes(GetParam().source, run.directory, run.stop); }),
+              GetParam().log);
+    EXPECT_EQ(run.dir.read(kTemporary), GetParam().temporary);
+    EXPECT_FALSE(run.dir.exists(kScratch));
+}
+
+const std::string kName79(79, 'n');
+const std::string kName80(80, 'n');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IncludeFatalStop,
+    ::testing::Values(
+        IncludeFailure{"angle_brackets", {}, "x\n#include <a.inc>\n",
+                       " \n #include <a.inc>\n\n ERROR: Fatal Error line 002.  Unable to do #include\n\n", "x\n"},
+        IncludeFailure{"no_closing_quote", {}, "y  #include \"a.inc\n",
+                       " \n y  #include \"a.inc\n\n ERROR: Fatal Error line 001.  Unable to do #include\n\n",
+                       "y  \n"},
+        IncludeFailure{"name_cut_at_end_of_piece", {}, std::string(245, ' ') + "#include \"a.inc\"\n",
+                       " \n " + std::string(245, ' ') +
+                           "#include \"\n ERROR: Fatal Error line 001.  Unable to do #include\n\n",
+                       std::string(245, ' ') + "\n"},
+        IncludeFailure{"inside_include_file_names_the_file", Files{{"a.inc", "y\n#include b.inc\n"}},
+                       "#include \"a.inc\"\n",
+                       " \n #include b.inc\n\n ERROR: Fatal Error in a.inc. Unable to do #include \n\n",
+                       "#include \"a.inc\"\ny\n"},
+        IncludeFailure{"empty_name", {}, "#include \"\"\n", "\n ERROR: Unable to open INCLUDE FILE ! \n\n",
+                       "#include \"\"\n"},
+        IncludeFailure{"missing_file", {}, "#include \"none.inc\"\n",
+                       "\n ERROR: Unable to open INCLUDE FILE none.inc! \n\n", "#include \"none.inc\"\n"},
+        IncludeFailure{"directory_is_no_file", Files{{"d/x", ""}}, "#include \"d\"\n",
+                       "\n ERROR: Unable to open INCLUDE FILE d! \n\n", "#include \"d\"\n"},
+        IncludeFailure{"name_longer_than_79", Files{{kName80, "x\n"}}, "#include \"" + kName80 + "\"\n",
+                       "\n ERROR: Unable to open INCLUDE FILE " + kName80 + "! \n\n",
+                       "#include \"" + kName80 + "\"\n"},
+        IncludeFailure{"file_including_itself", Files{{"a.inc", "a\n#include \"a.inc\"\n"}},
+                       "#include \"a.inc\"\n", "\n ERROR: Unable to open INCLUDE FILE a.inc! \n\n", [] {
+                           std::string expected = "#include \"a.inc\"\n";
+                           for (int level = 0; level < kMaxIncludeDepth; ++level) expected += "a\n#include \"a.inc\"\n";
+                           return expected;
+                       }()}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Includes, NameOf79CharactersIsOpened) {
+    PrepDir run;
+    run.dir.write(kName79, "x\n");
+    EXPECT_EQ(expand_includes("#include \"" + kName79 + "\"", run.directory, run.stop),
+              "#include \"" + kName79 + "\"\nx\n");
+}
+
+TEST(Includes, NestingEndsBelow33Levels) {
+    // f1 includes f2 ... up to f<levels>, which holds "end".
+    auto chain = [](PrepDir& run, int levels) {
+        for (int level = 1; level < levels; ++level)
+            run.dir.write("f" + std::to_string(level), "#include \"f" + std::to_string(level + 1) + "\"\n");
+        run.dir.write("f" + std::to_string(levels), "end\n");
+        return expand_includes("#include \"f1\"\n", run.directory, run.stop);
+    };
+    PrepDir deep_enough;
+    EXPECT_NE(chain(deep_enough, kMaxIncludeDepth).find("end\n"), std::string::npos);
+    PrepDir too_deep;
+    EXPECT_EQ(too_deep.fatal_log([&] { chain(too_deep, kMaxIncludeDepth + 1); }),
+              "\n ERROR: Unable to open INCLUDE FILE f33! \n\n");
+}
+
+}  // namespace
+}  // namespace vorn::prep

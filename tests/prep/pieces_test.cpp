@@ -1,0 +1,53 @@
+#include "prep/pieces.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vorn::prep {
+namespace {
+
+std::vector<std::string> pieces_of(std::string_view text) {
+    std::vector<std::string> pieces;
+    PieceReader reader(text);
+    std::string_view piece;
+    while (reader.next(piece)) pieces.emplace_back(piece);
+    return pieces;
+}
+
+TEST(Pieces, EndAfterLineEndOrAfter255Characters) {
+    const std::string long_line = std::string(255, 'a') + "b\n";
+    const std::string line_of_255 = std::string(254, 'c') + "\n";
+    EXPECT_EQ(pieces_of("x\n\ny"), (std::vector<std::string>{"x\n", "\n", "y"}));
+    EXPECT_EQ(pieces_of(long_line), (std::vector<std::string>{std::string(255, 'a'), "b\n"}));
+    EXPECT_EQ(pieces_of(line_of_255 + "d\n"), (std::vector<std::string>{line_of_255, "d\n"}));
+    EXPECT_EQ(pieces_of(std::string(600, 'e')).size(), 3u);
+    EXPECT_TRUE(pieces_of("").empty());
+}
+
+TEST(Pieces, NulBytesAreOrdinaryCharacters) {
+    const std::string text("a\0b\n\0", 5);
+    EXPECT_EQ(pieces_of(text), (std::vector<std::string>{std::string("a\0b\n", 4), std::string("\0", 1)}));
+}
+
+TEST(Pieces, TakeTokenConsumesOneDelimiter) {
+    constexpr CharacterSet kBlanks(" \t\n");
+    constexpr CharacterSet kNameEnd(" -");
+    std::string_view text = "  #define n-5 \n";
+    std::size_t position = 0;
+    EXPECT_EQ(take_token(text, position, kBlanks), "#define");
+    EXPECT_EQ(take_token(text, position, kNameEnd), "n");
+    EXPECT_EQ(take_token(text, position, kBlanks), "5");
+    EXPECT_EQ(position, 14u);
+    EXPECT_EQ(take_token(text, position, kBlanks), std::nullopt);
+    EXPECT_EQ(position, text.size());
+}
+
+TEST(Pieces, FindIgnoringCase) {
+    EXPECT_EQ(find_ignoring_case("x #InClUdE", "#include"), 2u);
+    EXPECT_EQ(find_ignoring_case("#includ", "#include"), std::string_view::npos);
+}
+
+}  // namespace
+}  // namespace vorn::prep

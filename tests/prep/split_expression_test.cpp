@@ -1,0 +1,88 @@
+#include "prep/split_expression.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace vorn::prep {
+namespace {
+
+using K = OperationKind;
+using C = OperandClass;
+
+struct SplitCase {
+    const char* text;
+    K kind;
+    int rank;
+    const char* left;  // nullptr for a unary operation
+    C left_class;
+    const char* right;
+    C right_class;
+};
+
+class SplitExpression : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitExpression, CutsAtPrincipalOperator) {
+    const SplitCase& c = GetParam();
+    Split split;
+    ASSERT_TRUE(split_expression(c.text, split));
+    EXPECT_EQ(split.operation.kind, c.kind);
+    EXPECT_EQ(split.operation.rank, c.rank);
+    EXPECT_EQ(split.operation.unary, c.left == nullptr);
+    if (c.left) {
+        EXPECT_EQ(split.left.text, c.left);
+        EXPECT_EQ(split.left.operand_class, c.left_class);
+    }
+    EXPECT_EQ(split.right.text, c.right);
+    EXPECT_EQ(split.right.operand_class, c.right_class);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SplitExpression,
+    ::testing::Values(SplitCase{"x=a+b*c", K::assign, 0, "x", C::plain, "a+b*c", C::compound},
+                      SplitCase{"a+b*c", K::add, 1, "a", C::plain, "b*c", C::compound},
+                      SplitCase{"b*c", K::multiply, 2, "b", C::plain, "c", C::plain},
+                      SplitCase{"(a+b)*(c-d)", K::multiply, 2, "(a+b)", C::compound, "(c-d)", C::compound},
+                      SplitCase{"(a+b)", K::add, 6, "a", C::plain, "b", C::plain},
+                      SplitCase{"-5+a", K::add, 1, "-5", C::compound, "a", C::plain},
+                      SplitCase{"a*-b", K::multiply, 2, "a", C::plain, "-b", C::compound},
+                      SplitCase{"-b", K::minus_sign, 3, nullptr, C::plain, "b", C::plain},
+                      SplitCase{"-a-b", K::subtract, 1, "-a", C::compound, "b", C::plain},
+                      SplitCase{"a-b-c", K::subtract, 1, "a", C::plain, "b-c", C::compound},
+                      SplitCase{"a/b*c", K::divide, 2, "a", C::plain, "b*c", C::compound},
+                      SplitCase{"~a+b", K::complement, 1, "", C::plain, "a+b", C::compound},
+                      SplitCase{"sin(a+b)", K::sin, 4, nullptr, C::plain, "(a+b)", C::compound},
+                      SplitCase{"arctan(x)", K::arctan, 4, nullptr, C::plain, "x", C::plain},
+                      SplitCase{"sign(a)", K::sign, 4, nullptr, C::plain, "a", C::plain},
+                      SplitCase{"cost", K::cos, 4, nullptr, C::plain, "t", C::plain},
+                      SplitCase{"point", K::int_part, 4, nullptr, C::plain, "", C::plain},
+                      SplitCase{"x=table_p3", K::assign, 0, "x", C::plain, "table_p(3)", C::table},
+                      SplitCase{"table_p(i+1)", K::add, 6, "table_p(i)", C::table, "1", C::plain},
+                      SplitCase{"a)+(b", K::add, -4, "a", C::plain, "b", C::plain}));
+
+TEST(SplitExpression, TextWithoutOperatorIsNotSplit) {
+    Split split;
+    EXPECT_FALSE(split_expression("var1", split));
+    EXPECT_FALSE(split_expression("", split));
+}
+
+TEST(NormalizeOperand, RemovesParenthesesAndFormsTableElements) {
+    struct Case {
+        const char* text;
+        const char* normal;
+        C operand_class;
+    } cases[] = {{"(5)", "5", C::plain},
+                 {"table_p(3)", "table_p(3)", C::table},
+                 {"((table_v7))", "table_v(7)", C::table},
+                 {"table_", "table_()", C::table},
+                 {"a+b", "a+b", C::compound}};
+    for (const Case& c : cases) {
+        OperandText operand{c.text};
+        EXPECT_EQ(normalize_operand(operand), c.operand_class != C::compound) << c.text;
+        EXPECT_EQ(operand.text, c.normal);
+        EXPECT_EQ(operand.operand_class, c.operand_class) << c.text;
+    }
+}
+
+}  // namespace
+}  // namespace vorn::prep

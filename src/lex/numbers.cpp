@@ -152,20 +152,16 @@ double Scanner::numeric_argument(int argument_kind) {
     return result;
 }
 
-bool Scanner::expect_lparen() {
+bool Scanner::expect_token(int wanted_kind, int message) {
     next_token();
     if (kind == END_OF_FILE) report_error_at_token(4);
-    else if (kind != LPAREN) report_error_at_token(10);
+    else if (kind != wanted_kind) report_error_at_token(message);
     else return true;
     return false;
 }
 
-bool Scanner::expect_equal() {
-    next_token();
-    if (kind == END_OF_FILE) report_error_at_token(4);
-    else if (kind != EQUAL) report_error_at_token(13);
-    else return true;
-    return false;
-}
+bool Scanner::expect_lparen() { return expect_token(LPAREN, 10); }
+
+bool Scanner::expect_equal() { return expect_token(EQUAL, 13); }
 
 }  // namespace vorn

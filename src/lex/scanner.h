@@ -89,6 +89,8 @@ private:
     void read_word();
     void scan_special();
     void read_digit_run(double& target, int message, bool hexadecimal);
+    // Reads a token that must be of the wanted kind; reports the message at it otherwise.
+    bool expect_token(int wanted_kind, int message);
 
     Listing& listing_;
     Diagnostics& diagnostics_;

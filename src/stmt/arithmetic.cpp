@@ -1,0 +1,228 @@
+#include "stmt/arithmetic.h"
+
+#include <cmath>
+#include <optional>
+
+#include "stmt/controller_float.h"
+
+namespace vorn {
+namespace {
+
+constexpr int syntax_error_message = 1;
+constexpr int out_of_range_message = 9;
+constexpr int invalid_expression_message = 12;
+constexpr int invalid_operator_message = 77;
+constexpr int divide_by_zero_message = 78;
+constexpr int two_state_variables_message = 81;
+constexpr int divide_by_state_variable_message = 84;
+
+constexpr int32_t constant_assignment_hllcode = 22;
+constexpr double largest_mask = 65535;
+
+// How the words after the ADC channel word are formed; "first" is the operand the
+// instruction names first, k the constant, D the destination.
+enum class Form {
+    variable_constant_sum,     // first, F(k with its own sign), D; the hllcode tells the variable's sign
+    variable_constant_scaled,  // first, F(k with the combined sign), D
+    constant_mask,             // k truncated to 16 bits, first, D; no operand may be negated
+    signed_pair,               // first and second, each with its sign in bit 15, D
+    combined_sign_pair,        // first with the combined sign in bit 15, second, D
+    plain_pair,                // first, second, D; no operand may be negated
+};
+
+// Which source operand the instruction names first.
+enum class Order { first_left, first_right, either };
+
+struct ArithmeticRow {
+    Operator op;
+    OperandKind first, second;
+    Order order;
+    int32_t hllcode;
+    int32_t negated_hllcode;  // variable_constant_sum: when the variable enters negated
+    Form form;
+};
+
+using enum OperandKind;
+using enum Form;
+using enum Order;
+
+// Subtraction is compiled as the addition of the negated right operand.
+constexpr ArithmeticRow arithmetic_table[] = {
+    {Operator::add, user_variable, constant, either, 24, 23, variable_constant_sum},
+    {Operator::multiply, user_variable, constant, either, 42, 42, variable_constant_scaled},
+    {Operator::divide, user_variable, constant, first_left, 43, 43, variable_constant_scaled},
+    {Operator::divide, user_variable, constant, first_right, 75, 75, variable_constant_scaled},
+    {Operator::bit_and, user_variable, constant, either, 98, 98, constant_mask},
+    {Operator::bit_or, user_variable, constant, either, 99, 99, constant_mask},
+    {Operator::bit_xor, user_variable, constant, either, 104, 104, constant_mask},
+    {Operator::add, state_variable, constant, either, 45, 44, variable_constant_sum},
+    {Operator::multiply, state_variable, constant, either, 46, 46, variable_constant_scaled},
+    {Operator::divide, state_variable, constant, first_left, 47, 47, variable_constant_scaled},
+    {Operator::add, user_variable, user_variable, first_left, 61, 61, signed_pair},
+    {Operator::multiply, user_variable, user_variable, first_left, 62, 62, combined_sign_pair},
+    {Operator::divide, user_variable, user_variable, first_left, 63, 63, combined_sign_pair},
+    {Operator::bit_and, user_variable, user_variable, first_left, 100, 100, plain_pair},
+    {Operator::bit_or, user_variable, user_variable, first_left, 101, 101, plain_pair},
+    {Operator::bit_xor, user_variable, user_variable, first_left, 105, 105, plain_pair},
+    {Operator::add, state_variable, user_variable, either, 64, 64, signed_pair},
+    {Operator::multiply, state_variable, user_variable, either, 65, 65, combined_sign_pair},
+    {Operator::divide, state_variable, user_variable, first_left, 66, 66, combined_sign_pair},
+};
+
+struct Match {
+    const ArithmeticRow& row;
+    const Operand& first;
+    const Operand& second;
+};
+
+std::optional<Match> find_row(Operator op, const Operand& left, const Operand& right) {
+    for (const ArithmeticRow& row : arithmetic_table) {
+        if (row.op != op) continue;
+        if (row.order != first_right && row.first == left.kind && row.second == right.kind)
+            return Match{row, left, right};
+        if (row.order != first_left && row.first == right.kind && row.second == left.kind)
+            return Match{row, right, left};
+    }
+    return std::nullopt;
+}
+
+bool is_bitwise(Operator op) { return op == Operator::bit_and || op == Operator::bit_or || op == Operator::bit_xor; }
+
+double signed_value(const Operand& constant) { return constant.positive ? constant.value : -constant.value; }
+
+int32_t signed_index(const Operand& operand) { return operand.index | (operand.positive ? 0 : index_flag); }
+
+// Constants are folded in double precision, each with its own sign; the bitwise
+// operators combine the truncated integers. Constants are at most 2^31 in size,
+// or a function's value, so the truncation fits 64 bits.
+double fold(Operator op, double left, double right) {
+    auto integer = [](double value) { return static_cast<int64_t>(std::trunc(value)); };
+    switch (op) {
+    case Operator::add: return left + right;
+    case Operator::multiply: return left * right;
+    case Operator::divide: return left / right;
+    case Operator::bit_and: return static_cast<double>(integer(left) & integer(right));
+    case Operator::bit_or: return static_cast<double>(integer(left) | integer(right));
+    default: return static_cast<double>(integer(left) ^ integer(right));
+    }
+}
+
+// The checks of a pair before its instruction is chosen; false after a message.
+bool pair_allowed(Context& context, const Operand& left, Operator op, SourcePlace operator_place,
+                  const Operand& right) {
+    const bool scaled = op == Operator::multiply || op == Operator::divide;
+    auto either_is = [&](OperandKind kind) { return left.kind == kind || right.kind == kind; };
+    int message = 0;
+    SourcePlace place = operator_place;
+    if (scaled && either_is(table_element)) {
+        message = invalid_operator_message;
+    } else if (op == Operator::divide && right.kind == state_variable) {
+        message = divide_by_state_variable_message;
+        place = right.place;
+    } else if (either_is(state_variable) && either_is(table_element)) {
+        message = syntax_error_message;
+    } else if (is_bitwise(op) && either_is(state_variable) && (either_is(user_variable) || either_is(constant))) {
+        // The controller has no bitwise instruction on a state variable.
+        message = invalid_operator_message;
+    } else if (op == Operator::divide && right.kind == constant && right.value == 0) {
+        message = divide_by_zero_message;
+        place = right.place;
+    }
+    if (message == 0) return true;
+    report_error_at(context, message, place);
+    return false;
+}
+
+// The bitwise forms take no negated operand; the constant of a mask fits 16 bits.
+bool bitwise_operands_allowed(Context& context, const Match& match) {
+    bool allowed = true;
+    for (const Operand* operand : {&match.first, &match.second}) {
+        if (!operand->positive) {
+            report_error_at(context, invalid_expression_message, operand->place);
+            allowed = false;
+        }
+    }
+    if (allowed && match.row.form == constant_mask && match.second.value > largest_mask) {
+        report_error_at(context, out_of_range_message, match.second.place);
+        allowed = false;
+    }
+    return allowed;
+}
+
+void append_float(Instruction& instruction, double value) {
+    for (int32_t word : encode_controller_float(value)) instruction.append(word);
+}
+
+void fill_instruction(Context& context, const Match& match, int32_t destination) {
+    const Operand& first = match.first;
+    const Operand& second = match.second;
+    const bool combined_negative = first.positive != second.positive;
+    Instruction& instruction = context.instruction;
+    const bool negated_sum = match.row.form == variable_constant_sum && !first.positive;
+    instruction.start(negated_sum ? match.row.negated_hllcode : match.row.hllcode);
+    instruction.append(0);
+    instruction.append(context.register_class);
+    switch (match.row.form) {
+    case variable_constant_sum:
+        instruction.append(first.index);
+        append_float(instruction, signed_value(second));
+        break;
+    case variable_constant_scaled:
+        instruction.append(first.index);
+        append_float(instruction, combined_negative ? -second.value : second.value);
+        break;
+    case constant_mask:
+        instruction.append(static_cast<int32_t>(static_cast<int64_t>(std::trunc(second.value)) & 0xFFFF));
+        instruction.append(first.index);
+        break;
+    case signed_pair:
+        instruction.append(signed_index(first));
+        instruction.append(signed_index(second));
+        break;
+    case combined_sign_pair:
+        instruction.append(first.index | (combined_negative ? index_flag : 0));
+        instruction.append(second.index);
+        break;
+    case plain_pair:
+        instruction.append(first.index);
+        instruction.append(second.index);
+        break;
+    }
+    instruction.append(destination);
+}
+
+}  // namespace
+
+void assign_constant(Context& context, double value, int32_t destination) {
+    Instruction& instruction = context.instruction;
+    instruction.start(constant_assignment_hllcode);
+    instruction.append(0);
+    instruction.append(context.register_class);
+    instruction.append(destination);
+    append_float(instruction, value);
+}
+
+void compile_operation(Context& context, Operand left, Operator op, SourcePlace operator_place, Operand right,
+                       int32_t destination) {
+    if (op == Operator::subtract) {
+        op = Operator::add;
+        right.positive = !right.positive;
+    }
+    if (!pair_allowed(context, left, op, operator_place, right)) return;
+    if (left.kind == constant && right.kind == constant) {
+        assign_constant(context, fold(op, signed_value(left), signed_value(right)), destination);
+        return;
+    }
+    std::optional<Match> match = find_row(op, left, right);
+    if (!match) {
+        const bool two_state_variables = left.kind == state_variable && right.kind == state_variable;
+        if (two_state_variables) report_error_at(context, two_state_variables_message, right.place);
+        else report_error_at(context, syntax_error_message, operator_place);
+        return;
+    }
+    const Form form = match->row.form;
+    if ((form == constant_mask || form == plain_pair) && !bitwise_operands_allowed(context, *match)) return;
+    fill_instruction(context, *match, destination);
+}
+
+}  // namespace vorn

@@ -1,0 +1,241 @@
+#include "stmt/condition.h"
+
+#include <array>
+#include <numbers>
+
+#include "stmt/controller_float.h"
+#include "stmt/operand.h"
+
+namespace vorn {
+namespace {
+
+constexpr int and_code = 19;
+constexpr int or_code = 20;
+constexpr int first_state_variable = 35;
+constexpr int last_state_variable = 115;
+constexpr int first_register = 116;
+constexpr int last_register = 132;
+constexpr int pi_code = 414;
+
+constexpr int32_t user_variable_base = 30;
+constexpr int32_t negated_user_variable_base = 172;
+constexpr int32_t variable_operand_offset = 84;  // right operand a user variable
+constexpr int32_t mask_operand_offset = 140;     // bit-mask test against a constant
+constexpr int32_t largest_mask = 65535;
+constexpr int32_t largest_constant = 2147483647;
+
+constexpr int message_missing_lparen = 10;
+constexpr int message_missing_rparen = 11;
+constexpr int message_invalid_expression = 12;
+constexpr int message_out_of_range = 9;
+constexpr int message_invalid_identifier = 16;
+constexpr int message_too_many_arguments = 28;
+constexpr int message_number_expected = 29;
+constexpr int message_mask_expected = 41;
+
+// The left operands of a comparison, by family: their StatementCodes, the code
+// base of their comparisons and the constants they may be compared with.
+struct OperandFamily {
+    int first_code, last_code;
+    int32_t base;
+    int32_t minimum, maximum;
+    // The codes of bit-mask tests on commanded positions, positions, commanded
+    // velocities and errors are those of other comparisons: such tests are refused.
+    bool bit_mask_test = true;
+};
+
+constexpr std::array<OperandFamily, 12> operand_families = {{
+    {35, 42, 2, -largest_constant, largest_constant, false},    // cpos1..8
+    {43, 50, 9, -largest_constant, largest_constant, false},    // pos1..8
+    {51, 58, 16, -67108864, 67108864, false},                  // cvel1..8
+    {67, 74, 23, -largest_constant, largest_constant, false},   // err1..8
+    {133, 260, 30, -largest_constant, largest_constant},       // var1..128
+    {59, 66, 37, -largest_constant, largest_constant},         // vel1..8
+    {75, 82, 44, -largest_constant, largest_constant},         // index_pos1..8
+    {83, 90, 51, -largest_constant, largest_constant},         // probe_pos1..8
+    {112, 115, 58, -largest_constant, largest_constant},       // adc1..4
+    {91, 98, 65, -largest_constant, largest_constant},         // vect4_par1..8
+    {107, 111, 72, -largest_constant, largest_constant},       // icubcount, timer1..4
+    {99, 106, 79, -largest_constant, largest_constant},        // camcount1..8
+}};
+
+constexpr OperandFamily negated_user_variables = {133, 260, negated_user_variable_base, -largest_constant,
+                                                  largest_constant};  // "~" var1..128
+
+// Register class of each register, by StatementCode - 116 ("index_reg" .. "enchlt_reg").
+constexpr std::array<int32_t, 17> register_classes = {10, 8, 9, 11, 5, 5, 5, 5, 0, 0, 0, 0, 0, 0, 6, 7, 0};
+
+// The relational operator numbers 0..5 (>, <, ==, >=, <=, !=) with the operands
+// exchanged; for the bit-mask operators (& 0, | 1) the first two entries.
+constexpr std::array<int32_t, 6> mirrored_operator = {1, 0, 2, 4, 3, 5};
+
+const OperandFamily* find_family(int code) {
+    for (const OperandFamily& family : operand_families)
+        if (code >= family.first_code && code <= family.last_code) return &family;
+    return nullptr;
+}
+
+bool is_state_variable(int code) { return code >= first_state_variable && code <= last_state_variable; }
+bool is_register(int code) { return code >= first_register && code <= last_register; }
+
+// The words of one comparison: 3, or 5 for a controller float constant.
+struct Comparison {
+    int32_t count = 0;
+    std::array<int32_t, 5> words{};
+};
+
+Comparison three_words(int32_t a, int32_t b, int32_t c) { return {3, {a, b, c, 0, 0}}; }
+
+class ConditionCompiler {
+public:
+    explicit ConditionCompiler(Context& context) : context_(context), scanner_(context.scanner) {}
+
+    std::optional<ConditionSize> compile() {
+        if (!scanner_.expect_lparen()) return std::nullopt;
+        int32_t connective = 0;  // the word after the next comparison: 0 "and", 1 "or"
+        for (;;) {
+            if (!read_parenthesised_comparison(connective)) return std::nullopt;
+            scanner_.next_token();
+            if (scanner_.kind == RPAREN) return size_;
+            if (scanner_.kind == and_code || scanner_.kind == or_code) {
+                connective = scanner_.kind == or_code ? 1 : 0;
+                continue;
+            }
+            if (scanner_.kind != ERROR) scanner_.report_error_at_token(message_invalid_expression);
+            return std::nullopt;
+        }
+    }
+
+private:
+    // Only the first comparison may stand without its own parentheses.
+    bool read_parenthesised_comparison(int32_t connective) {
+        scanner_.skip_blanks();
+        if (scanner_.current == '(') {
+            scanner_.next_char();
+            if (!read_comparison(connective)) return false;
+            scanner_.next_token();
+            if (scanner_.kind != RPAREN) return fail(message_missing_rparen);
+            return true;
+        }
+        if (size_.comparisons > 0) return fail(message_missing_lparen);
+        return read_comparison(connective);
+    }
+
+    // Reads a comparison and appends its words and the connective word after it.
+    bool read_comparison(int32_t connective) {
+        std::optional<Comparison> comparison = compile_comparison();
+        if (!comparison) return false;
+        Instruction& instruction = context_.instruction;
+        if (!instruction.has_room_for(comparison->count + 1)) return fail(message_too_many_arguments);
+        for (int32_t i = 0; i < comparison->count; ++i) instruction.append(comparison->words[static_cast<size_t>(i)]);
+        instruction.append(connective);
+        size_.words += comparison->count + 1;
+        size_.comparisons += 1;
+        return true;
+    }
+
+    std::optional<Comparison> compile_comparison() {
+        scanner_.next_token();
+        const int code = scanner_.kind;
+        if (code == TILDE) {
+            scanner_.next_token();
+            if (is_register(scanner_.kind)) return compile_register_test(true, scanner_.kind);
+            if (is_user_variable(scanner_.kind))
+                return compile_operand_test(negated_user_variables, user_variable_index(scanner_.kind));
+            return refuse(message_invalid_expression);
+        }
+        if (const OperandFamily* family = find_family(code)) return compile_operand_test(*family, code - family->first_code);
+        if (is_register(code)) return compile_register_test(false, code);
+        return refuse(message_invalid_identifier);
+    }
+
+    std::optional<Comparison> compile_register_test(bool negated, int register_code) {
+        const int32_t register_index = register_code - first_register;
+        context_.register_class = register_classes[static_cast<size_t>(register_index)];
+        scanner_.next_token();
+        if (scanner_.kind != AMP) return refuse(message_invalid_identifier);
+        scanner_.next_token();
+        if (scanner_.kind != NUMBER) return refuse(message_mask_expected);
+        const double mask = scanner_.value;
+        if (!(mask > 0 && mask <= largest_mask)) return refuse(message_out_of_range);
+        return three_words(negated ? 1 : 0, register_index, static_cast<int32_t>(mask));
+    }
+
+    std::optional<Comparison> compile_operand_test(const OperandFamily& family, int32_t index) {
+        scanner_.next_token();
+        int32_t operator_number = 0;
+        bool bit_mask = false;
+        if (scanner_.kind >= GT && scanner_.kind <= NE) {
+            if (family.base == negated_user_variable_base) return refuse(message_invalid_expression);
+            operator_number = scanner_.kind - GT;
+        } else if ((scanner_.kind == AMP || scanner_.kind == BAR) && family.bit_mask_test) {
+            operator_number = scanner_.kind - AMP;
+            bit_mask = true;
+        } else {
+            return refuse(message_invalid_expression);
+        }
+        int32_t code = family.base + operator_number;
+
+        scanner_.next_token();
+        const int right = scanner_.kind;
+        if (right == ERROR) return std::nullopt;
+        if (bit_mask) {
+            if (right != NUMBER) return refuse(message_mask_expected);
+            const double mask = scanner_.value;
+            if (mask < 0 || mask > largest_mask) return refuse(message_out_of_range);
+            if (family.base != negated_user_variable_base) code += mask_operand_offset;
+            return three_words(code, index, static_cast<int32_t>(mask));
+        }
+        if (right == NUMBER) {
+            if (scanner_.value < family.minimum || scanner_.value > family.maximum) return refuse(message_out_of_range);
+            return constant_comparison(code, index, scanner_.value);
+        }
+        if (right == pi_code) return constant_comparison(code, index, std::numbers::pi);
+        if (is_user_variable(right))
+            return three_words(code + variable_operand_offset, index, user_variable_index(right));
+        if (family.base == user_variable_base && is_state_variable(right)) {
+            // Written with the state variable on the left, as the controller wants it.
+            const OperandFamily& state = *find_family(right);
+            return three_words(state.base + variable_operand_offset + mirrored_operator[static_cast<size_t>(operator_number)],
+                               right - state.first_code, index);
+        }
+        return refuse(message_number_expected);
+    }
+
+    static Comparison constant_comparison(int32_t code, int32_t index, double value) {
+        const std::array<int32_t, 3> constant = encode_controller_float(value);
+        return {5, {code, index, constant[0], constant[1], constant[2]}};
+    }
+
+    // Reports at the current token, unless the scanner has refused it already.
+    std::nullopt_t refuse(int message) {
+        if (scanner_.kind != ERROR) scanner_.report_error_at_token(message);
+        return std::nullopt;
+    }
+    bool fail(int message) {
+        refuse(message);
+        return false;
+    }
+
+    Context& context_;
+    Scanner& scanner_;
+    ConditionSize size_;
+};
+
+}  // namespace
+
+std::optional<ConditionSize> compile_condition(Context& context) { return ConditionCompiler(context).compile(); }
+
+std::optional<ConditionSize> compile_conditional_instruction(Context& context) {
+    Instruction& instruction = context.instruction;
+    instruction.start(0);
+    for (int word = 0; word < 4; ++word) instruction.append(0);
+    context.register_class = 0;
+    std::optional<ConditionSize> condition = compile_condition(context);
+    if (!condition) return std::nullopt;
+    instruction.words[1] = context.options.turbo ? context.register_class : 0;
+    instruction.words[3] = condition->comparisons;
+    return condition;
+}
+
+}  // namespace vorn

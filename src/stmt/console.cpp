@@ -1,0 +1,208 @@
+// Console statements: printing numbers, variables, characters and texts on the
+// operator console, placing its cursor, sending it commands and reading from it.
+// Word 0 of most of them is the variable mask: bit i is set when argument i is
+// a user variable, which is sent as its index N-1.
+#include <cmath>
+
+#include "stmt/arith_compilers.h"
+#include "stmt/byte_argument.h"
+#include "stmt/operand.h"
+#include "stmt/punctuation.h"
+
+namespace vorn {
+namespace {
+
+constexpr int syntax_error_message = 1;
+constexpr int invalid_number_message = 5;
+constexpr int out_of_range_message = 9;
+constexpr int missing_rparen_message = 11;
+constexpr int too_few_arguments_message = 27;
+constexpr int too_many_arguments_message = 28;
+constexpr int number_expected_message = 29;
+constexpr int comma_expected_message = 30;
+constexpr int var_expected_message = 40;
+
+constexpr double largest_format = 9999;
+
+// How a numeric argument is sent; a user variable is always one word, N-1.
+enum class Form {
+    value32,  // two words, the low and the high half of the truncated number
+    format,   // one word, 0 to 9999
+    byte,     // one word, the low 8 bits of the truncated number, unchecked
+};
+
+bool refuse(Scanner& scanner, int message) {
+    if (scanner.kind != ERROR) scanner.report_error_at_token(message);
+    return false;
+}
+
+bool is_number_or_variable(int token_kind) { return token_kind == NUMBER || is_user_variable(token_kind); }
+
+bool expect_comma(Scanner& scanner) { return expect_next(scanner, COMMA, comma_expected_message); }
+bool expect_rparen(Scanner& scanner) { return expect_next(scanner, RPAREN, missing_rparen_message); }
+
+// Appends argument `position` from the current token, a number in the given form
+// or a user variable, whose bit it sets in the mask.
+bool append_argument(Context& context, Form form, int position, int32_t& mask) {
+    Scanner& scanner = context.scanner;
+    Instruction& instruction = context.instruction;
+    if (is_user_variable(scanner.kind)) {
+        instruction.append(user_variable_index(scanner.kind));
+        mask |= 1 << position;
+        return true;
+    }
+    if (scanner.kind != NUMBER) return refuse(scanner, number_expected_message);
+    if (form == Form::byte) return instruction.append(low_byte(scanner.value));
+    if (form == Form::format && (scanner.value < 0 || scanner.value > largest_format))
+        return refuse(scanner, out_of_range_message);
+    const double number = scanner.numeric_argument(SIGNED_32BIT);
+    if (scanner.kind == ERROR) return false;
+    const auto truncated = static_cast<int32_t>(std::trunc(number));
+    instruction.append(truncated & 0xFFFF);
+    if (form == Form::value32) instruction.append((truncated >> 16) & 0xFFFF);
+    return true;
+}
+
+bool read_argument(Context& context, Form form, int position, int32_t& mask) {
+    context.scanner.next_token();
+    return append_argument(context, form, position, mask);
+}
+
+// x and y of a console position, in the byte form, into words 1 and 2.
+bool read_position(Context& context, int32_t& mask) {
+    return read_argument(context, Form::byte, 0, mask) && expect_comma(context.scanner) &&
+           read_argument(context, Form::byte, 1, mask);
+}
+
+// A user variable argument, sent as N-1.
+bool read_user_variable(Context& context) {
+    Scanner& scanner = context.scanner;
+    scanner.next_token();
+    if (is_user_variable(scanner.kind)) return context.instruction.append(user_variable_index(scanner.kind));
+    return refuse(scanner, scanner.kind == NUMBER ? var_expected_message : number_expected_message);
+}
+
+// A string argument: its length L in one word, then one word per character, the
+// byte sign-extended to 16 bits.
+bool read_text(Context& context) {
+    Scanner& scanner = context.scanner;
+    Instruction& instruction = context.instruction;
+    if (!expect_next(scanner, STRING, syntax_error_message)) return false;
+    const auto length = static_cast<int32_t>(scanner.text.size());
+    if (!instruction.has_room_for(1 + length)) {
+        // One word per character: the text does not fit in the 99 words of an instruction.
+        scanner.report_error(too_many_arguments_message);
+        scanner.kind = ERROR;
+        return false;
+    }
+    instruction.append(length);
+    for (char character : scanner.text) instruction.append(static_cast<signed char>(character));
+    return true;
+}
+
+// Starts an instruction whose word 0 is the variable mask, filled in at the end.
+void start_with_mask(Context& context, int32_t hllcode) {
+    context.instruction.start(hllcode);
+    context.instruction.append(0);
+}
+
+// "cprint", "cinput" (a value and a format) and "print", "input" (a value).
+void compile_console_values(Context& context, int32_t hllcode, int expected_arguments) {
+    Scanner& scanner = context.scanner;
+    if (!scanner.expect_lparen()) return;
+    start_with_mask(context, hllcode);
+    int32_t mask = 0;
+    int arguments = 0;
+    for (bool value_expected = true;;) {
+        scanner.next_token();
+        if (scanner.kind == ERROR) return;
+        if (value_expected) {
+            if (!is_number_or_variable(scanner.kind)) {
+                refuse(scanner, number_expected_message);
+                return;
+            }
+            if (arguments == expected_arguments) {
+                refuse(scanner, too_many_arguments_message);
+                return;
+            }
+            Form form = arguments == 0 ? Form::value32 : Form::format;
+            if (!append_argument(context, form, arguments, mask)) return;
+            ++arguments;
+            value_expected = false;
+        } else if (scanner.kind == COMMA) {
+            value_expected = true;
+        } else if (scanner.kind == RPAREN) {
+            break;
+        } else {
+            refuse(scanner, comma_expected_message);
+            return;
+        }
+    }
+    if (arguments < expected_arguments) {
+        scanner.report_error(too_few_arguments_message);
+        scanner.kind = ERROR;
+        return;
+    }
+    context.instruction.words[0] = mask;
+}
+
+// "cprintvarxy" (x, y, varN) and "cprintcursor" (x, y).
+void compile_console_xy(Context& context, int32_t hllcode, bool with_variable) {
+    Scanner& scanner = context.scanner;
+    if (!scanner.expect_lparen()) return;
+    start_with_mask(context, hllcode);
+    int32_t mask = 0;
+    if (!read_position(context, mask)) return;
+    if (with_variable && !(expect_comma(scanner) && read_user_variable(context))) return;
+    if (!expect_rparen(scanner)) return;
+    context.instruction.words[0] = mask;
+}
+
+}  // namespace
+
+void compile_console_value_pair(Context& context, int hllcode) { compile_console_values(context, hllcode, 2); }
+
+void compile_console_value(Context& context, int hllcode) { compile_console_values(context, hllcode, 1); }
+
+void compile_console_text(Context& context, int hllcode) {
+    Scanner& scanner = context.scanner;
+    if (!scanner.expect_lparen()) return;
+    context.instruction.start(hllcode);
+    if (read_text(context)) expect_rparen(scanner);
+}
+
+void compile_console_text_xy(Context& context, int hllcode) {
+    Scanner& scanner = context.scanner;
+    if (!scanner.expect_lparen()) return;
+    start_with_mask(context, hllcode);
+    int32_t mask = 0;
+    if (!read_position(context, mask) || !expect_comma(scanner) || !read_text(context) || !expect_rparen(scanner))
+        return;
+    context.instruction.words[0] = mask;
+}
+
+void compile_console_variable_xy(Context& context, int hllcode) { compile_console_xy(context, hllcode, true); }
+
+void compile_console_cursor(Context& context, int hllcode) { compile_console_xy(context, hllcode, false); }
+
+void compile_console_char(Context& context, int hllcode) {
+    Scanner& scanner = context.scanner;
+    if (!scanner.expect_lparen()) return;
+    start_with_mask(context, hllcode);
+    int32_t mask = 0;
+    if (!read_argument(context, Form::byte, 0, mask) || !expect_rparen(scanner)) return;
+    context.instruction.words[0] = mask;
+}
+
+void compile_console_command(Context& context, int hllcode) {
+    compile_byte_argument(context, hllcode, invalid_number_message);
+}
+
+void compile_console_key(Context& context, int hllcode) {
+    Scanner& scanner = context.scanner;
+    if (!scanner.expect_lparen()) return;
+    context.instruction.start(hllcode);
+    if (read_user_variable(context)) expect_rparen(scanner);
+}
+
+}  // namespace vorn

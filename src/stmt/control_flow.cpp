@@ -1,0 +1,171 @@
+// IF/ELSE/ENDIF and WHILE/WEND. Pass 1 finds every forward distance with the
+// stack of open structures and stores it by the statement's ordinal; pass 2
+// reads it back. Both passes refuse the same misplaced closing words, so that
+// both count the same instructions.
+#include <algorithm>
+#include <optional>
+
+#include "stmt/condition.h"
+#include "stmt/operand.h"
+#include "stmt/structure_compilers.h"
+
+namespace vorn {
+namespace {
+
+constexpr int32_t pass_1_marker = 11;  // one instruction, counted but never emitted
+constexpr int32_t endif_hllcode = 18;
+constexpr int32_t else_hllcode = 19;
+constexpr int32_t wend_hllcode = 21;
+constexpr int32_t if_without_else_hllcode = 16;
+constexpr int32_t if_with_else_hllcode = 17;
+constexpr int32_t while_hllcode = 20;
+
+constexpr int message_missing_while = 19;
+constexpr int message_missing_wend = 20;
+constexpr int message_missing_if = 21;
+constexpr int message_missing_endif = 22;
+constexpr int message_else_array_overflow = 47;
+
+using JumpArray = std::array<JumpRecord, StructureRecords::array_capacity>;
+
+// What tells "if" and "while" apart.
+struct OpeningWord {
+    StructureKind kind;
+    int32_t ProgramEndCounts::*count;  // its ordinals
+    JumpArray StructureRecords::*jumps;
+    int stack_overflow;     // fatal
+    int array_overflow;     // fatal
+    int missing_closing;    // its closing word never came
+};
+
+constexpr OpeningWord if_word = {StructureKind::if_block, &ProgramEndCounts::ifs, &StructureRecords::ifs, 42, 43,
+                                 message_missing_endif};
+constexpr OpeningWord while_word = {StructureKind::while_loop, &ProgramEndCounts::whiles, &StructureRecords::whiles,
+                                    44, 45, message_missing_wend};
+
+int32_t current_index(const Context& context) { return context.download.instruction_counter; }
+
+// The distance from the statement whose next index is `index_after` to the
+// instruction after the current statement.
+int32_t distance_past_current(const Context& context, int32_t index_after) {
+    return current_index(context) - index_after + 2;
+}
+
+bool is_overflowing(int32_t ordinal) { return ordinal >= static_cast<int32_t>(StructureRecords::array_capacity); }
+
+void open_structure(Context& context, const OpeningWord& word, int32_t ordinal) {
+    std::vector<OpenStructure>& open = context.records.structure.open;
+    auto already_open = std::count_if(open.begin(), open.end(),
+                                      [&](const OpenStructure& structure) { return structure.kind == word.kind; });
+    if (already_open >= static_cast<std::ptrdiff_t>(StructureRecords::open_capacity))
+        context.diagnostics.fatal_error(word.stack_overflow);
+    open.push_back({.kind = word.kind, .ordinal = ordinal, .index_after = current_index(context) + 1});
+}
+
+// "if" or "while" (condition).
+void compile_opening(Context& context, const OpeningWord& word) {
+    const SourcePlace keyword = token_place(context.scanner);
+    if (!compile_conditional_instruction(context)) return;
+    int32_t& count = context.records.counts.*word.count;
+    const int32_t ordinal = count;
+    if (context.pass == Pass::two && is_overflowing(ordinal)) context.diagnostics.fatal_error(word.array_overflow);
+    open_structure(context, word, ordinal);
+    ++count;
+    if (context.pass == Pass::one) {
+        context.instruction.hllcode = pass_1_marker;
+        return;
+    }
+    const JumpRecord& jump = (context.records.structure.*word.jumps)[static_cast<size_t>(ordinal)];
+    if (jump.hllcode == 0) {
+        report_error_at(context, word.missing_closing, keyword);
+        return;
+    }
+    context.instruction.hllcode = jump.hllcode;
+    context.instruction.words[2] = jump.distance;
+}
+
+// The innermost open structure when the closing word just read belongs to it;
+// otherwise the word is refused (message at the word) and the result is null.
+OpenStructure* closed_structure(Context& context, StructureKind kind, bool is_else) {
+    std::vector<OpenStructure>& open = context.records.structure.open;
+    Scanner& scanner = context.scanner;
+    const bool any_open = std::any_of(open.begin(), open.end(), [&](const OpenStructure& s) { return s.kind == kind; });
+    if (!any_open) {
+        scanner.report_error_at_token(kind == StructureKind::if_block ? message_missing_if : message_missing_while);
+        return nullptr;
+    }
+    OpenStructure& innermost = open.back();
+    if (innermost.kind != kind) {
+        // Structures may nest but not cross: the inner one must be closed first.
+        scanner.report_error_at_token(innermost.kind == StructureKind::if_block ? message_missing_endif
+                                                                                : message_missing_wend);
+        return nullptr;
+    }
+    if (is_else && innermost.has_else) {
+        scanner.report_error_at_token(message_missing_endif);
+        return nullptr;
+    }
+    return &innermost;
+}
+
+}  // namespace
+
+void compile_if(Context& context, int) { compile_opening(context, if_word); }
+
+void compile_while(Context& context, int) { compile_opening(context, while_word); }
+
+void compile_else(Context& context, int) {
+    OpenStructure* structure = closed_structure(context, StructureKind::if_block, true);
+    if (!structure) return;
+    ProgramEndCounts& counts = context.records.counts;
+    structure->has_else = true;
+    if (context.pass == Pass::one) {
+        structure->else_ordinal = counts.elses;
+        structure->index_after_else = current_index(context) + 1;
+        structure->distance_to_else = distance_past_current(context, structure->index_after);
+        context.instruction.start(pass_1_marker);
+    } else {
+        if (is_overflowing(counts.elses)) context.diagnostics.fatal_error(message_else_array_overflow);
+        context.instruction.start(else_hllcode);
+        context.instruction.append(context.records.structure.elses[static_cast<size_t>(counts.elses)].distance);
+    }
+    ++counts.elses;
+}
+
+void compile_endif(Context& context, int) {
+    OpenStructure* innermost = closed_structure(context, StructureKind::if_block, false);
+    if (!innermost) return;
+    const OpenStructure structure = *innermost;
+    context.records.structure.open.pop_back();
+    if (context.pass == Pass::one) {
+        StructureRecords& records = context.records.structure;
+        if (is_overflowing(structure.ordinal)) context.diagnostics.fatal_error(if_word.array_overflow);
+        JumpRecord& if_jump = records.ifs[static_cast<size_t>(structure.ordinal)];
+        if (structure.has_else) {
+            if (is_overflowing(structure.else_ordinal)) context.diagnostics.fatal_error(message_else_array_overflow);
+            records.elses[static_cast<size_t>(structure.else_ordinal)] = {
+                else_hllcode, distance_past_current(context, structure.index_after_else)};
+            if_jump = {if_with_else_hllcode, structure.distance_to_else};
+        } else {
+            if_jump = {if_without_else_hllcode, distance_past_current(context, structure.index_after)};
+        }
+    }
+    ++context.records.counts.endifs;
+    context.instruction.start(context.pass == Pass::one ? pass_1_marker : endif_hllcode);
+}
+
+void compile_wend(Context& context, int) {
+    OpenStructure* innermost = closed_structure(context, StructureKind::while_loop, false);
+    if (!innermost) return;
+    const OpenStructure structure = *innermost;
+    context.records.structure.open.pop_back();
+    if (context.pass == Pass::one) {
+        if (is_overflowing(structure.ordinal)) context.diagnostics.fatal_error(while_word.array_overflow);
+        context.records.structure.whiles[static_cast<size_t>(structure.ordinal)] = {
+            while_hllcode, distance_past_current(context, structure.index_after)};
+    }
+    ++context.records.counts.wends;
+    context.instruction.start(context.pass == Pass::one ? pass_1_marker : wend_hllcode);
+}
+
+}  // namespace vorn

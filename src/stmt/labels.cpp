@@ -1,0 +1,195 @@
+// Program labels, the PLC program, program ends, subroutines and the starting and
+// stopping of motion programs. Pass 1 builds the program label table; pass 2
+// resolves label names against it through the scanner's label-reference mode.
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "stmt/punctuation.h"
+#include "stmt/structure_compilers.h"
+
+namespace vorn {
+namespace {
+
+constexpr int32_t pass_1_marker = 11;  // one instruction, counted but never emitted
+constexpr int32_t end_hllcode = 29;
+constexpr int32_t run_hllcode = 28;
+constexpr std::string_view plc_program_name = "plc_program";
+
+// Tokens the pass-1 forms read after "(" while looking for ")".
+constexpr int call_tokens_at_most = 3;
+constexpr int run_stop_tokens_at_most = 5;
+
+constexpr int message_missing_rparen = 11;
+constexpr int message_label_too_long = 48;
+constexpr int message_too_many_programs = 49;
+constexpr int message_label_without_end = 50;
+constexpr int message_end_without_label = 51;
+constexpr int message_label_duplicated = 52;
+constexpr int message_invalid_label = 53;
+constexpr int message_missing_colon = 54;
+constexpr int message_end_expected = 55;
+constexpr int message_cannot_run_subroutine = 66;
+constexpr int message_cannot_call = 67;
+constexpr int warning_same_label = 0;  // shows message 86 "Same Label Detected"
+
+bool program_open(const ProgramEndCounts& counts) { return counts.program_labels == counts.ends + 1; }
+
+// The label definitions, plc_program and end report at the current position.
+bool refuse_here(Context& context, int message) {
+    context.scanner.report_error(message);
+    context.scanner.kind = ERROR;
+    return false;
+}
+
+bool table_has_room(Context& context) {
+    if (context.records.counts.program_labels < static_cast<int32_t>(ProgramRecords::label_capacity)) return true;
+    return refuse_here(context, message_too_many_programs);
+}
+
+// A program starts. Pass 1 enters it into the program label table; pass 2
+// refuses a name defined twice and a start while the previous program is open.
+bool start_program(Context& context, const std::string& name) {
+    ProgramRecords& records = context.records;
+    if (context.pass == Pass::one) {
+        records.labels.push_back({.name = name,
+                                  .instruction_index = context.download.instruction_counter,
+                                  .source_line = context.scanner.source_line_number,
+                                  .contains_ret = false});
+    } else {
+        if (std::ranges::find(records.pass_2_labels, name) != records.pass_2_labels.end())
+            return refuse_here(context, message_label_duplicated);
+        if (records.counts.program_labels != records.counts.ends) return refuse_here(context, message_end_expected);
+        records.pass_2_labels.push_back(name);
+    }
+    ++records.counts.program_labels;
+    return true;
+}
+
+// The next token, a known program label name becoming LABEL_REF.
+void read_in_label_reference_mode(Scanner& scanner) {
+    scanner.label_reference_mode = true;
+    scanner.next_token();
+    scanner.label_reference_mode = false;
+}
+
+// Reads the next token as a program label name: the label, or null after message
+// 53 (also after the scanner's own message for an unknown word).
+const ProgramLabel* read_label_reference(Context& context) {
+    Scanner& scanner = context.scanner;
+    read_in_label_reference_mode(scanner);
+    if (scanner.kind == LABEL_REF) return scanner.found_label;
+    scanner.report_error_at_token(message_invalid_label);
+    return nullptr;
+}
+
+bool expect_rparen(Context& context) { return expect_next(context.scanner, RPAREN, message_missing_rparen); }
+
+// Pass 1 knows no label yet: after "(" it passes over the arguments, the first
+// token read in label-reference mode, up to ")" or `most_tokens` tokens.
+void skip_label_arguments(Context& context, int most_tokens) {
+    Scanner& scanner = context.scanner;
+    if (!scanner.expect_lparen()) return;
+    read_in_label_reference_mode(scanner);
+    for (int read = 1; read < most_tokens && scanner.kind != RPAREN; ++read) scanner.next_token();
+    context.instruction.start(pass_1_marker);
+}
+
+}  // namespace
+
+void define_label(Context& context, int) {
+    const std::string name = context.scanner.word;
+    if (!table_has_room(context)) return;
+    if (name.size() > ProgramRecords::label_name_limit) {
+        refuse_here(context, message_label_too_long);
+        return;
+    }
+    start_program(context, name);
+}
+
+void define_plc_program(Context& context, int) {
+    Scanner& scanner = context.scanner;
+    if (!table_has_room(context)) return;
+    if (scanner.current != ':') {
+        refuse_here(context, message_missing_colon);
+        return;
+    }
+    scanner.next_char();
+    if (!start_program(context, std::string(plc_program_name))) return;
+    context.records.plc_start_index = context.download.instruction_counter;
+    if (context.pass == Pass::two) context.plc_section = true;
+}
+
+void compile_end(Context& context, int) {
+    ProgramEndCounts& counts = context.records.counts;
+    if (program_open(counts)) {
+        ++counts.ends;
+        context.instruction.start(end_hllcode);
+        return;
+    }
+    refuse_here(context, counts.ends + 1 >= counts.program_labels ? message_end_without_label : message_label_without_end);
+}
+
+void compile_no_argument(Context& context, int hllcode) {
+    if (!context.scanner.expect_lparen() || !expect_rparen(context)) return;
+    context.instruction.start(hllcode);
+}
+
+// "ret" marks the open program as a subroutine.
+void compile_ret_pass_1(Context& context, int hllcode) {
+    compile_no_argument(context, hllcode);
+    ProgramRecords& records = context.records;
+    if (context.scanner.kind == ERROR || !program_open(records.counts)) return;
+    const size_t open_program = static_cast<size_t>(records.counts.ends);
+    if (open_program < records.labels.size()) records.labels[open_program].contains_ret = true;
+}
+
+void compile_call(Context& context, int hllcode) {
+    if (!context.scanner.expect_lparen()) return;
+    const ProgramLabel* label = read_label_reference(context);
+    if (!label) return;
+    if (!label->contains_ret) {
+        context.scanner.report_error_at_token(message_cannot_call);
+        return;
+    }
+    if (!expect_rparen(context)) return;
+    context.instruction.start(hllcode);
+    context.instruction.append(label->instruction_index);
+}
+
+void compile_call_pass_1(Context& context, int) { skip_label_arguments(context, call_tokens_at_most); }
+
+// "run_m_program" / "stop_m_program" (name [, name2]): word 0 the number of
+// names, then their indices, the smaller first.
+void compile_run_stop(Context& context, int hllcode) {
+    Scanner& scanner = context.scanner;
+    Instruction& instruction = context.instruction;
+    if (!scanner.expect_lparen()) return;
+    instruction.start(hllcode);
+    instruction.append(0);
+    for (;;) {
+        const ProgramLabel* label = read_label_reference(context);
+        if (!label) return;
+        // A subroutine returns to a caller; it cannot run as a motion program.
+        if (hllcode == run_hllcode && label->contains_ret) {
+            scanner.report_error_at_token(message_cannot_run_subroutine);
+            return;
+        }
+        instruction.append(label->instruction_index);
+        scanner.next_token();
+        if (scanner.kind == RPAREN) break;
+        if (scanner.kind != COMMA || instruction.word_count == 3) {
+            expect_current(scanner, RPAREN, message_missing_rparen);  // reports what stands there instead
+            return;
+        }
+    }
+    instruction.words[0] = instruction.word_count - 1;
+    if (instruction.word_count == 3) {
+        if (instruction.words[1] == instruction.words[2]) scanner.report_warning_at_token(warning_same_label);
+        if (instruction.words[1] > instruction.words[2]) std::swap(instruction.words[1], instruction.words[2]);
+    }
+}
+
+void compile_run_stop_pass_1(Context& context, int) { skip_label_arguments(context, run_stop_tokens_at_most); }
+
+}  // namespace vorn

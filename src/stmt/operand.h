@@ -1,0 +1,64 @@
+// The operands of an assignment's right-hand side: reading one from the
+// scanner, table indexes, and reports that point back at an operand after the
+// scanner has moved on.
+#pragma once
+
+#include <cstdint>
+
+#include "compile/context.h"
+
+namespace vorn {
+
+// A place in the source that a later report can point at: the column the caret
+// stands under, on a given line of the prepared program.
+struct SourcePlace {
+    int32_t column = 0;  // a report position: the caret goes under the character before it
+    int32_t line_number = 0;
+};
+
+// Where the current token begins.
+SourcePlace token_place(const Scanner& scanner);
+// Reports error `message` at `place`, or at the current position when the
+// scanner has since left that line; the statement is cancelled (token kind ERROR).
+void report_error_at(Context& context, int message, SourcePlace place);
+
+// A function of one operand as the controller computes it, and at compile time
+// when its argument is a constant.
+struct ArithmeticFunction {
+    int32_t hllcode;
+    bool negation_in_index;  // "-f(varN)" is sent with bit 15 of the index; otherwise refused
+    double (*evaluate)(double);
+};
+
+enum class OperandKind { constant, user_variable, state_variable, register_, table_element, function };
+
+struct Operand {
+    OperandKind kind = OperandKind::constant;
+    int32_t index = 0;     // user variable N-1, state variable, register, table index word, function argument N-1
+    bool positive = true;  // false when a "-" stood in front; a constant's value is not negated by it
+    int32_t table = 0;     // table element: 0 "table_p", 1 "table_v"
+    double value = 0;      // constant
+    const ArithmeticFunction* function = nullptr;  // function: applied to user variable `index`
+    bool evaluated = false;  // a constant computed from a function of a constant
+    SourcePlace place;       // where the operand begins, its "-" included
+};
+
+// Bit 15 of an index word: a negated operand, or a table index held in a variable.
+inline constexpr int32_t index_flag = 0x8000;
+
+bool is_user_variable(int token_kind);
+// varN as the index N-1; only for a user variable.
+int32_t user_variable_index(int token_kind);
+
+// Reads one operand from the current token on (the token after it is not read).
+// False without a message when the token cannot start an operand (the caller
+// reports), and false with the token kind ERROR after a message of its own. A
+// function of a constant is evaluated now and read as a constant. In TURBO mode
+// "adc1" to "adc4" set the ADC channel word (context.register_class).
+bool read_operand(Context& context, Operand& operand);
+
+// Reads a table index from the current token: a number 0 to 8191 (truncated) or
+// varN, sent as (N-1) + 0x8000; then reads the next token. -1 after a message.
+int32_t read_table_index(Context& context);
+
+}  // namespace vorn

@@ -1,0 +1,15 @@
+// The punctuation a statement expects between its arguments: a token of one
+// kind, or a numbered message at the token that stands there instead.
+#pragma once
+
+#include "lex/scanner.h"
+
+namespace vorn {
+
+// Whether the current token has the kind; otherwise reports `message` at the
+// token (nothing more when the scanner has already refused the token).
+bool expect_current(Scanner& scanner, int token_kind, int message);
+// Reads the next token, then as expect_current.
+bool expect_next(Scanner& scanner, int token_kind, int message);
+
+}  // namespace vorn

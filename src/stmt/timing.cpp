@@ -1,0 +1,105 @@
+// Timing and interrupt statements: delays, waits, host interrupts, interrupt
+// registers and the timer, sine generator and table switches.
+#include <bit>
+
+#include "stmt/byte_argument.h"
+#include "stmt/condition.h"
+#include "stmt/operand.h"
+#include "stmt/punctuation.h"
+#include "stmt/structure_compilers.h"
+
+namespace vorn {
+namespace {
+
+
+constexpr int32_t delay_hllcode = 25;
+constexpr int32_t wait_until_hllcode = 34;
+constexpr int32_t int_reg_clr_hllcode = 41;
+
+constexpr double longest_delay = 65535;
+constexpr double largest_register_mask = 255;
+constexpr int most_register_values = 8;
+
+constexpr int message_syntax_error = 1;
+constexpr int message_out_of_range = 9;
+constexpr int message_missing_rparen = 11;
+constexpr int message_too_few_arguments = 27;
+constexpr int message_too_many_arguments = 28;
+constexpr int message_number_expected = 29;
+constexpr int message_comma_expected = 30;
+constexpr int message_invalid_axes_code = 31;
+constexpr int message_invalid_m = 36;
+
+
+}  // namespace
+
+// "delay" (t): word 0 is 0 for a number of 0 to 65535, 1 for a user variable; word 1 t or its index.
+void compile_delay(Context& context, int) {
+    Scanner& scanner = context.scanner;
+    Instruction& instruction = context.instruction;
+    if (!scanner.expect_lparen()) return;
+    scanner.next_token();
+    instruction.start(delay_hllcode);
+    if (is_user_variable(scanner.kind)) {
+        instruction.append(1);
+        instruction.append(user_variable_index(scanner.kind));
+    } else if (expect_current(scanner, NUMBER, message_syntax_error)) {
+        if (scanner.value < 0 || scanner.value > longest_delay) {
+            scanner.report_error_at_token(message_out_of_range);
+            return;
+        }
+        instruction.append(0);
+        instruction.append(static_cast<int32_t>(scanner.value));
+    } else {
+        return;
+    }
+    expect_next(scanner, RPAREN, message_missing_rparen);
+}
+
+// "wait_until" (condition): word 2 is the index of the instruction after it.
+void compile_wait_until(Context& context, int) {
+    if (!compile_conditional_instruction(context)) return;
+    context.instruction.hllcode = wait_until_hllcode;
+    context.instruction.words[2] = context.download.instruction_counter + 1;
+}
+
+void compile_byte_statement(Context& context, int hllcode) {
+    compile_byte_argument(context, hllcode, message_invalid_axes_code);
+}
+
+// "int_reg_clr" (mask, a1, ..., ak): one value for each of the 8 mask bits set.
+void compile_int_reg_clr(Context& context, int) {
+    Scanner& scanner = context.scanner;
+    Instruction& instruction = context.instruction;
+    if (!scanner.expect_lparen() || !expect_next(scanner, NUMBER, message_invalid_m)) return;
+    if (scanner.value > largest_register_mask) {
+        scanner.report_error_at_token(message_out_of_range);
+        return;
+    }
+    const int32_t mask = static_cast<int32_t>(scanner.value);
+    instruction.start(int_reg_clr_hllcode);
+    instruction.append(mask);
+    for (;;) {
+        scanner.next_token();
+        if (scanner.kind == RPAREN) break;
+        if (!expect_current(scanner, COMMA, message_comma_expected) ||
+            !expect_next(scanner, NUMBER, message_number_expected))
+            return;
+        if (instruction.word_count > most_register_values) {
+            scanner.report_error_at_token(message_too_many_arguments);
+            return;
+        }
+        instruction.append(static_cast<int32_t>(scanner.value));
+    }
+    const int values = instruction.word_count - 1;
+    const int selected = std::popcount(static_cast<uint32_t>(mask) & 0xFFu);
+    if (values == 0 || values < selected) {
+        scanner.report_error(message_too_few_arguments);
+        scanner.kind = ERROR;
+    } else if (values > selected) {
+        scanner.report_error(message_too_many_arguments);
+        scanner.kind = ERROR;
+    }
+}
+
+}  // namespace vorn

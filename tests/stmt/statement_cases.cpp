@@ -1,0 +1,28 @@
+#include "stmt/statement_cases.h"
+
+#include <gtest/gtest.h>
+
+namespace vorn::testing {
+
+void expect_instructions(const std::vector<InstructionCase>& cases, const Options& options) {
+    for (const InstructionCase& c : cases) {
+        const PreparedResult result = compile_prepared(c.line + "\n", options);
+        for (const Report& report : result.reports) ADD_FAILURE() << c.line << ": " << report.text;
+        EXPECT_EQ(result.instructions, (std::vector<DecodedInstruction>{{c.hllcode, c.words}})) << c.line;
+    }
+}
+
+void expect_errors(const std::vector<ErrorCase>& cases) {
+    const DecodedInstruction next_line{22, {0, 0, 8, 0, 0, 0}};  // var9 = 1
+    for (const ErrorCase& c : cases) {
+        const PreparedResult result = compile_prepared(c.line + "\nvar9 = 1\n");
+        ASSERT_EQ(result.reports.size(), c.reports.size()) << c.line;
+        for (size_t i = 0; i < c.reports.size(); ++i) {
+            EXPECT_EQ(result.reports[i].column, c.reports[i].column) << c.line;
+            EXPECT_EQ(result.reports[i].text, c.reports[i].text) << c.line;
+        }
+        EXPECT_EQ(result.instructions, std::vector<DecodedInstruction>{next_line}) << c.line;
+    }
+}
+
+}  // namespace vorn::testing

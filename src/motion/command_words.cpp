@@ -1,0 +1,44 @@
+#include "motion/command_words.h"
+
+#include <bit>
+#include <cmath>
+
+namespace vorn {
+
+int selected_axes(int64_t axes_code) { return std::popcount(static_cast<uint8_t>(axes_code & 0xFF)); }
+
+int touched_axis_pairs(int64_t axes_code) { return ((axes_code & 0x3) != 0) + ((axes_code & 0xC) != 0); }
+
+int64_t truncate_number(double value) { return static_cast<int64_t>(std::trunc(value)); }
+
+void append_byte_pair(Instruction& instruction, int64_t value) {
+    instruction.append(static_cast<int32_t>(value & 0xFF));
+    instruction.append(static_cast<int32_t>((value >> 8) & 0xFF));
+}
+
+void fail_here(Scanner& scanner, int message) {
+    scanner.report_error(message);
+    scanner.kind = ERROR;
+}
+
+std::optional<double> read_number(Scanner& scanner, int message) {
+    scanner.next_token();
+    if (scanner.kind == ERROR) return std::nullopt;
+    if (scanner.kind != NUMBER) {
+        scanner.report_error_at_token(message);
+        return std::nullopt;
+    }
+    return scanner.value;
+}
+
+bool expect_token(Scanner& scanner, int kind, int message) {
+    scanner.next_token();
+    if (scanner.kind == ERROR) return false;
+    if (scanner.kind != kind) {
+        scanner.report_error_at_token(message);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace vorn

@@ -1,0 +1,42 @@
+// What every motion statement compiler shares: the command instruction, the axes
+// code, word packing and the token expectations that end a statement on failure.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "compile/context.h"
+
+namespace vorn {
+
+// A command instruction carries its command code in word 0.
+constexpr int32_t command_hllcode = 5;
+
+// "var1" .. "var128": their token kinds, carried in an instruction as N - 1.
+constexpr int first_variable_kind = 133;
+constexpr int last_variable_kind = 260;
+constexpr bool is_variable(int kind) { return kind >= first_variable_kind && kind <= last_variable_kind; }
+
+// The number of axes an axes code selects: only bits 0 to 7 count.
+int selected_axes(int64_t axes_code);
+
+// The number of axis pairs (axes 1-2, axes 3-4) an axes code touches.
+int touched_axis_pairs(int64_t axes_code);
+
+// Conversion of a number to an integer: truncation toward zero.
+int64_t truncate_number(double value);
+
+// Two words: bits 0-7, then bits 8-15.
+void append_byte_pair(Instruction& instruction, int64_t value);
+
+// Ends the statement with a message at the current position (after the last token read).
+void fail_here(Scanner& scanner, int message);
+
+// Reads a token that must be a number; otherwise reports `message` at it. A token
+// the scanner already refused ends the statement without a further message.
+std::optional<double> read_number(Scanner& scanner, int message);
+
+// Reads a token that must be of the given kind, with the same rules.
+bool expect_token(Scanner& scanner, int kind, int message);
+
+}  // namespace vorn

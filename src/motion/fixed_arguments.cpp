@@ -1,0 +1,100 @@
+// Commands with a fixed list of arguments: "(", each argument in its value form,
+// separated by commas, ")". The rows are in motion/fixed_arguments.def.
+#include <algorithm>
+#include <span>
+
+#include "motion/command_words.h"
+#include "motion/compilers.h"
+#include "motion/value_forms.h"
+
+namespace vorn {
+namespace {
+
+constexpr int missing_rparen = 11;
+constexpr int comma_expected = 30;
+constexpr int invalid_index_axes = 35;
+constexpr int invalid_m = 36;
+
+// A check of the complete instruction, after the closing parenthesis.
+enum class FinalCheck : uint8_t {
+    none,
+    one_axis,       // word 1 selects exactly one axis (bits 0 to 7)
+    transfer_rate,  // word 1 lies within 0 to 3
+};
+
+struct FixedCommand {
+    int command_code;
+    std::span<const ValueForm> arguments;
+    bool variable_flag;
+    FinalCheck final_check;
+};
+
+constexpr ValueForm any_axes_argument[] = {any_axes};
+constexpr ValueForm single_axis_argument[] = {single_axis};
+constexpr ValueForm some_axes_argument[] = {some_axes};
+constexpr ValueForm on_off_flag_argument[] = {on_off_flag};
+constexpr ValueForm probe_input_argument[] = {probe_input};
+constexpr ValueForm vector_change_arguments[] = {any_axes, vector_number};
+constexpr ValueForm view_vector_arguments[] = {view_axes, view_mode};
+constexpr ValueForm block_rate_argument[] = {block_rate};
+constexpr ValueForm override_argument[] = {q16_16};
+constexpr ValueForm autostart_argument[] = {autostart_state};
+constexpr std::span<const ValueForm> no_arguments{};
+
+constexpr FixedCommand fixed_commands[] = {
+#define FIXED_ARGUMENTS(statement_code, command_code, arguments, variable_flag, final_check) \
+    {command_code, arguments, variable_flag, FinalCheck::final_check},
+#include "motion/fixed_arguments.def"
+#undef FIXED_ARGUMENTS
+};
+
+constexpr bool rows_are_sound() {
+    for (const FixedCommand& command : fixed_commands) {
+        if (command.variable_flag && command.arguments.size() != 1) return false;
+        for (const FixedCommand& other : fixed_commands)
+            if (other.command_code == command.command_code &&
+                (other.arguments.data() != command.arguments.data() || other.final_check != command.final_check))
+                return false;
+    }
+    return true;
+}
+static_assert(rows_are_sound(), "rows that share a command code read the same arguments");
+
+const FixedCommand& fixed_command_for(int command_code) {
+    return *std::ranges::find(fixed_commands, command_code, &FixedCommand::command_code);
+}
+
+// The message of a failed final check, 0 when the instruction stands.
+int final_check_message(FinalCheck check, int32_t argument) {
+    switch (check) {
+    case FinalCheck::one_axis: return selected_axes(argument) == 1 ? 0 : invalid_index_axes;
+    case FinalCheck::transfer_rate: return argument >= 0 && argument <= 3 ? 0 : invalid_m;
+    case FinalCheck::none: return 0;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void compile_fixed_arguments(Context& context, int command_code) {
+    const FixedCommand& command = fixed_command_for(command_code);
+    Scanner& scanner = context.scanner;
+    Instruction& instruction = context.instruction;
+    if (!scanner.expect_lparen()) return;
+    instruction.start(command_hllcode);
+    instruction.append(command_code);
+    bool first = true;
+    for (const ValueForm& argument : command.arguments) {
+        if (!first && !expect_token(scanner, COMMA, comma_expected)) return;
+        first = false;
+        scanner.next_token();
+        if (scanner.kind == ERROR) return;
+        if (command.variable_flag) instruction.append(is_variable(scanner.kind) ? 1 : 0);
+        if (!append_value(context, argument, {}).ok) return;
+    }
+    if (!expect_token(scanner, RPAREN, missing_rparen)) return;
+    if (const int message = final_check_message(command.final_check, instruction.words[1]))
+        fail_here(scanner, message);
+}
+
+}  // namespace vorn

@@ -1,0 +1,42 @@
+// Digital output and input masks: as many masks as the controller's I/O
+// expansion units call for, each as two byte words.
+#include "motion/command_words.h"
+#include "motion/compilers.h"
+
+namespace vorn {
+namespace {
+
+constexpr int32_t input_state_command = 180;
+constexpr int missing_rparen = 11;
+constexpr int number_expected = 29;
+constexpr int comma_expected = 30;
+constexpr int number_out_of_range = 9;
+
+// 4 masks per unit, 2 words per mask: 12 units take 96 words, 13 would not fit in 99.
+constexpr int max_io_expansion_count = 12;
+static_assert(1 + 2 * 4 * max_io_expansion_count <= Instruction::max_words);
+
+}  // namespace
+
+void compile_output_masks(Context& context, int hllcode) {
+    Scanner& scanner = context.scanner;
+    const int expansion_count = context.options.settings.io_expansion_count;
+    if (expansion_count < 0 || expansion_count > max_io_expansion_count) {
+        scanner.report_error_at_token(number_out_of_range);  // at the keyword: the setting, not the source, is wrong
+        return;
+    }
+    const int masks = expansion_count == 0 ? 2 : 4 * expansion_count;
+    if (!scanner.expect_lparen()) return;
+    Instruction& instruction = context.instruction;
+    instruction.start(hllcode);
+    if (hllcode == command_hllcode) instruction.append(input_state_command);
+    for (int i = 0; i < masks; ++i) {
+        if (i > 0 && !expect_token(scanner, COMMA, comma_expected)) return;
+        const std::optional<double> mask = read_number(scanner, number_expected);
+        if (!mask) return;
+        append_byte_pair(instruction, truncate_number(*mask));
+    }
+    expect_token(scanner, RPAREN, missing_rparen);
+}
+
+}  // namespace vorn

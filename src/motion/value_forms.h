@@ -1,0 +1,175 @@
+// Value forms: how one argument of a controller command is accepted, checked,
+// scaled and laid out in words. Every value position of every motion statement
+// is one of the forms below; the list readers pick them by position.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <span>
+
+#include "compile/context.h"
+
+namespace vorn {
+
+enum class Accept : uint8_t {
+    number,           // a number within the form's range
+    single_axis,      // a number equal to one of the single-axis codes 1, 2, 4, ..., 128
+    probe_input,      // a number equal to 1, 2, 4 or 8
+    reset_signature,  // a number whose truncation is the controller's reset signature
+    switch_state,     // the number 0 or 1, or the word on (1) or off (0)
+    autostart_state,  // the word on (85) or off (0)
+    motor_type,       // ac_ind (1), brushless_dc (49) or dc (0)
+};
+
+// The words a number becomes; r is the accepted (scaled, converted) value.
+enum class Encoding : uint8_t {
+    word,           // trunc(r): only its low 16 bits reach the file
+    integer32,      // trunc(r) as a 32-bit two's complement, low half first
+    byte_pair,      // trunc(r): bits 0-7, then bits 8-15
+    four_bytes,     // trunc(r) as a 32-bit two's complement: bits 0-7, 8-15, 16-23, 24-31
+    word_and_zero,  // trunc(r), then 0
+    low_byte,       // bits 0-7 of trunc(r), r held in single precision
+    current_limit,  // byte pair of trunc(r * 5.11), both factors in single precision
+    pwm_period,     // byte pair of trunc(6400000 / r - 1)
+    encoder_tail,   // trunc(r), then the byte pair of trunc(d / c * 2^19) from the group's c and d
+};
+
+constexpr int number_width(Encoding encoding) {
+    switch (encoding) {
+    case Encoding::word:
+    case Encoding::low_byte: return 1;
+    case Encoding::encoder_tail: return 3;
+    case Encoding::four_bytes: return 4;
+    default: return 2;
+    }
+}
+
+struct Range {
+    enum Ends : uint8_t { closed, open, closed_open };
+    double low = -std::numeric_limits<double>::infinity();
+    double high = std::numeric_limits<double>::infinity();
+    Ends ends = closed;
+
+    constexpr bool contains(double x) const {
+        switch (ends) {
+        case open: return x > low && x < high;
+        case closed_open: return x >= low && x < high;
+        default: return x >= low && x <= high;
+        }
+    }
+};
+
+struct ValueForm {
+    Accept accept = Accept::number;
+    Range range{};
+    int refusal_message = 9;     // a number that fails the form's check (at the number)
+    int not_value_message = 29;  // a token that is no value of this form (at the token)
+    int variable_message = 0;    // a user variable where none may stand; 0: not_value_message
+    bool variable = false;       // a user variable may stand here (one word, N - 1)
+    double scale = 1;            // applied to decimal numbers after the check
+    bool scale_hex = false;      // hexadecimal numbers are scaled too (else taken raw)
+    int zero_message = 0;        // refused when the scaled number truncates to 0
+    int reader_kind = 0;         // numeric_argument kind for the scaled number (0: none)
+    Encoding encoding = Encoding::word;
+};
+
+constexpr int width_of(const ValueForm& form) { return number_width(form.encoding); }
+
+constexpr double max_number = 2147483647;
+
+// Point-to-point moves and interpolation.
+inline constexpr ValueForm q15_word{.range = {0, 65536}, .variable = true, .scale = 32768, .reader_kind = SIGNED_65536};
+inline constexpr ValueForm integer32{.range = {-max_number, max_number}, .variable = true,
+                                     .reader_kind = SIGNED_32BIT, .encoding = Encoding::integer32};
+inline constexpr ValueForm q16_16{.range = {-67108864, 67108864}, .variable = true, .scale = 65536,
+                                  .reader_kind = SIGNED_26BIT, .encoding = Encoding::integer32};
+inline constexpr ValueForm count23{.range = {0, 8388607}, .variable = true, .reader_kind = SIGNED_32BIT,
+                                   .encoding = Encoding::integer32};
+
+// Simple per-axis value lists. Their first check leaves out the bounds themselves.
+inline constexpr ValueForm position32{.range = {-max_number, max_number, Range::open}, .variable = true,
+                                      .reader_kind = SIGNED_32BIT, .encoding = Encoding::integer32};
+inline constexpr ValueForm voltage_code{.range = {-max_number, max_number, Range::open}, .variable = true,
+                                        .reader_kind = VOLTAGE};
+inline constexpr ValueForm word16{.range = {-max_number, max_number, Range::open}, .variable = true,
+                                  .reader_kind = WORD_16BIT};
+inline constexpr ValueForm error_limit{.range = {-32768, 32767}, .variable = true, .reader_kind = SIGNED_32BIT};
+inline constexpr ValueForm plain_number{};
+inline constexpr ValueForm encoder_filter{.range = {0, 65535}, .encoding = Encoding::byte_pair};
+
+// Gearing and cams.
+inline constexpr ValueForm ratio{.range = {-256, 255.9921875}, .refusal_message = 73, .variable = true,
+                                 .scale = 128, .scale_hex = true, .zero_message = 72};
+inline constexpr ValueForm cam_word{.range = {0, 32767}, .variable = true, .reader_kind = SIGNED_32BIT};
+inline constexpr ValueForm any_word{.range = {-max_number, max_number}, .variable = true,
+                                    .reader_kind = SIGNED_32BIT};
+
+// Servo loop and motion parameters.
+inline constexpr ValueForm loop_gain{.range = {0, 32767}, .variable = true};
+inline constexpr ValueForm acceleration{.range = {0, 65536}, .variable = true, .scale = 32768, .scale_hex = true,
+                                        .reader_kind = SIGNED_65536};
+inline constexpr ValueForm break_output{.range = {0, 65535}, .variable = true, .reader_kind = SIGNED_32BIT};
+inline constexpr ValueForm integral_limit{.range = {0, 14}, .reader_kind = UNCHECKED, .encoding = Encoding::low_byte};
+inline constexpr ValueForm notch_axis{.accept = Accept::single_axis, .refusal_message = 31, .not_value_message = 1,
+                                      .variable_message = 29};
+inline constexpr ValueForm notch_setting{.range = {0, 1650}, .not_value_message = 1, .variable = true};
+inline constexpr ValueForm notch_flag{.range = {0, 1}, .not_value_message = 1, .variable_message = 29};
+inline constexpr ValueForm reset_word{.accept = Accept::reset_signature, .refusal_message = 37};
+
+// Vectors, cubic splines and tables.
+inline constexpr ValueForm vector_switch{.accept = Accept::switch_state, .refusal_message = 24,
+                                         .not_value_message = 24, .encoding = Encoding::word_and_zero};
+inline constexpr ValueForm spline_factor{.range = {-2, 2, Range::closed_open}, .refusal_message = 76,
+                                         .variable = true, .scale = 16384, .scale_hex = true,
+                                         .encoding = Encoding::byte_pair};
+inline constexpr ValueForm spline_integer{.range = {-max_number, max_number}, .variable = true,
+                                          .reader_kind = SIGNED_32BIT, .encoding = Encoding::four_bytes};
+inline constexpr ValueForm spline_points{.range = {0, 2000}, .refusal_message = 76, .not_value_message = 1,
+                                         .variable = true};
+inline constexpr ValueForm spline_coefficient{.range = {0, 32767}, .not_value_message = 1, .variable = true};
+inline constexpr ValueForm spline_divisor{.range = {1, 255}, .not_value_message = 1, .variable = true};
+inline constexpr ValueForm table_number{.range = {1, 128}, .reader_kind = UNCHECKED, .encoding = Encoding::low_byte};
+
+// Motors and current loop.
+inline constexpr ValueForm current_limit{.range = {0, 100}, .reader_kind = UNCHECKED,
+                                         .encoding = Encoding::current_limit};
+inline constexpr ValueForm current_gain{.range = {0, 32767}, .encoding = Encoding::byte_pair};
+inline constexpr ValueForm motor_type{.accept = Accept::motor_type, .refusal_message = 24, .not_value_message = 24,
+                                      .encoding = Encoding::word_and_zero};
+inline constexpr ValueForm pwm_frequency{.range = {1000, 31000}, .reader_kind = UNCHECKED,
+                                         .encoding = Encoding::pwm_period};
+inline constexpr ValueForm encoder_lines{.range = {0, 32767}, .encoding = Encoding::byte_pair};
+inline constexpr ValueForm encoder_shift{.range = {0, 40}};
+inline constexpr ValueForm encoder_flag{.range = {0, 1}, .encoding = Encoding::encoder_tail};
+inline constexpr ValueForm output_gain{.range = {0, 4}, .variable = true, .reader_kind = SIGNED_32BIT};
+
+// Fixed arguments of single commands.
+inline constexpr ValueForm any_axes{.not_value_message = 31};
+inline constexpr ValueForm some_axes{.range = {1, 255}, .not_value_message = 31};
+inline constexpr ValueForm single_axis{.accept = Accept::single_axis, .not_value_message = 31};
+inline constexpr ValueForm on_off_flag{.range = {0, 1}, .not_value_message = 31};
+inline constexpr ValueForm probe_input{.accept = Accept::probe_input, .refusal_message = 36};
+inline constexpr ValueForm vector_number{.range = {0, 255}};
+inline constexpr ValueForm view_axes{.range = {1, 15}, .refusal_message = 31, .not_value_message = 31};
+inline constexpr ValueForm view_mode{.range = {0, 7}, .refusal_message = 36, .not_value_message = 36};
+inline constexpr ValueForm block_rate{.range = {5, 511}, .refusal_message = 75, .not_value_message = 75,
+                                      .variable = true};
+inline constexpr ValueForm autostart_state{.accept = Accept::autostart_state, .refusal_message = 1,
+                                           .not_value_message = 1};
+
+// A value read for a form. A failure has been reported and left the token kind ERROR.
+struct ReadValue {
+    bool ok = false;
+    bool variable = false;  // a user variable took the position
+    int64_t number = 0;     // the truncated number otherwise
+};
+
+// Whether the token is of a kind the form takes (a number, a user variable where
+// allowed, one of the form's words), before any check of the value.
+bool could_take(const ValueForm& form, int kind);
+
+// Takes the current token as a value of the form and appends its words.
+// `group` holds the truncated numbers of the earlier positions of the same group.
+ReadValue append_value(Context& context, const ValueForm& form, std::span<const int64_t> group);
+
+}  // namespace vorn

@@ -1,0 +1,321 @@
+// The axis value list: "(", a header of axes codes, then the values, each read
+// in the form of its position, the positions cycling per selected axis; the
+// value mask marks the values given as user variables. Every statement of
+// motion/value_lists.def is one row of parameters for this one reader.
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <span>
+
+#include "motion/command_words.h"
+#include "motion/compilers.h"
+#include "motion/value_forms.h"
+
+namespace vorn {
+namespace {
+
+constexpr int too_few_arguments = 27;
+constexpr int too_many_arguments = 28;
+constexpr int comma_expected = 30;
+constexpr int invalid_axes_code = 31;
+constexpr int number_expected = 29;
+constexpr int invalid_m = 36;
+constexpr int invalid_master = 69;
+constexpr int invalid_slave = 70;
+constexpr int invalid_probe_input = 80;
+
+// The arguments before the values.
+enum class Header : uint8_t {
+    none,                     // the values start at once
+    axes,                     // the axes code
+    axes_number,              // the axes code, refused as "Number is Expected" when not a number
+    two_axes,                 // an axes code that selects exactly two axes
+    paired_axes,              // an axes code widened to whole axis pairs (1-2, 3-4)
+    block_code,               // 3, 12 or 15: the axis pairs of a vector block
+    master_slave,             // a master of one axis, slaves that exclude it
+    master_slave_gear_probe,  // the same, then the probe input of a gear
+    master_slave_cam_probe,   // the same, then the probe input of a cam
+    filter_and_axes,          // a number m, then the axes code
+};
+
+constexpr int header_words(Header header) {
+    switch (header) {
+    case Header::none: return 0;
+    case Header::master_slave:
+    case Header::filter_and_axes: return 2;
+    case Header::master_slave_gear_probe:
+    case Header::master_slave_cam_probe: return 3;
+    default: return 1;
+    }
+}
+
+enum class Unit : uint8_t { words, values, values_due };
+
+struct Limit {
+    Unit unit;
+    int count;
+};
+constexpr Limit words(int count) { return {Unit::words, count}; }
+constexpr Limit values(int count) { return {Unit::values, count}; }
+constexpr Limit values_due(int count) { return {Unit::values_due, count}; }
+
+enum class Count : uint8_t { per_axis, per_pair, exactly };
+
+struct Required {
+    Count count;
+    int values;
+};
+constexpr Required per_axis{Count::per_axis, 0};
+constexpr Required per_pair{Count::per_pair, 0};
+constexpr Required exactly(int values) { return {Count::exactly, values}; }
+
+struct ValueList {
+    int command_code;
+    Header header;
+    int mask_words;
+    std::span<const ValueForm> forms;
+    Required required;
+    Limit refusal;
+    Limit minimum;
+};
+
+constexpr ValueForm encoder_filter_forms[] = {encoder_filter};
+constexpr ValueForm plain_number_forms[] = {plain_number};
+constexpr ValueForm voltage_forms[] = {voltage_code};
+constexpr ValueForm position32_forms[] = {position32};
+constexpr ValueForm error_limit_forms[] = {error_limit};
+constexpr ValueForm move_forms[] = {q15_word, integer32, q16_16};
+constexpr ValueForm timed_move_forms[] = {q15_word, integer32, count23};
+constexpr ValueForm timed_segment_forms[] = {count23, count23, integer32};
+constexpr ValueForm fast_move_forms[] = {q15_word, q16_16, integer32, integer32};
+constexpr ValueForm circle_forms[] = {integer32, integer32, integer32, q16_16, integer32, integer32};
+constexpr ValueForm linear_forms[] = {integer32, q16_16};
+constexpr ValueForm linear_s_forms[] = {q15_word, integer32, q16_16, integer32};
+constexpr ValueForm linear_t_forms[] = {integer32, count23};
+constexpr ValueForm ratio_forms[] = {ratio};
+constexpr ValueForm ratio_position_forms[] = {ratio, integer32};
+constexpr ValueForm cam_forms[] = {cam_word, cam_word};
+constexpr ValueForm cam_position_forms[] = {integer32, cam_word, cam_word};
+constexpr ValueForm cam_point_forms[] = {any_word, any_word, any_word, integer32, integer32};
+constexpr ValueForm loop_gain4_forms[] = {loop_gain, loop_gain, loop_gain, loop_gain};
+constexpr ValueForm loop_gain_forms[] = {loop_gain};
+constexpr ValueForm integral_limit_forms[] = {integral_limit};
+constexpr ValueForm notch_forms[] = {notch_axis, notch_setting, notch_flag};
+constexpr ValueForm velocity_forms[] = {q16_16};
+constexpr ValueForm acceleration_forms[] = {acceleration};
+constexpr ValueForm break_output_forms[] = {break_output, break_output, break_output, break_output};
+constexpr ValueForm reset_forms[] = {reset_word};
+constexpr ValueForm switch_forms[] = {vector_switch};
+constexpr ValueForm spline_scale_forms[] = {spline_factor, spline_integer};
+constexpr ValueForm spline_forms[] = {spline_points, spline_points, spline_coefficient, spline_divisor};
+constexpr ValueForm table_number_forms[] = {table_number};
+constexpr ValueForm word16_forms[] = {word16};
+constexpr ValueForm current_limit_forms[] = {current_limit};
+constexpr ValueForm current_gain_forms[] = {current_gain, current_gain, current_gain};
+constexpr ValueForm motor_type_forms[] = {motor_type};
+constexpr ValueForm pwm_forms[] = {pwm_frequency};
+constexpr ValueForm encoder_forms[] = {encoder_lines, encoder_shift, encoder_flag};
+constexpr ValueForm output_gain_forms[] = {output_gain};
+
+constexpr ValueList value_lists[] = {
+#define VALUE_LIST(statement_code, command_code, header, mask_words, forms, required, refusal, minimum) \
+    {command_code, Header::header, mask_words, forms, required, refusal, minimum},
+#include "motion/value_lists.def"
+#undef VALUE_LIST
+};
+
+constexpr size_t max_positions = 8;
+
+// The most words a row can write: the refusal bound stops the values before 99.
+constexpr int longest_instruction(const ValueList& list) {
+    int widest = 0;
+    for (const ValueForm& form : list.forms) widest = std::max(widest, width_of(form));
+    const int header = 1 + header_words(list.header) + list.mask_words;
+    if (list.refusal.unit == Unit::words) return std::max(header, list.refusal.count) + widest;
+    return header + list.refusal.count * widest;
+}
+
+constexpr bool rows_are_sound() {
+    for (const ValueList& list : value_lists) {
+        if (list.forms.empty() || list.forms.size() > max_positions) return false;
+        if (longest_instruction(list) > Instruction::max_words) return false;
+        for (const ValueList& other : value_lists)
+            if (&other != &list && other.command_code == list.command_code) return false;
+    }
+    return true;
+}
+static_assert(rows_are_sound(), "every value list fits one instruction and has its own command code");
+
+const ValueList& value_list_for(int command_code) {
+    return *std::ranges::find(value_lists, command_code, &ValueList::command_code);
+}
+
+bool is_probe_input(double value) {
+    const int64_t input = truncate_number(value);
+    return input == 1 || input == 2 || input == 4 || input == 8;
+}
+
+// A number token that must satisfy `valid`, with `message` for a token that is no number or fails.
+std::optional<double> read_checked_number(Scanner& scanner, int message, bool (*valid)(double)) {
+    const std::optional<double> number = read_number(scanner, message);
+    if (!number) return std::nullopt;
+    if (!valid(*number)) {
+        scanner.report_error_at_token(message);
+        return std::nullopt;
+    }
+    return number;
+}
+
+// Master, slave and (for the probe variants) the probe input; gives the slave code.
+std::optional<int64_t> read_master_slave(Context& context, Header header) {
+    Scanner& scanner = context.scanner;
+    const std::optional<double> master_number = read_number(scanner, invalid_axes_code);
+    if (!master_number) return std::nullopt;
+    const int64_t master = truncate_number(*master_number);
+    if (selected_axes(master) != 1) {
+        scanner.report_error_at_token(invalid_master);
+        return std::nullopt;
+    }
+    if (!expect_token(scanner, COMMA, comma_expected)) return std::nullopt;
+    const std::optional<double> slave_number = read_number(scanner, invalid_slave);
+    if (!slave_number) return std::nullopt;
+    const int64_t slave = truncate_number(*slave_number);
+    if ((slave & master) != 0) {
+        scanner.report_error_at_token(invalid_slave);
+        return std::nullopt;
+    }
+    context.instruction.append(static_cast<int32_t>(master));
+    context.instruction.append(static_cast<int32_t>(slave));
+    if (header == Header::master_slave) return slave;
+
+    if (!expect_token(scanner, COMMA, comma_expected)) return std::nullopt;
+    const int probe_message = header == Header::master_slave_gear_probe ? invalid_probe_input : invalid_axes_code;
+    const std::optional<double> probe = read_checked_number(scanner, probe_message, is_probe_input);
+    if (!probe) return std::nullopt;
+    context.instruction.append(static_cast<int32_t>(truncate_number(*probe)));
+    return slave;
+}
+
+// Reads the header into the words after the command code; gives the axes code
+// whose axes the values are counted by.
+std::optional<int64_t> read_header(Context& context, Header header) {
+    Scanner& scanner = context.scanner;
+    Instruction& instruction = context.instruction;
+    auto append_code = [&](int64_t code) {
+        instruction.append(static_cast<int32_t>(code));
+        return std::optional<int64_t>(code);
+    };
+    switch (header) {
+    case Header::none: return 0;
+    case Header::master_slave:
+    case Header::master_slave_gear_probe:
+    case Header::master_slave_cam_probe: return read_master_slave(context, header);
+    case Header::filter_and_axes: {
+        const std::optional<double> filter = read_number(scanner, invalid_m);
+        if (!filter) return std::nullopt;
+        instruction.append(static_cast<int32_t>(truncate_number(*filter)));
+        if (!expect_token(scanner, COMMA, comma_expected)) return std::nullopt;
+        break;
+    }
+    case Header::block_code: {
+        auto is_block_code = [](double code) { return code == 3 || code == 12 || code == 15; };
+        const std::optional<double> code = read_checked_number(scanner, invalid_axes_code, is_block_code);
+        if (!code) return std::nullopt;
+        return append_code(truncate_number(*code));
+    }
+    default: break;
+    }
+    const std::optional<double> number =
+        read_number(scanner, header == Header::axes_number ? number_expected : invalid_axes_code);
+    if (!number) return std::nullopt;
+    const int64_t code = truncate_number(*number);
+    if (header == Header::two_axes && selected_axes(code) != 2) {
+        scanner.report_error_at_token(invalid_axes_code);
+        return std::nullopt;
+    }
+    if (header == Header::paired_axes) {
+        instruction.append(static_cast<int32_t>(code | ((code & 0x3) ? 0x3 : 0) | ((code & 0xC) ? 0xC : 0)));
+        return code;
+    }
+    return append_code(code);
+}
+
+bool refuses(const Limit& refusal, const ValueForm& form, int kind, int values, const Instruction& instruction) {
+    switch (refusal.unit) {
+    case Unit::values_due: return values >= refusal.count;
+    case Unit::values: return could_take(form, kind) && values >= refusal.count;
+    case Unit::words: return could_take(form, kind) && instruction.word_count > refusal.count;
+    }
+    return false;
+}
+
+int required_values(const ValueList& list, int64_t counted_code) {
+    const int group = static_cast<int>(list.forms.size());
+    switch (list.required.count) {
+    case Count::per_axis: return selected_axes(counted_code) * group;
+    case Count::per_pair: return touched_axis_pairs(counted_code) * group;
+    case Count::exactly: return list.required.values;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void compile_value_list(Context& context, int command_code) {
+    const ValueList& list = value_list_for(command_code);
+    Scanner& scanner = context.scanner;
+    Instruction& instruction = context.instruction;
+    if (!scanner.expect_lparen()) return;
+    instruction.start(command_hllcode);
+    instruction.append(command_code);
+    const std::optional<int64_t> counted_code = read_header(context, list.header);
+    if (!counted_code) return;
+    const int first_mask_word = instruction.word_count;
+    for (int i = 0; i < list.mask_words; ++i) instruction.append(0);
+
+    const size_t group_size = list.forms.size();
+    std::array<int64_t, max_positions> group{};
+    uint32_t mask = 0;
+    int values = 0;
+    bool separator_expected = list.header != Header::none;
+    for (;;) {
+        scanner.next_token();
+        if (scanner.kind == ERROR) return;
+        if (separator_expected) {
+            if (scanner.kind == RPAREN) break;
+            if (scanner.kind != COMMA) {
+                scanner.report_error_at_token(comma_expected);
+                return;
+            }
+            separator_expected = false;
+            continue;
+        }
+        const size_t position = static_cast<size_t>(values) % group_size;
+        const ValueForm& form = list.forms[position];
+        if (refuses(list.refusal, form, scanner.kind, values, instruction)) {
+            scanner.report_error_at_token(too_many_arguments);
+            return;
+        }
+        const ReadValue value = append_value(context, form, std::span(group).first(position));
+        if (!value.ok) return;
+        if (value.variable && values < 32) mask |= 1U << values;
+        group[position] = value.number;
+        ++values;
+        separator_expected = true;
+    }
+
+    const int held = list.minimum.unit == Unit::words ? instruction.word_count : values;
+    if (held < list.minimum.count) {
+        fail_here(scanner, too_few_arguments);
+        return;
+    }
+    const int required = required_values(list, *counted_code);
+    if (values != required) {
+        fail_here(scanner, values > required ? too_many_arguments : too_few_arguments);
+        return;
+    }
+    for (int i = 0; i < list.mask_words; ++i)
+        instruction.words[static_cast<size_t>(first_mask_word + i)] = static_cast<int32_t>((mask >> (16 * i)) & 0xFFFF);
+}
+
+}  // namespace vorn

@@ -9,6 +9,29 @@
 
 namespace vorn {
 
+// The messages the motion statements raise.
+namespace motion_message {
+inline constexpr int syntax_error = 1;
+inline constexpr int number_out_of_range = 9;
+inline constexpr int missing_rparen = 11;
+inline constexpr int invalid_constant = 24;
+inline constexpr int too_few_arguments = 27;
+inline constexpr int too_many_arguments = 28;
+inline constexpr int number_expected = 29;
+inline constexpr int comma_expected = 30;
+inline constexpr int invalid_axes_code = 31;
+inline constexpr int invalid_index_axes = 35;
+inline constexpr int invalid_m = 36;
+inline constexpr int wrong_reset_signature = 37;
+inline constexpr int invalid_master = 69;
+inline constexpr int invalid_slave = 70;
+inline constexpr int ratio_too_small = 72;
+inline constexpr int ratio_too_large = 73;
+inline constexpr int invalid_block_rate = 75;
+inline constexpr int wrong_number_of_points = 76;
+inline constexpr int invalid_probe_input = 80;
+}  // namespace motion_message
+
 // A command instruction carries its command code in word 0.
 constexpr int32_t command_hllcode = 5;
 

@@ -10,10 +10,8 @@
 namespace vorn {
 namespace {
 
-constexpr int missing_rparen = 11;
-constexpr int comma_expected = 30;
-constexpr int invalid_index_axes = 35;
-constexpr int invalid_m = 36;
+using namespace forms;
+using namespace motion_message;
 
 // A check of the complete instruction, after the closing parenthesis.
 enum class FinalCheck : uint8_t {

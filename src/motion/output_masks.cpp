@@ -6,11 +6,9 @@
 namespace vorn {
 namespace {
 
+using namespace motion_message;
+
 constexpr int32_t input_state_command = 180;
-constexpr int missing_rparen = 11;
-constexpr int number_expected = 29;
-constexpr int comma_expected = 30;
-constexpr int number_out_of_range = 9;
 
 // 4 masks per unit, 2 words per mask: 12 units take 96 words, 13 would not fit in 99.
 constexpr int max_io_expansion_count = 12;

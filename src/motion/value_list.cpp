@@ -14,15 +14,8 @@
 namespace vorn {
 namespace {
 
-constexpr int too_few_arguments = 27;
-constexpr int too_many_arguments = 28;
-constexpr int comma_expected = 30;
-constexpr int invalid_axes_code = 31;
-constexpr int number_expected = 29;
-constexpr int invalid_m = 36;
-constexpr int invalid_master = 69;
-constexpr int invalid_slave = 70;
-constexpr int invalid_probe_input = 80;
+using namespace forms;
+using namespace motion_message;
 
 // The arguments before the values.
 enum class Header : uint8_t {

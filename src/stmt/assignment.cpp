@@ -61,7 +61,7 @@ void compile_complement(Context& context, const Operand& before, int32_t destina
     scanner.next_token();
     Operand operand;
     if (!read_operand(context, operand)) {
-        if (scanner.kind != ERROR) scanner.report_error_at_token(var_expected_message);
+        refuse_token(scanner, var_expected_message);
         return;
     }
     if (operand.kind != OperandKind::user_variable) {
@@ -127,7 +127,7 @@ void compile_assignment(Context& context, int destination) {
     Operand left;
     if (!read_operand(context, left)) {
         if (scanner.kind == TILDE) compile_complement(context, left, destination);
-        else if (scanner.kind != ERROR) scanner.report_error_at_token(var_expected_message);
+        else refuse_token(scanner, var_expected_message);
         return;
     }
     if (compile_standalone(context, left, destination)) return;
@@ -144,7 +144,7 @@ void compile_assignment(Context& context, int destination) {
     scanner.next_token();
     Operand right;
     if (!read_operand(context, right)) {
-        if (scanner.kind != ERROR) scanner.report_error_at_token(var_expected_message);
+        refuse_token(scanner, var_expected_message);
         return;
     }
     compile_operation(context, left, *op, operator_place, right, destination);
@@ -169,8 +169,8 @@ void compile_table_assignment(Context& context, int table) {
         instruction.append(table);
         instruction.append(index);
         instruction.append(user_variable_index(scanner.kind));
-    } else if (scanner.kind != ERROR) {
-        scanner.report_error_at_token(invalid_assignment_message);
+    } else {
+        refuse_token(scanner, invalid_assignment_message);
     }
 }
 

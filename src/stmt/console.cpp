@@ -31,11 +31,6 @@ enum class Form {
     byte,     // one word, the low 8 bits of the truncated number, unchecked
 };
 
-bool refuse(Scanner& scanner, int message) {
-    if (scanner.kind != ERROR) scanner.report_error_at_token(message);
-    return false;
-}
-
 bool is_number_or_variable(int token_kind) { return token_kind == NUMBER || is_user_variable(token_kind); }
 
 bool expect_comma(Scanner& scanner) { return expect_next(scanner, COMMA, comma_expected_message); }
@@ -51,10 +46,10 @@ bool append_argument(Context& context, Form form, int position, int32_t& mask) {
         mask |= 1 << position;
         return true;
     }
-    if (scanner.kind != NUMBER) return refuse(scanner, number_expected_message);
+    if (scanner.kind != NUMBER) return refuse_token(scanner, number_expected_message);
     if (form == Form::byte) return instruction.append(low_byte(scanner.value));
     if (form == Form::format && (scanner.value < 0 || scanner.value > largest_format))
-        return refuse(scanner, out_of_range_message);
+        return refuse_token(scanner, out_of_range_message);
     const double number = scanner.numeric_argument(SIGNED_32BIT);
     if (scanner.kind == ERROR) return false;
     const auto truncated = static_cast<int32_t>(std::trunc(number));
@@ -79,7 +74,7 @@ bool read_user_variable(Context& context) {
     Scanner& scanner = context.scanner;
     scanner.next_token();
     if (is_user_variable(scanner.kind)) return context.instruction.append(user_variable_index(scanner.kind));
-    return refuse(scanner, scanner.kind == NUMBER ? var_expected_message : number_expected_message);
+    return refuse_token(scanner, scanner.kind == NUMBER ? var_expected_message : number_expected_message);
 }
 
 // A string argument: its length L in one word, then one word per character, the
@@ -118,11 +113,11 @@ void compile_console_values(Context& context, int32_t hllcode, int expected_argu
         if (scanner.kind == ERROR) return;
         if (value_expected) {
             if (!is_number_or_variable(scanner.kind)) {
-                refuse(scanner, number_expected_message);
+                refuse_token(scanner, number_expected_message);
                 return;
             }
             if (arguments == expected_arguments) {
-                refuse(scanner, too_many_arguments_message);
+                refuse_token(scanner, too_many_arguments_message);
                 return;
             }
             Form form = arguments == 0 ? Form::value32 : Form::format;
@@ -134,7 +129,7 @@ void compile_console_values(Context& context, int32_t hllcode, int expected_argu
         } else if (scanner.kind == RPAREN) {
             break;
         } else {
-            refuse(scanner, comma_expected_message);
+            refuse_token(scanner, comma_expected_message);
             return;
         }
     }

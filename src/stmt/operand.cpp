@@ -160,7 +160,7 @@ int32_t read_table_index(Context& context) {
         }
         index = static_cast<int32_t>(truncated);
     } else {
-        if (scanner.kind != ERROR) scanner.report_error_at_token(invalid_statement_message);
+        refuse_token(scanner, invalid_statement_message);
         return -1;
     }
     scanner.next_token();

@@ -2,10 +2,13 @@
 
 namespace vorn {
 
-bool expect_current(Scanner& scanner, int token_kind, int message) {
-    if (scanner.kind == token_kind) return true;
+bool refuse_token(Scanner& scanner, int message) {
     if (scanner.kind != ERROR) scanner.report_error_at_token(message);
     return false;
+}
+
+bool expect_current(Scanner& scanner, int token_kind, int message) {
+    return scanner.kind == token_kind || refuse_token(scanner, message);
 }
 
 bool expect_next(Scanner& scanner, int token_kind, int message) {

@@ -6,6 +6,10 @@
 
 namespace vorn {
 
+// Reports `message` at the current token, unless the scanner has already refused
+// the token; always false, for the caller to return.
+bool refuse_token(Scanner& scanner, int message);
+
 // Whether the current token has the kind; otherwise reports `message` at the
 // token (nothing more when the scanner has already refused the token).
 bool expect_current(Scanner& scanner, int token_kind, int message);

@@ -38,7 +38,7 @@ TEST(VectorsAndSplines, RefuseBadArguments) {
         {"cubic_rate(on)", "Invalid block transfer rate", "on)"},
         {"cubic_scale(1, 2, 0)", "Wrong number of points", "2, 0)"},
         {"cubic_scale(1, 1)", "Too Few Arguments", ")"},
-        {"cubic_scale(1, 1, 2, 3)", "Too Many Arguments", ")"},
+        {"cubic_scale(1, 1, 2, 1)", "Too Many Arguments", ")"},
         {"cubic_int(10, 20, 300, 0)", "Number out of range", "0)"},
         {"cubic_int(2001, 0, 0, 1)", "Wrong number of points", "2001, 0, 0, 1)"},
         {"cubic_int(10, 20, 300)", "Too Few Arguments", ")"},

@@ -3,7 +3,9 @@
 #include <ctime>
 #include <sstream>
 
+#include "compile/context.h"
 #include "driver/run.h"
+#include "driver/statement_loop.h"
 #include "support/temp_dir.h"
 
 namespace vorn::testing {
@@ -81,6 +83,18 @@ DecodedInstruction compile_statement(std::string_view statement, const CompileOp
     auto instructions = statement_instructions(result);
     if (instructions.empty()) return {};
     return instructions[0];
+}
+
+PreparedResult compile_prepared(std::string_view prepared_text, const Options& options) {
+    Listing listing;
+    std::string log;
+    DownloadFile download;
+    Context context(options, listing, log, download);
+    context.pass = Pass::two;
+    download.restart();
+    context.scanner.start(prepared_text);
+    run_statement_loop(context);
+    return {decode_instructions(download.bytes()), parse_reports(listing.text())};
 }
 
 }  // namespace vorn::testing

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "compile/options.h"
 #include "platform/settings.h"
 
 namespace vorn::testing {
@@ -52,5 +53,13 @@ std::vector<DecodedInstruction> statement_instructions(const CompileResult& resu
 // Compiles a program of one statement line and returns the first instruction
 // after the PLC entry (hllcode 0 and no words when there is none).
 DecodedInstruction compile_statement(std::string_view statement, const CompileOptions& options = {});
+
+// What pass 2's statement loop alone makes of text as it reaches the statement
+// compilers (the preparation passes neither lower-case nor flatten it).
+struct PreparedResult {
+    std::vector<DecodedInstruction> instructions;  // no PLC entry
+    std::vector<Report> reports;
+};
+PreparedResult compile_prepared(std::string_view prepared_text, const Options& options = {});
 
 }  // namespace vorn::testing

@@ -1,0 +1,14 @@
+// The define pass over the whole input.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "prep/defines.h"
+#include "harness/pass_harness.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    vorn::fuzz::PassHarness harness;
+    harness.run([&] { vorn::prep::substitute_defines(text, "prog.hll", harness.stop); });
+    return 0;
+}

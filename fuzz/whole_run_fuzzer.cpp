@@ -1,0 +1,55 @@
+// One whole run in-process, in a fresh directory per input. Sections, each
+// optional after the first: the program (prog.hll), the include file inc.hll,
+// the macro library hll/system.lib, the command-line words after "prog", and
+// settings as NAME=VALUE lines (ZR6_IOEXP, ZR6_RESET_SIGNATURE).
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "driver/run.h"
+#include "platform/environment.h"
+#include "harness/sections.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+vorn::platform::Settings settings_from(std::string_view lines) {
+    std::map<std::string, std::string> variables;
+    while (!lines.empty()) {
+        const std::string_view line = lines.substr(0, lines.find('\n'));
+        lines.remove_prefix(std::min(lines.size(), line.size() + 1));
+        const std::size_t equals = line.find('=');
+        if (equals != std::string_view::npos)
+            variables[std::string(line.substr(0, equals))] = std::string(line.substr(equals + 1));
+    }
+    return vorn::platform::read_settings([&](const std::string& name) -> std::optional<std::string> {
+        auto found = variables.find(name);
+        if (found == variables.end()) return std::nullopt;
+        return found->second;
+    });
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const vorn::fuzz::Sections sections(data, size);
+    vorn::testing::TempDir dir;
+    dir.write("prog.hll", sections.text(0));
+    if (auto file = sections.at(1)) dir.write("inc.hll", *file);
+    if (auto file = sections.at(2)) dir.write("hll/system.lib", *file);
+
+    vorn::platform::Environment environment;
+    environment.working_directory = dir.path();
+    environment.settings = settings_from(sections.text(4));
+    const std::time_t epoch = 0;
+    gmtime_r(&epoch, &environment.start_time);
+
+    const int status = vorn::run("prog " + std::string(sections.text(3)), environment);
+    if (status != 0 && status != -1) __builtin_trap();
+    return 0;
+}

@@ -4,13 +4,28 @@
 
 namespace vorn {
 
+namespace {
+
+// One listing line: the prefix, the value as "%04X", a newline.
+void write_hex_line(Listing& listing, std::string& line, std::string_view prefix, uint32_t value) {
+    line.assign(prefix);
+    append_hex(line, value, 4);
+    line.push_back('\n');
+    listing.write_line(line);
+}
+
+}  // namespace
+
 void emit_instruction(const Instruction& instruction, Listing& listing, DownloadFile& download) {
-    listing.write_line(format("    $%04X\n", static_cast<unsigned>(listing.listing_index)));
+    std::string line;
+    line.reserve(16);
+    write_hex_line(listing, line, "    $", static_cast<uint32_t>(listing.listing_index));
     ++listing.listing_index;
-    listing.write_line(format("     %04X\n", static_cast<unsigned>(instruction.hllcode)));
-    listing.write_line(format("     %04hX\n", static_cast<unsigned short>(instruction.word_count)));
+    write_hex_line(listing, line, "     ", static_cast<uint32_t>(instruction.hllcode));
+    // The word count and the words show their low 16 bits ("%04hX").
+    write_hex_line(listing, line, "     ", static_cast<uint32_t>(instruction.word_count) & 0xFFFF);
     for (int i = 0; i < instruction.word_count && i < Instruction::max_words; ++i)
-        listing.write_line(format("     %04hX\n", static_cast<unsigned short>(instruction.words[static_cast<size_t>(i)])));
+        write_hex_line(listing, line, "     ", static_cast<uint32_t>(instruction.words[static_cast<size_t>(i)]) & 0xFFFF);
     download.append(instruction);
 }
 

@@ -17,6 +17,9 @@ public:
     // Writes one listing line (whatever it holds), opening a new page when the page is full.
     void write_line(std::string_view text);
 
+    // Room for a listing of about this size, so that it grows without copies.
+    void reserve(size_t bytes);
+
     // Empties the listing for pass 2; its first line opens page 1.
     void restart();
 
@@ -29,6 +32,8 @@ public:
     int32_t listing_index = 0;
 
 private:
+    void start_line();  // counts the line, opening a new page when the page is full
+
     std::string text_;
     std::string source_name_;
     std::string date_text_;

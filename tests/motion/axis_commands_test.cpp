@@ -46,6 +46,7 @@ TEST(AxesCommands, RefuseBadArguments) {
         {"sync(on)", "Invalid axes code", "on)"},
         {"start 1", "Syntax Error: missing ( ", "1"},
         {"start(1, 2)", "Syntax Error: missing ) ", ", 2)"},
+        {"start(- 1)", "Invalid expression", "- 1)"},  // the scanner's message alone
         {"en_probe(3)", "Invalid m", "3)"},
         {"en_probe(var1)", "Number is Expected", "var1)"},
         {"vecchg(var1, 2)", "Invalid axes code", "var1, 2)"},

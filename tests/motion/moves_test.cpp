@@ -59,6 +59,8 @@ TEST(PointToPointMoves, RefuseBadLists) {
         {"axmove(1, on, 2, 3)", "Number is Expected", "on, 2, 3)"},
         {"axmove(var1, 1, 2, 3)", "Invalid axes code", "var1, 1, 2, 3)"},
         {"axmove 1", "Syntax Error: missing ( ", "1"},
+        {"axmove(- 1, 1, 2, 3)", "Invalid expression", "- 1, 1, 2, 3)"},  // the scanner's message alone
+        {"axmove(1, 1, 2, 0x)", "Invalid number", "x)"},
         {"axmove(255" + repeated("1, 2, 3", 4) + ",\n" + repeated("1, 2, 3", 4).substr(2) + ", 1)",  // 44 words held
          "Too Many Arguments", "1)"},
         {"segment_t(1, -1, 0, 0)", "Number out of range", "-1, 0, 0)"},

@@ -1,0 +1,73 @@
+// End-to-end programs: each folder below tests/programs holds prog.hll (and any
+// include or library files it needs) and expected/ with the listing, the log and
+// a dump of the download file. VORN_REBASE=1 rewrites the expectations after a
+// deliberate change; review their diff like code.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "driver/run.h"
+#include "support/dump.h"
+#include "support/temp_dir.h"
+
+namespace vorn {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void write_file(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::vector<std::string> program_folders() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(VORN_TEST_PROGRAMS))
+        if (entry.is_directory()) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class ProgramTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ProgramTest, CompilesToItsExpectedFiles) {
+    const fs::path folder = fs::path(VORN_TEST_PROGRAMS) / GetParam();
+    testing::TempDir dir;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        fs::path relative = fs::relative(entry.path(), folder);
+        if (entry.is_regular_file() && *relative.begin() != "expected")
+            dir.write(relative.string(), read_file(entry.path()));
+    }
+    platform::Environment environment;
+    environment.working_directory = dir.path();
+    std::time_t epoch = 0;
+    gmtime_r(&epoch, &environment.start_time);
+    const int status = run("prog", environment);
+
+    const std::pair<std::string, std::string> outputs[] = {
+        {"prog.LST", dir.read("prog.LST")},
+        {"WINDOWS.TXT", dir.read("WINDOWS.TXT")},
+        {"prog.LOD.dump", "exit status " + std::to_string(status) + "\n" + testing::dump_download(dir.read("prog.LOD"))},
+    };
+    const bool rebase = std::getenv("VORN_REBASE") != nullptr;
+    for (const auto& [name, actual] : outputs) {
+        const fs::path expected = folder / "expected" / name;
+        if (rebase) write_file(expected, actual);
+        EXPECT_EQ(actual, read_file(expected)) << GetParam() << "/" << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, ProgramTest, ::testing::ValuesIn(program_folders()),
+                         [](const auto& info) { return info.param; });
+
+}  // namespace
+}  // namespace vorn

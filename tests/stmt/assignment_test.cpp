@@ -8,7 +8,7 @@ namespace vorn::testing {
 namespace {
 
 // hllcode 22: destination var1, then the controller float of the value.
-InstructionCase constant_assignment(const char* line, double value) {
+PreparedCase constant_assignment(const char* line, double value) {
     std::vector<uint16_t> words{0, 0, 0};
     for (int32_t word : encode_controller_float(value)) words.push_back(static_cast<uint16_t>(word));
     return {line, 22, words};

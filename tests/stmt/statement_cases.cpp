@@ -4,17 +4,17 @@
 
 namespace vorn::testing {
 
-void expect_instructions(const std::vector<InstructionCase>& cases, const Options& options) {
-    for (const InstructionCase& c : cases) {
+void expect_instructions(const std::vector<PreparedCase>& cases, const Options& options) {
+    for (const PreparedCase& c : cases) {
         const PreparedResult result = compile_prepared(c.line + "\n", options);
         for (const Report& report : result.reports) ADD_FAILURE() << c.line << ": " << report.text;
         EXPECT_EQ(result.instructions, (std::vector<DecodedInstruction>{{c.hllcode, c.words}})) << c.line;
     }
 }
 
-void expect_errors(const std::vector<ErrorCase>& cases) {
+void expect_errors(const std::vector<PreparedErrorCase>& cases) {
     const DecodedInstruction next_line{22, {0, 0, 8, 0, 0, 0}};  // var9 = 1
-    for (const ErrorCase& c : cases) {
+    for (const PreparedErrorCase& c : cases) {
         const PreparedResult result = compile_prepared(c.line + "\nvar9 = 1\n");
         ASSERT_EQ(result.reports.size(), c.reports.size()) << c.line;
         for (size_t i = 0; i < c.reports.size(); ++i) {

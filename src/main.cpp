@@ -1,10 +1,18 @@
 // vornc: compiles a VORN program into the controller's download file.
+#include <cstdio>
 #include <string>
 
+#include "driver/command_help.h"
 #include "driver/run.h"
 #include "platform/environment.h"
 
 int main(int argc, char** argv) {
+    if (argc > 1) {
+        if (auto help = vorn::command_help(argv[1])) {
+            const bool printed = std::fputs(help->c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
+            return printed ? 0 : 1;
+        }
+    }
     std::string command_line;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) command_line += ' ';

@@ -1,0 +1,48 @@
+#include "driver/command_help.h"
+
+#include "output/download_file.h"
+#include "output/format.h"
+
+namespace vorn {
+namespace {
+
+constexpr const char* usage_text =
+    "Usage: vornc FILENAME[.hll] [/turbo]\n"
+    "       vornc --help | --version\n"
+    "\n"
+    "Compiles the VORN program FILENAME into the download file of the Zr6 motion\n"
+    "controller. \".HLL\" is assumed when FILENAME has no \".\"; a name that does not\n"
+    "exist as written is looked up ignoring case.\n"
+    "\n"
+    "  /turbo     TURBO mode (any other switch is ignored with a warning)\n"
+    "  --help     print this text and exit\n"
+    "  --version  print the compiler's version and exit\n"
+    "\n"
+    "Written beside FILENAME, named after it up to its first \".\": BASE.LOD (the\n"
+    "download file) and BASE.LST (the listing). Written into the working directory:\n"
+    "WINDOWS.TXT (the log) and the empty status files VORNCOK.TMP (the run\n"
+    "finished), VORNCERR.TMP (errors were found) and VORNCWRN.TMP (warnings).\n"
+    "\n"
+    "Settings: ZR6_IOEXP (I/O expansion units, default 0), ZR6_RESET_SIGNATURE\n"
+    "(the reset command's signature, default 170), SOURCE_DATE_EPOCH (the date shown\n"
+    "in the listing), VORNC_DIAGNOSTICS (gcc: errors and warnings also on standard\n"
+    "error as FILE:LINE:COLUMN: error: TEXT, the default when standard error is a\n"
+    "terminal; off: never).\n"
+    "\n"
+    "Exit status: 0 when the run completed or ended early in an orderly way (the\n"
+    "files tell the result), 255 when it was aborted.\n"
+    "See vornc(1).\n";
+
+std::string version_text() {
+    return format("vornc %4.3f\n", DownloadFile::major_version + DownloadFile::minor_version * 0.001);
+}
+
+}  // namespace
+
+std::optional<std::string> command_help(std::string_view first_argument) {
+    if (first_argument == "--help") return usage_text;
+    if (first_argument == "--version") return version_text();
+    return std::nullopt;
+}
+
+}  // namespace vorn

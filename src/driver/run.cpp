@@ -11,6 +11,8 @@
 #include "output/emission.h"
 #include "output/file_names.h"
 #include "output/format.h"
+#include "output/line_map.h"
+#include "output/terminal_diagnostics.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "prep/prep.h"
@@ -55,7 +57,9 @@ std::string lowercase(std::string text) {
 class Run {
 public:
     explicit Run(const platform::Environment& environment)
-        : environment_(environment), directory_(environment.working_directory) {}
+        : environment_(environment), directory_(environment.working_directory) {
+        if (environment.terminal_diagnostics) terminal_.emplace(*environment.terminal_diagnostics, lines_);
+    }
 
     int execute(std::string_view command_line) {
         for (const char* name : {error_status_name, warning_status_name, ok_status_name}) directory_.remove(name);
@@ -72,6 +76,7 @@ public:
             compile(split_command_line(command_line));
             return 0;
         } catch (const EarlyEnd& end) {
+            if (terminal_) terminal_->report_stop(end.log_text());
             log_ += end.log_text();
             finish(end.ending());
             return end.exit_status();
@@ -86,9 +91,11 @@ private:
         for (size_t i = 1; i < words.size(); ++i) take_switch(words[i], options);
 
         std::string program = open_files(words[0]);
-        program = prep::prepare_source(program, {names_->temporary, names_->scratch, names_->source}, directory_);
+        program = prep::prepare_source(program, {names_->temporary, names_->scratch, names_->source}, directory_,
+                                       terminal_ ? &lines_ : nullptr);
 
         Context context(options, listing_, log_, download_);
+        if (terminal_) context.diagnostics.terminal = &*terminal_;
         run_pass_1(context, program);
         reopen_outputs();
         run_pass_2(context, program);
@@ -104,8 +111,10 @@ private:
             options.turbo = true;
             log_ += " TURBO Mode is on.\n\n";
         } else {
-            log_ += format(" WARNING: Invalid input flag '%s' ignored\n\n", lowered.c_str());
+            std::string warning = format("Invalid input flag '%s' ignored", lowered.c_str());
+            log_ += " WARNING: " + warning + "\n\n";
             directory_.write(warning_status_name, "");
+            if (terminal_) terminal_->report(Severity::warning, warning);
         }
     }
 
@@ -116,6 +125,7 @@ private:
         listing_.set_page_header(names_->source, platform::date_text(environment_.start_time));
         std::optional<std::string> source = directory_.read_text(names_->source);
         if (!source) throw EarlyEnd::fatal_stop(format("\n ERROR: %s file not found!\n\n", names_->source.c_str()));
+        lines_.files.assign(1, directory_.display_name(names_->source));
         open_listing();
         open_download();
         return std::move(*source);
@@ -192,6 +202,8 @@ private:
     const platform::Environment& environment_;
     platform::Directory directory_;
     std::string log_;
+    LineMap lines_;                                // where the prepared program's lines came from
+    std::optional<TerminalDiagnostics> terminal_;  // the diagnostics on standard error too, when wanted
     Listing listing_;
     DownloadFile download_;
     std::optional<FileNames> names_;

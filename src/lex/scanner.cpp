@@ -200,10 +200,10 @@ void Scanner::scan_special() {
     }
 }
 
-SourcePosition Scanner::current_position() const { return {column, current_line()}; }
+SourcePosition Scanner::current_position() const { return position_at(column); }
 
 SourcePosition Scanner::token_position() const {
-    return {column - (static_cast<int32_t>(text.size()) - 1), current_line()};
+    return position_at(column - (static_cast<int32_t>(text.size()) - 1));
 }
 
 void Scanner::report_error(int number) {

@@ -69,6 +69,8 @@ public:
     void report_warning_at_token(int number);
     SourcePosition current_position() const;
     SourcePosition token_position() const;
+    // A position in the current line.
+    SourcePosition position_at(int32_t at_column) const { return {at_column, current_line(), source_line_number}; }
 
     // The source line as read (up to a zero byte), its newline included.
     std::string_view current_line() const { return std::string_view(line_.data(), line_length_); }

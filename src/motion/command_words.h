@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "compile/context.h"
+#include "output/hllcodes.h"
 
 namespace vorn {
 
@@ -31,9 +32,6 @@ inline constexpr int invalid_block_rate = 75;
 inline constexpr int wrong_number_of_points = 76;
 inline constexpr int invalid_probe_input = 80;
 }  // namespace motion_message
-
-// A command instruction carries its command code in word 0.
-constexpr int32_t command_hllcode = 5;
 
 // "var1" .. "var128": their token kinds, carried in an instruction as N - 1.
 constexpr int first_variable_kind = 133;

@@ -79,7 +79,7 @@ void compile_fixed_arguments(Context& context, int command_code) {
     Scanner& scanner = context.scanner;
     Instruction& instruction = context.instruction;
     if (!scanner.expect_lparen()) return;
-    instruction.start(command_hllcode);
+    instruction.start(hllcode::command);
     instruction.append(command_code);
     bool first = true;
     for (const ValueForm& argument : command.arguments) {

@@ -8,8 +8,6 @@ namespace {
 
 using namespace motion_message;
 
-constexpr int32_t input_state_command = 180;
-
 // 4 masks per unit, 2 words per mask: 12 units take 96 words, 13 would not fit in 99.
 constexpr int max_io_expansion_count = 12;
 static_assert(1 + 2 * 4 * max_io_expansion_count <= Instruction::max_words);
@@ -27,7 +25,7 @@ void compile_output_masks(Context& context, int hllcode) {
     if (!scanner.expect_lparen()) return;
     Instruction& instruction = context.instruction;
     instruction.start(hllcode);
-    if (hllcode == command_hllcode) instruction.append(input_state_command);
+    if (hllcode == hllcode::command) instruction.append(input_state_command);
     for (int i = 0; i < masks; ++i) {
         if (i > 0 && !expect_token(scanner, COMMA, comma_expected)) return;
         const std::optional<double> mask = read_number(scanner, number_expected);

@@ -259,7 +259,7 @@ void compile_value_list(Context& context, int command_code) {
     Scanner& scanner = context.scanner;
     Instruction& instruction = context.instruction;
     if (!scanner.expect_lparen()) return;
-    instruction.start(command_hllcode);
+    instruction.start(hllcode::command);
     instruction.append(command_code);
     const std::optional<int64_t> counted_code = read_header(context, list.header);
     if (!counted_code) return;

@@ -34,6 +34,7 @@ void Diagnostics::write_caret(SourcePosition at) {
 
 void Diagnostics::abort_run(std::string_view line) {
     write_both(line);
+    if (terminal) terminal->report(Severity::fatal, plain_text(line));
     write_summary();
     throw EarlyEnd(-1, "", summary_ending());
 }
@@ -42,23 +43,28 @@ void Diagnostics::report_error(int number, SourcePosition at) {
     if (silent) return;
     instruction_.hllcode = 0;
     write_caret(at);
-    write_both(format(" ***ERROR: %s.\n\n", std::string(message_text(number)).c_str()));
+    const std::string text(message_text(number));
+    write_both(format(" ***ERROR: %s.\n\n", text.c_str()));
     log_ += separator_line;
+    if (terminal) terminal->report(Severity::error, plain_text(text), at);
     if (++errors > report_limit) abort_run("TOO MANY SYNTAX ERRORS. PROGRAM ABORTED.\n");
 }
 
 void Diagnostics::report_warning(int number, SourcePosition at) {
     if (silent) return;
     write_caret(at);
-    write_both(format(" ***WARNING: %s.\n", std::string(message_text(first_warning_message + number)).c_str()));
+    const std::string text(message_text(first_warning_message + number));
+    write_both(format(" ***WARNING: %s.\n", text.c_str()));
     log_ += "\n";
     log_ += separator_line;
+    if (terminal) terminal->report(Severity::warning, plain_text(text), at);
     if (++warnings > report_limit) abort_run("TOO MANY WARNINGS. PROGRAM ABORTED.\n");
 }
 
 void Diagnostics::fatal_error(int number) {
-    std::string text = format(" \n\n FATAL ERROR!(%s)\n", std::string(message_text(number)).c_str());
-    throw EarlyEnd(-1, "\n" + text, Ending{});
+    const std::string text(message_text(number));
+    if (terminal) terminal->report(Severity::fatal, plain_text(text));
+    throw EarlyEnd(-1, format("\n \n\n FATAL ERROR!(%s)\n", text.c_str()), Ending{});
 }
 
 void Diagnostics::note_internal_error(std::string_view text) {
@@ -66,23 +72,24 @@ void Diagnostics::note_internal_error(std::string_view text) {
 }
 
 void Diagnostics::check_program_end(const ProgramEndCounts& counts) {
-    auto fail = [&](std::string text) {
+    auto fail = [&](const std::string& text) {
         ++errors;
-        write_both(text);
+        write_both("\n ***ERROR: " + text + "\n");
+        if (terminal) terminal->report(Severity::error, plain_text(text));
     };
     if (counts.endifs < counts.ifs)
-        fail(format("\n ***ERROR: %d IF statement without ENDIF statement.\n", counts.ifs - counts.endifs));
+        fail(format("%d IF statement without ENDIF statement.", counts.ifs - counts.endifs));
     else if (counts.endifs > counts.ifs)
-        fail(format("\n ***ERROR: %d ENDIF statement without IF statement.\n", counts.endifs - counts.ifs));
+        fail(format("%d ENDIF statement without IF statement.", counts.endifs - counts.ifs));
     if (counts.elses > counts.ifs)
-        fail(format("\n ***ERROR: %d ELSE statement without IF statement.\n", counts.elses - counts.ifs));
+        fail(format("%d ELSE statement without IF statement.", counts.elses - counts.ifs));
     if (counts.wends < counts.whiles)
-        fail(format("\n ***ERROR: %d WHILE statement without WEND statement.\n", counts.whiles - counts.wends));
+        fail(format("%d WHILE statement without WEND statement.", counts.whiles - counts.wends));
     else if (counts.wends > counts.whiles)
-        fail(format("\n ***ERROR: %d WEND statement without WHILE statement.\n", counts.wends - counts.whiles));
+        fail(format("%d WEND statement without WHILE statement.", counts.wends - counts.whiles));
     if (counts.ends < counts.program_labels)
-        fail(format("\n ***ERROR: %d END statement missing\n", counts.program_labels - counts.ends));
-    if (counts.plc_start_index < 0) fail("\n ***ERROR: PLC program missing\n");
+        fail(format("%d END statement missing", counts.program_labels - counts.ends));
+    if (counts.plc_start_index < 0) fail("PLC program missing");
 }
 
 void Diagnostics::write_summary() {
@@ -92,6 +99,7 @@ void Diagnostics::write_summary() {
     write_both(format(" %4d Errors\n", errors));
     write_both(format("\n\n Program size = %d words\n", download_.program_size()));
     write_both(format(" Program checksum = %lXh\n", static_cast<unsigned long>(download_.header_checksum())));
+    if (terminal) terminal->summary(errors, warnings);
 }
 
 Ending Diagnostics::summary_ending() const {

@@ -11,15 +11,10 @@
 #include "output/early_end.h"
 #include "output/instruction.h"
 #include "output/listing.h"
+#include "output/source_position.h"
+#include "output/terminal_diagnostics.h"
 
 namespace vorn {
-
-// Where a report points: the column of the scanner's look-ahead character (or the
-// token's first character) and the source line as read, its newline included.
-struct SourcePosition {
-    int32_t column = 0;
-    std::string_view line;
-};
 
 // The statement counts of pass 2 that the end-of-program checks compare.
 struct ProgramEndCounts {
@@ -51,6 +46,7 @@ public:
     Ending summary_ending() const;
 
     bool silent = false;
+    TerminalDiagnostics* terminal = nullptr;  // shows every report there as well; null when off
     int32_t errors = 0;
     int32_t warnings = 0;
 

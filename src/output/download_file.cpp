@@ -3,8 +3,6 @@
 namespace vorn {
 namespace {
 
-constexpr unsigned char header_signature[8] = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x12, 0x34};
-
 void put_u16(std::string& out, size_t at, uint32_t value) {
     out[at] = static_cast<char>(value & 0xFF);
     out[at + 1] = static_cast<char>((value >> 8) & 0xFF);
@@ -15,17 +13,19 @@ void put_u32(std::string& out, size_t at, uint32_t value) {
     put_u16(out, at + 2, value >> 16);
 }
 
+static_assert(DownloadFile::byte_order_at + 2 * DownloadFile::byte_order_word_count == DownloadFile::header_size);
+
 }  // namespace
 
 void DownloadFile::write_header(int32_t instruction_count, uint32_t checksum) {
     if (bytes_.size() < header_size) bytes_.resize(header_size);
-    for (size_t i = 0; i < sizeof header_signature; ++i) bytes_[i] = static_cast<char>(header_signature[i]);
-    put_u32(bytes_, 8, static_cast<uint32_t>(instruction_count));
-    put_u32(bytes_, 12, checksum);
-    put_u16(bytes_, 16, static_cast<uint16_t>(major_version));
-    put_u16(bytes_, 18, static_cast<uint16_t>(minor_version));
-    // Byte-order words: word k = 2k * 256 + (2k - 1), so the bytes read 01 02 ... 1E.
-    for (uint32_t k = 1; k <= 15; ++k) put_u16(bytes_, 20 + 2 * (k - 1), 2 * k * 256 + (2 * k - 1));
+    for (size_t i = 0; i < signature.size(); ++i) bytes_[signature_at + i] = static_cast<char>(signature[i]);
+    put_u32(bytes_, instruction_count_at, static_cast<uint32_t>(instruction_count));
+    put_u32(bytes_, checksum_at, checksum);
+    put_u16(bytes_, major_version_at, static_cast<uint16_t>(major_version));
+    put_u16(bytes_, minor_version_at, static_cast<uint16_t>(minor_version));
+    for (int k = 1; k <= byte_order_word_count; ++k)
+        put_u16(bytes_, byte_order_at + 2 * static_cast<size_t>(k - 1), byte_order_word(k));
 }
 
 void DownloadFile::restart() {
@@ -37,11 +37,11 @@ void DownloadFile::restart() {
 
 void DownloadFile::append(const Instruction& instruction) {
     bytes_.push_back(static_cast<char>(instruction.hllcode & 0xFF));
-    checksum_ += static_cast<uint32_t>(instruction.hllcode) & 0xFFFF;
+    checksum_ += checksum_term(instruction.hllcode);
     bytes_.push_back(static_cast<char>(instruction.word_count & 0xFF));
     program_size_ += instruction.word_count + 2;
     for (int i = 0; i < instruction.word_count && i < Instruction::max_words; ++i) {
-        uint32_t word = static_cast<uint32_t>(instruction.words[static_cast<size_t>(i)]) & 0xFFFF;
+        const uint32_t word = checksum_term(instruction.words[static_cast<size_t>(i)]);
         bytes_.push_back(static_cast<char>(word & 0xFF));
         bytes_.push_back(static_cast<char>(word >> 8));
         checksum_ += word;
@@ -53,7 +53,7 @@ void DownloadFile::rewrite_header(int32_t instruction_count) { write_header(inst
 uint32_t DownloadFile::header_checksum() const {
     if (bytes_.size() < header_size) return 0;
     uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes_[12 + static_cast<size_t>(i)]);
+    for (size_t i = 4; i-- > 0;) value = (value << 8) | static_cast<unsigned char>(bytes_[checksum_at + i]);
     return value;
 }
 

@@ -2,6 +2,7 @@
 // with the emission totals kept beside it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -15,9 +16,25 @@ public:
     static constexpr int16_t major_version = 5;
     static constexpr int16_t minor_version = 0;
 
+    // The header's fields by byte offset, each little-endian.
+    static constexpr size_t signature_at = 0;          // 8 bytes
+    static constexpr size_t instruction_count_at = 8;  // 32 bits
+    static constexpr size_t checksum_at = 12;          // 32 bits
+    static constexpr size_t major_version_at = 16;     // 16 bits
+    static constexpr size_t minor_version_at = 18;     // 16 bits
+    static constexpr size_t byte_order_at = 20;        // 15 words
+    static constexpr std::array<unsigned char, 8> signature = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x12, 0x34};
+    static constexpr int byte_order_word_count = 15;
+    // Byte-order word k (1 to 15) is 2k * 256 + (2k - 1), so that the bytes read 01 02 ... 1E.
+    static constexpr uint16_t byte_order_word(int k) { return static_cast<uint16_t>(2 * k * 256 + (2 * k - 1)); }
+
     // Empties the file and writes the header with instruction count 0 and checksum 0;
     // checksum and program size restart at 0.
     void restart();
+
+    // What the hllcode and each word add to the checksum: their low 16 bits (the
+    // word-count byte adds nothing).
+    static constexpr uint32_t checksum_term(int32_t value) { return static_cast<uint32_t>(value) & 0xFFFF; }
 
     // Appends one instruction and adds it to the checksum and the program size.
     void append(const Instruction& instruction);

@@ -1,9 +1,11 @@
 #include "platform/environment.h"
 
 #include <cstdlib>
+#include <iostream>
 #include <system_error>
 
 #include "platform/clock.h"
+#include "platform/terminal.h"
 
 namespace vorn::platform {
 
@@ -18,6 +20,8 @@ Environment process_environment() {
     if (ec) environment.working_directory = ".";
     environment.settings = read_settings(lookup);
     environment.start_time = start_time(lookup);
+    if (terminal_diagnostics_wanted(lookup, standard_error_is_terminal()))
+        environment.terminal_diagnostics = &std::cerr;
     return environment;
 }
 

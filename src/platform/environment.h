@@ -1,8 +1,10 @@
-// What a run takes from outside: its directory, the settings and the clock.
+// What a run takes from outside: its directory, the settings, the clock and
+// where its diagnostics are shown besides its files.
 #pragma once
 
 #include <ctime>
 #include <filesystem>
+#include <ostream>
 
 #include "platform/settings.h"
 
@@ -12,9 +14,12 @@ struct Environment {
     std::filesystem::path working_directory;
     Settings settings;
     std::tm start_time{};
+    std::ostream* terminal_diagnostics = nullptr;  // standard error when they are on; null when off
 };
 
-// The environment of this process: current directory, environment variables, clock.
+// The environment of this process: current directory, environment variables,
+// clock, and standard error for the diagnostics when it is a terminal or
+// VORNC_DIAGNOSTICS asks for them.
 Environment process_environment();
 
 }  // namespace vorn::platform

@@ -37,14 +37,19 @@ void drop_carriage_returns(std::string& text) {
     text.erase(out, text.end());
 }
 
+// A backslash separates directories in the program's file names.
+std::string portable_name(std::string_view name) {
+    std::string portable(name);
+    std::replace(portable.begin(), portable.end(), '\\', '/');
+    return portable;
+}
+
 }  // namespace
 
 Directory::Directory(fs::path root) : root_(std::move(root)) {}
 
 fs::path Directory::path_of(std::string_view name) const {
-    std::string portable(name);
-    std::replace(portable.begin(), portable.end(), '\\', '/');
-    fs::path path(portable);
+    fs::path path(portable_name(name));
     return path.is_absolute() ? path : root_ / path;
 }
 
@@ -74,6 +79,14 @@ std::optional<std::string> Directory::read_text(std::string_view name) const {
     if (std::ferror(file.get())) return std::nullopt;
     drop_carriage_returns(text);
     return text;
+}
+
+std::string Directory::display_name(std::string_view name) const {
+    auto path = find(name);
+    if (!path) return portable_name(name);
+    fs::path relative = path->lexically_relative(root_);
+    if (relative.empty() || *relative.begin() == "..") return path->generic_string();
+    return relative.generic_string();
 }
 
 bool Directory::write(std::string_view name, std::string_view bytes) const {

@@ -21,6 +21,11 @@ public:
     // its directory. Nothing when the file cannot be read.
     std::optional<std::string> read_text(std::string_view name) const;
 
+    // The file a name means, as a user working in the run's directory names it:
+    // the file found (in its actual case), relative to the directory when it lies
+    // below it. The name with "/" separators when there is no such file.
+    std::string display_name(std::string_view name) const;
+
     // Creates (or truncates) the file under exactly this name and writes the bytes.
     bool write(std::string_view name, std::string_view bytes) const;
 

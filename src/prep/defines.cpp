@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "prep/line_tracker.h"
 #include "prep/pieces.h"
 
 namespace vorn::prep {
@@ -82,20 +83,26 @@ private:
 
 class DefinePass {
 public:
-    DefinePass(std::string_view source_name, const FatalStop& stop) : source_name_(source_name), stop_(stop) {}
+    DefinePass(std::string_view source_name, const FatalStop& stop, LineMap* lines)
+        : source_name_(source_name), stop_(stop), tracker_(lines) {}
 
+    // The scratch text has a piece for each piece of the input, so the pieces
+    // of both are counted alike.
     std::string run(std::string_view text) {
         std::size_t section_end = lower_and_check_section(text);
         std::string out;
         out.reserve(scratch_.size());
         PieceReader pieces(std::string_view(scratch_).substr(0, section_end));
         std::string_view piece;
-        while (pieces.next(piece)) {
+        std::size_t index = 0;
+        for (; pieces.next(piece); ++index) {
             if (!contains(piece, kDirective)) continue;
             collect(piece);
+            tracker_.from_piece(out.size(), index);
             out += piece;
         }
-        substitute(std::string_view(scratch_).substr(section_end), out);
+        substitute(std::string_view(scratch_).substr(section_end), index, out);
+        tracker_.finish(out);
         return out;
     }
 
@@ -164,16 +171,18 @@ private:
             stop_.deleting_files("\n" + std::string(piece) + "ERROR: Too many characters in #define string.\n");
     }
 
-    void substitute(std::string_view program, std::string& out) const {
-        if (table_.size() == 0) {
-            out += program;
-            return;
-        }
+    // `first_index` counts the pieces in front of the program.
+    void substitute(std::string_view program, std::size_t first_index, std::string& out) {
         std::string line;
         line.reserve(2 * kPieceLength);
         PieceReader pieces(program);
         std::string_view piece;
-        while (pieces.next(piece)) {
+        for (std::size_t index = first_index; pieces.next(piece); ++index) {
+            tracker_.from_piece(out.size(), index);
+            if (table_.size() == 0) {
+                out += piece;
+                continue;
+            }
             line.clear();
             if (!table_.append_substituted(line, piece, 0))
                 stop_.deleting_files("\n" + as_line(piece) +
@@ -186,12 +195,14 @@ private:
     const FatalStop& stop_;
     std::string scratch_;  // the program lower case, comments cut; the table's texts point into it
     DefineTable table_;
+    LineTracker tracker_;
 };
 
 }  // namespace
 
-std::string substitute_defines(std::string_view text, std::string_view source_name, const FatalStop& stop) {
-    return DefinePass(source_name, stop).run(text);
+std::string substitute_defines(std::string_view text, std::string_view source_name, const FatalStop& stop,
+                               LineMap* lines) {
+    return DefinePass(source_name, stop, lines).run(text);
 }
 
 }  // namespace vorn::prep

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "output/line_map.h"
 #include "prep/fatal_stop.h"
 
 namespace vorn::prep {
@@ -15,6 +16,8 @@ inline constexpr std::size_t kMaxDefineText = 60;
 
 // The rewritten text. Every failure deletes the temporary source file and the
 // scratch file; `source_name` is the source file as opened, for one message.
-std::string substitute_defines(std::string_view text, std::string_view source_name, const FatalStop& stop);
+// Given a line map of the text, makes it a map of the rewritten text.
+std::string substitute_defines(std::string_view text, std::string_view source_name, const FatalStop& stop,
+                               LineMap* lines = nullptr);
 
 }  // namespace vorn::prep

@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "prep/line_tracker.h"
 #include "prep/pieces.h"
 #include "prep/split_expression.h"
 
@@ -50,18 +51,21 @@ std::string_view operator_text(OperationKind kind) {
 
 class Flattener {
 public:
-    Flattener(std::string_view text, const FatalStop& stop) : text_(text), stop_(stop) {}
+    Flattener(std::string_view text, const FatalStop& stop, LineMap* lines)
+        : text_(text), stop_(stop), tracker_(lines) {}
 
     std::string run() {
         out_.reserve(text_.size() + text_.size() / 8);
         PieceReader pieces(text_);
         std::string_view piece;
-        while (pieces.next(piece)) {
+        for (std::size_t index = 0; pieces.next(piece); ++index) {
+            tracker_.from_piece(out_.size(), index);  // generated lines belong to their statement's line
             if (needs_flattening(piece))
                 flatten_piece(piece);
             else
                 out_ += piece;
         }
+        tracker_.finish(out_);
         return std::move(out_);
     }
 
@@ -194,6 +198,7 @@ private:
 
     std::string_view text_;
     const FatalStop& stop_;
+    LineTracker tracker_;
     std::string out_;
     std::string_view piece_;  // the source statement being flattened, for the messages
     std::vector<std::string> statements_;
@@ -202,8 +207,8 @@ private:
 
 }  // namespace
 
-std::string flatten_expressions(std::string_view text, const FatalStop& stop) {
-    return Flattener(text, stop).run();
+std::string flatten_expressions(std::string_view text, const FatalStop& stop, LineMap* lines) {
+    return Flattener(text, stop, lines).run();
 }
 
 }  // namespace vorn::prep

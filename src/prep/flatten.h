@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "output/line_map.h"
 #include "prep/fatal_stop.h"
 
 namespace vorn::prep {
@@ -17,6 +18,7 @@ inline constexpr std::size_t kMaxGeneratedStatements = 50;
 
 // The flattened program. On a fatal error the temporary source file keeps the
 // program as it came in and the scratch file holds the lines flattened so far.
-std::string flatten_expressions(std::string_view text, const FatalStop& stop);
+// Given a line map of the text, makes it a map of the flattened text.
+std::string flatten_expressions(std::string_view text, const FatalStop& stop, LineMap* lines = nullptr);
 
 }  // namespace vorn::prep

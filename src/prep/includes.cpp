@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <unordered_map>
 
+#include "prep/line_tracker.h"
 #include "prep/pieces.h"
 
 namespace vorn::prep {
@@ -10,23 +11,48 @@ namespace {
 
 constexpr std::string_view kDirective = "#include";
 
-// Where a piece comes from, for the message of a directive that cannot be parsed.
+// Where a piece comes from: for the message of a directive that cannot be
+// parsed, and for the line map.
 struct Origin {
     int main_line;                 // piece number in the main source, 0 inside an include file
     std::string_view include_name; // the include file being read
+    LineOrigin line;               // its file and physical line
+};
+
+struct IncludeFile {
+    std::string text;
+    int32_t file_index = 0;  // in the line map's files
+};
+
+// Physical line numbers of a file read in pieces: a piece cut at 255
+// characters belongs to the same line as the piece after it.
+class PhysicalLines {
+public:
+    int32_t next(std::string_view piece) {
+        int32_t line = line_;
+        if (piece.ends_with('\n')) ++line_;
+        return line;
+    }
+
+private:
+    int32_t line_ = 1;
 };
 
 class IncludeExpander {
 public:
-    IncludeExpander(const platform::Directory& directory, const FatalStop& stop, std::size_t size_hint)
-        : directory_(directory), stop_(stop) {
+    IncludeExpander(const platform::Directory& directory, const FatalStop& stop, std::size_t size_hint,
+                    LineMap* lines)
+        : directory_(directory), stop_(stop), lines_(lines), tracker_(lines) {
         out_.reserve(size_hint);
     }
 
     void expand_main(std::string_view source_text) {
         PieceReader pieces(source_text);
+        PhysicalLines physical;
         std::string_view piece;
-        for (int line = 1; pieces.next(piece); ++line) expand_piece(piece, Origin{line, {}}, 0);
+        for (int line = 1; pieces.next(piece); ++line)
+            expand_piece(piece, Origin{line, {}, {0, physical.next(piece)}}, 0);
+        tracker_.finish(out_);
     }
 
     std::string take_output() { return std::move(out_); }
@@ -36,6 +62,7 @@ private:
     void expand_piece(std::string_view piece, const Origin& origin, int depth) {
         std::size_t cursor = 0;
         while (cursor < piece.size()) {
+            tracker_.from(out_.size(), origin.line);  // again after each included file
             std::string_view rest = piece.substr(cursor);
             std::size_t directive = contains(rest, "#") ? find_ignoring_case(rest, kDirective) : rest.npos;
             std::size_t comment = rest.find(';');
@@ -59,24 +86,31 @@ private:
     }
 
     void expand_file(std::string_view name, int depth) {
-        const std::string* text = depth <= kMaxIncludeDepth ? read(name) : nullptr;
-        if (!text)
+        const IncludeFile* file = depth <= kMaxIncludeDepth ? read(name) : nullptr;
+        if (!file)
             stop_.leaving("\n ERROR: Unable to open INCLUDE FILE " + std::string(name) + "! \n\n", out_);
-        PieceReader pieces(*text);
+        PieceReader pieces(file->text);
+        PhysicalLines physical;
         std::string_view piece;
-        while (pieces.next(piece)) expand_piece(piece, Origin{0, name}, depth);
+        while (pieces.next(piece))
+            expand_piece(piece, Origin{0, name, {file->file_index, physical.next(piece)}}, depth);
     }
 
-    // The file's text, read once per run however often it is included.
-    const std::string* read(std::string_view name) {
+    // The file, read once per run however often it is included.
+    const IncludeFile* read(std::string_view name) {
         if (name.size() > kMaxIncludeNameLength || name.find('\0') != std::string_view::npos)
             return nullptr;
         std::string key(name);
-        auto found = texts_.find(key);
-        if (found == texts_.end()) {
+        auto found = files_.find(key);
+        if (found == files_.end()) {
             auto text = directory_.read_text(name);
             if (!text) return nullptr;
-            found = texts_.emplace(std::move(key), std::move(*text)).first;
+            IncludeFile file{std::move(*text)};
+            if (lines_) {
+                file.file_index = static_cast<int32_t>(lines_->files.size());
+                lines_->files.push_back(directory_.display_name(name));
+            }
+            found = files_.emplace(std::move(key), std::move(file)).first;
         }
         return &found->second;
     }
@@ -95,15 +129,17 @@ private:
 
     const platform::Directory& directory_;
     const FatalStop& stop_;
+    LineMap* lines_;
+    LineTracker tracker_;
     std::string out_;
-    std::unordered_map<std::string, std::string> texts_;
+    std::unordered_map<std::string, IncludeFile> files_;
 };
 
 }  // namespace
 
 std::string expand_includes(std::string_view source_text, const platform::Directory& directory,
-                            const FatalStop& stop) {
-    IncludeExpander expander(directory, stop, source_text.size());
+                            const FatalStop& stop, LineMap* lines) {
+    IncludeExpander expander(directory, stop, source_text.size(), lines);
     expander.expand_main(source_text);
     return expander.take_output();
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "output/line_map.h"
 #include "platform/files.h"
 #include "prep/fatal_stop.h"
 
@@ -18,8 +19,9 @@ inline constexpr int kMaxIncludeDepth = 32;
 inline constexpr std::size_t kMaxIncludeNameLength = 79;
 
 // The expanded text. On a fatal error the temporary source file is left with
-// what was expanded up to the failure.
+// what was expanded up to the failure. Given a line map whose files[0] names the
+// program file, fills its lines and adds each include file to its files.
 std::string expand_includes(std::string_view source_text, const platform::Directory& directory,
-                            const FatalStop& stop);
+                            const FatalStop& stop, LineMap* lines = nullptr);
 
 }  // namespace vorn::prep

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "prep/line_tracker.h"
 #include "prep/pieces.h"
 
 namespace vorn::prep {
@@ -30,8 +31,8 @@ bool take_further_tokens(std::string_view piece, std::size_t position, std::vect
 
 class MacroPass {
 public:
-    MacroPass(std::string_view text, std::string_view library, const FatalStop& stop)
-        : text_(text), library_(library), stop_(stop) {}
+    MacroPass(std::string_view text, std::string_view library, const FatalStop& stop, LineMap* lines)
+        : text_(text), library_(library), stop_(stop), tracker_(lines) {}
 
     std::string run() {
         collect();
@@ -41,7 +42,8 @@ public:
         std::string line;
         PieceReader pieces(text_);
         std::string_view piece;
-        while (pieces.next(piece)) {
+        for (std::size_t index = 0; pieces.next(piece); ++index) {
+            tracker_.from_piece(out.size(), index);  // the body lines of a call belong to the call line
             std::size_t position = 0;
             auto first = take_token(piece, position, kMacroDelimiters);
             const Macro* macro = first ? find(*first) : nullptr;
@@ -53,6 +55,7 @@ public:
                 stop_.leaving(message("More than 10 arguments in macro call", piece), text_, out);
             expand(*macro, arguments, piece, line, out);
         }
+        tracker_.finish(out);
         return out;
     }
 
@@ -125,13 +128,15 @@ private:
     std::string_view text_;
     std::string_view library_;
     const FatalStop& stop_;
+    LineTracker tracker_;
     std::vector<Macro> macros_;
 };
 
 }  // namespace
 
-std::string expand_macros(std::string_view text, std::string_view library, const FatalStop& stop) {
-    return MacroPass(text, library, stop).run();
+std::string expand_macros(std::string_view text, std::string_view library, const FatalStop& stop,
+                          LineMap* lines) {
+    return MacroPass(text, library, stop, lines).run();
 }
 
 }  // namespace vorn::prep

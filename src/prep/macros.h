@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "output/line_map.h"
 #include "prep/fatal_stop.h"
 
 namespace vorn::prep {
@@ -18,6 +19,8 @@ inline constexpr std::size_t kMaxMacroParameters = 10;
 
 // The program with every macro call expanded, given the library's text. On a
 // fatal error the temporary source file keeps the program as it came in.
-std::string expand_macros(std::string_view text, std::string_view library, const FatalStop& stop);
+// Given a line map of the text, makes it a map of the expanded text.
+std::string expand_macros(std::string_view text, std::string_view library, const FatalStop& stop,
+                          LineMap* lines = nullptr);
 
 }  // namespace vorn::prep

@@ -13,15 +13,15 @@ namespace vorn::prep {
 // temporary source file is written once at the end; a pass that ends the run
 // early first leaves it (and the scratch file) as it would stand at that moment.
 std::string prepare_source(std::string_view source_text, const PrepFiles& files,
-                           const platform::Directory& directory) {
+                           const platform::Directory& directory, LineMap* lines) {
     if (!directory.write(files.temporary_name, ""))
         throw EarlyEnd::fatal_stop("\n\n ERROR: Unable to create temporary file!\n\n");
     const FatalStop stop(files.temporary_name, files.scratch_name, directory);
 
-    std::string text = expand_includes(source_text, directory, stop);
-    text = substitute_defines(text, files.source_name, stop);
-    if (auto library = directory.read_text(kMacroLibraryName)) text = expand_macros(text, *library, stop);
-    text = flatten_expressions(text, stop);
+    std::string text = expand_includes(source_text, directory, stop, lines);
+    text = substitute_defines(text, files.source_name, stop, lines);
+    if (auto library = directory.read_text(kMacroLibraryName)) text = expand_macros(text, *library, stop, lines);
+    text = flatten_expressions(text, stop, lines);
 
     if (!directory.write(files.temporary_name, text)) {
         directory.write(files.scratch_name, text);

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "output/line_map.h"
 #include "platform/files.h"
 
 namespace vorn::prep {
@@ -17,8 +18,10 @@ struct PrepFiles {
 
 // Runs the passes in order over the source text (already read in text mode),
 // leaving the temporary source file on disk with each pass's output, and returns
-// the prepared program. A failure ends the run by throwing EarlyEnd.
+// the prepared program. A failure ends the run by throwing EarlyEnd. Given a
+// line map whose files[0] names the program file, leaves in it where each line
+// of the prepared program came from.
 std::string prepare_source(std::string_view source_text, const PrepFiles& files,
-                           const platform::Directory& directory);
+                           const platform::Directory& directory, LineMap* lines = nullptr);
 
 }  // namespace vorn::prep

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "compile/context.h"
+#include "output/hllcodes.h"  // the arguments of the rows of stmt/arith_statements.def
 
 namespace vorn {
 

@@ -1,8 +1,10 @@
 #include "stmt/arithmetic.h"
 
+#include <array>
 #include <cmath>
 #include <optional>
 
+#include "output/hllcodes.h"
 #include "stmt/controller_float.h"
 
 namespace vorn {
@@ -16,7 +18,6 @@ constexpr int divide_by_zero_message = 78;
 constexpr int two_state_variables_message = 81;
 constexpr int divide_by_state_variable_message = 84;
 
-constexpr int32_t constant_assignment_hllcode = 22;
 constexpr double largest_mask = 65535;
 
 // How the words after the ADC channel word are formed; "first" is the operand the
@@ -37,9 +38,9 @@ struct ArithmeticRow {
     Operator op;
     OperandKind first, second;
     Order order;
-    int32_t hllcode;
-    int32_t negated_hllcode;  // variable_constant_sum: when the variable enters negated
     Form form;
+    int32_t hllcode;
+    int32_t negated_hllcode = 0;  // variable_constant_sum: when the variable enters negated
 };
 
 using enum OperandKind;
@@ -47,27 +48,32 @@ using enum Form;
 using enum Order;
 
 // Subtraction is compiled as the addition of the negated right operand.
-constexpr ArithmeticRow arithmetic_table[] = {
-    {Operator::add, user_variable, constant, either, 24, 23, variable_constant_sum},
-    {Operator::multiply, user_variable, constant, either, 42, 42, variable_constant_scaled},
-    {Operator::divide, user_variable, constant, first_left, 43, 43, variable_constant_scaled},
-    {Operator::divide, user_variable, constant, first_right, 75, 75, variable_constant_scaled},
-    {Operator::bit_and, user_variable, constant, either, 98, 98, constant_mask},
-    {Operator::bit_or, user_variable, constant, either, 99, 99, constant_mask},
-    {Operator::bit_xor, user_variable, constant, either, 104, 104, constant_mask},
-    {Operator::add, state_variable, constant, either, 45, 44, variable_constant_sum},
-    {Operator::multiply, state_variable, constant, either, 46, 46, variable_constant_scaled},
-    {Operator::divide, state_variable, constant, first_left, 47, 47, variable_constant_scaled},
-    {Operator::add, user_variable, user_variable, first_left, 61, 61, signed_pair},
-    {Operator::multiply, user_variable, user_variable, first_left, 62, 62, combined_sign_pair},
-    {Operator::divide, user_variable, user_variable, first_left, 63, 63, combined_sign_pair},
-    {Operator::bit_and, user_variable, user_variable, first_left, 100, 100, plain_pair},
-    {Operator::bit_or, user_variable, user_variable, first_left, 101, 101, plain_pair},
-    {Operator::bit_xor, user_variable, user_variable, first_left, 105, 105, plain_pair},
-    {Operator::add, state_variable, user_variable, either, 64, 64, signed_pair},
-    {Operator::multiply, state_variable, user_variable, either, 65, 65, combined_sign_pair},
-    {Operator::divide, state_variable, user_variable, first_left, 66, 66, combined_sign_pair},
-};
+constexpr auto arithmetic_table = [] {
+    using namespace hllcode;
+    return std::to_array<ArithmeticRow>({
+        {Operator::add, user_variable, constant, either, variable_constant_sum, assign_variable_plus_constant,
+         assign_negated_variable_plus_constant},
+        {Operator::multiply, user_variable, constant, either, variable_constant_scaled, assign_variable_times_constant},
+        {Operator::divide, user_variable, constant, first_left, variable_constant_scaled, assign_variable_over_constant},
+        {Operator::divide, user_variable, constant, first_right, variable_constant_scaled, assign_constant_over_variable},
+        {Operator::bit_and, user_variable, constant, either, constant_mask, assign_variable_and_constant},
+        {Operator::bit_or, user_variable, constant, either, constant_mask, assign_variable_or_constant},
+        {Operator::bit_xor, user_variable, constant, either, constant_mask, assign_variable_xor_constant},
+        {Operator::add, state_variable, constant, either, variable_constant_sum, assign_state_plus_constant,
+         assign_negated_state_plus_constant},
+        {Operator::multiply, state_variable, constant, either, variable_constant_scaled, assign_state_times_constant},
+        {Operator::divide, state_variable, constant, first_left, variable_constant_scaled, assign_state_over_constant},
+        {Operator::add, user_variable, user_variable, first_left, signed_pair, assign_variable_plus_variable},
+        {Operator::multiply, user_variable, user_variable, first_left, combined_sign_pair, assign_variable_times_variable},
+        {Operator::divide, user_variable, user_variable, first_left, combined_sign_pair, assign_variable_over_variable},
+        {Operator::bit_and, user_variable, user_variable, first_left, plain_pair, assign_variable_and_variable},
+        {Operator::bit_or, user_variable, user_variable, first_left, plain_pair, assign_variable_or_variable},
+        {Operator::bit_xor, user_variable, user_variable, first_left, plain_pair, assign_variable_xor_variable},
+        {Operator::add, state_variable, user_variable, either, signed_pair, assign_state_plus_variable},
+        {Operator::multiply, state_variable, user_variable, either, combined_sign_pair, assign_state_times_variable},
+        {Operator::divide, state_variable, user_variable, first_left, combined_sign_pair, assign_state_over_variable},
+    });
+}();
 
 struct Match {
     const ArithmeticRow& row;
@@ -195,7 +201,7 @@ void fill_instruction(Context& context, const Match& match, int32_t destination)
 
 void assign_constant(Context& context, double value, int32_t destination) {
     Instruction& instruction = context.instruction;
-    instruction.start(constant_assignment_hllcode);
+    instruction.start(hllcode::assign_constant);
     instruction.append(0);
     instruction.append(context.register_class);
     instruction.append(destination);

@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "output/hllcodes.h"
 #include "stmt/arith_compilers.h"
 #include "stmt/arithmetic.h"
 #include "stmt/controller_float.h"
@@ -17,12 +18,6 @@ constexpr int invalid_expression_message = 12;
 constexpr int invalid_assignment_message = 13;
 constexpr int var_expected_message = 40;
 constexpr int function_negated_message = 79;
-
-constexpr int32_t register_hllcode = 97;
-constexpr int32_t table_element_hllcode = 52;
-constexpr int32_t complement_hllcode = 102;
-constexpr int32_t table_store_constant_hllcode = 53;
-constexpr int32_t table_store_variable_hllcode = 54;
 
 // The operator characters between two operands. They are read as characters,
 // not tokens: "*" and "^" are no tokens of the language.
@@ -72,7 +67,7 @@ void compile_complement(Context& context, const Operand& before, int32_t destina
         report_error_at(context, invalid_expression_message, operand.place);
         return;
     }
-    context.instruction.start(complement_hllcode);
+    context.instruction.start(hllcode::assign_complement);
     for (int32_t word : {0, 0, operand.index, destination}) context.instruction.append(word);
 }
 
@@ -90,7 +85,7 @@ bool compile_standalone(Context& context, const Operand& operand, int32_t destin
     switch (operand.kind) {
     case OperandKind::register_:
         if (!operand.positive) return refuse(context, invalid_expression_message, operand.place);
-        start_arithmetic(context, register_hllcode);
+        start_arithmetic(context, hllcode::assign_register);
         instruction.append(operand.index);
         break;
     case OperandKind::function:
@@ -101,7 +96,7 @@ bool compile_standalone(Context& context, const Operand& operand, int32_t destin
         break;
     case OperandKind::table_element:
         if (!operand.positive) return refuse(context, invalid_expression_message, operand.place);
-        start_arithmetic(context, table_element_hllcode);
+        start_arithmetic(context, hllcode::assign_table_element);
         instruction.append(operand.table);
         instruction.append(operand.index);
         break;
@@ -160,12 +155,12 @@ void compile_table_assignment(Context& context, int table) {
     scanner.next_token();
     Instruction& instruction = context.instruction;
     if (scanner.kind == NUMBER) {
-        instruction.start(table_store_constant_hllcode);
+        instruction.start(hllcode::store_constant_in_table);
         instruction.append(table);
         instruction.append(index);
         for (int32_t word : encode_controller_float(scanner.value)) instruction.append(word);
     } else if (is_user_variable(scanner.kind)) {
-        instruction.start(table_store_variable_hllcode);
+        instruction.start(hllcode::store_variable_in_table);
         instruction.append(table);
         instruction.append(index);
         instruction.append(user_variable_index(scanner.kind));

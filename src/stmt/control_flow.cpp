@@ -5,20 +5,13 @@
 #include <algorithm>
 #include <optional>
 
+#include "output/hllcodes.h"
 #include "stmt/condition.h"
 #include "stmt/operand.h"
 #include "stmt/structure_compilers.h"
 
 namespace vorn {
 namespace {
-
-constexpr int32_t pass_1_marker = 11;  // one instruction, counted but never emitted
-constexpr int32_t endif_hllcode = 18;
-constexpr int32_t else_hllcode = 19;
-constexpr int32_t wend_hllcode = 21;
-constexpr int32_t if_without_else_hllcode = 16;
-constexpr int32_t if_with_else_hllcode = 17;
-constexpr int32_t while_hllcode = 20;
 
 constexpr int message_missing_while = 19;
 constexpr int message_missing_wend = 20;
@@ -72,7 +65,7 @@ void compile_opening(Context& context, const OpeningWord& word) {
     open_structure(context, word, ordinal);
     ++count;
     if (context.pass == Pass::one) {
-        context.instruction.hllcode = pass_1_marker;
+        context.instruction.hllcode = hllcode::pass_1_marker;
         return;
     }
     const JumpRecord& jump = (context.records.structure.*word.jumps)[static_cast<size_t>(ordinal)];
@@ -123,10 +116,10 @@ void compile_else(Context& context, int) {
         structure->else_ordinal = counts.elses;
         structure->index_after_else = current_index(context) + 1;
         structure->distance_to_else = distance_past_current(context, structure->index_after);
-        context.instruction.start(pass_1_marker);
+        context.instruction.start(hllcode::pass_1_marker);
     } else {
         if (is_overflowing(counts.elses)) context.diagnostics.fatal_error(message_else_array_overflow);
-        context.instruction.start(else_hllcode);
+        context.instruction.start(hllcode::else_branch);
         context.instruction.append(context.records.structure.elses[static_cast<size_t>(counts.elses)].distance);
     }
     ++counts.elses;
@@ -144,14 +137,14 @@ void compile_endif(Context& context, int) {
         if (structure.has_else) {
             if (is_overflowing(structure.else_ordinal)) context.diagnostics.fatal_error(message_else_array_overflow);
             records.elses[static_cast<size_t>(structure.else_ordinal)] = {
-                else_hllcode, distance_past_current(context, structure.index_after_else)};
-            if_jump = {if_with_else_hllcode, structure.distance_to_else};
+                hllcode::else_branch, distance_past_current(context, structure.index_after_else)};
+            if_jump = {hllcode::if_with_else, structure.distance_to_else};
         } else {
-            if_jump = {if_without_else_hllcode, distance_past_current(context, structure.index_after)};
+            if_jump = {hllcode::if_without_else, distance_past_current(context, structure.index_after)};
         }
     }
     ++context.records.counts.endifs;
-    context.instruction.start(context.pass == Pass::one ? pass_1_marker : endif_hllcode);
+    context.instruction.start(context.pass == Pass::one ? hllcode::pass_1_marker : hllcode::endif);
 }
 
 void compile_wend(Context& context, int) {
@@ -162,10 +155,10 @@ void compile_wend(Context& context, int) {
     if (context.pass == Pass::one) {
         if (is_overflowing(structure.ordinal)) context.diagnostics.fatal_error(while_word.array_overflow);
         context.records.structure.whiles[static_cast<size_t>(structure.ordinal)] = {
-            while_hllcode, distance_past_current(context, structure.index_after)};
+            hllcode::while_loop, distance_past_current(context, structure.index_after)};
     }
     ++context.records.counts.wends;
-    context.instruction.start(context.pass == Pass::one ? pass_1_marker : wend_hllcode);
+    context.instruction.start(context.pass == Pass::one ? hllcode::pass_1_marker : hllcode::wend);
 }
 
 }  // namespace vorn

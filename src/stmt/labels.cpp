@@ -5,15 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "output/hllcodes.h"
 #include "stmt/punctuation.h"
 #include "stmt/structure_compilers.h"
 
 namespace vorn {
 namespace {
 
-constexpr int32_t pass_1_marker = 11;  // one instruction, counted but never emitted
-constexpr int32_t end_hllcode = 29;
-constexpr int32_t run_hllcode = 28;
 constexpr std::string_view plc_program_name = "plc_program";
 
 // Tokens the pass-1 forms read after "(" while looking for ")".
@@ -92,7 +90,7 @@ void skip_label_arguments(Context& context, int most_tokens) {
     if (!scanner.expect_lparen()) return;
     read_in_label_reference_mode(scanner);
     for (int read = 1; read < most_tokens && scanner.kind != RPAREN; ++read) scanner.next_token();
-    context.instruction.start(pass_1_marker);
+    context.instruction.start(hllcode::pass_1_marker);
 }
 
 }  // namespace
@@ -124,7 +122,7 @@ void compile_end(Context& context, int) {
     ProgramEndCounts& counts = context.records.counts;
     if (program_open(counts)) {
         ++counts.ends;
-        context.instruction.start(end_hllcode);
+        context.instruction.start(hllcode::end_program);
         return;
     }
     refuse_here(context, counts.ends + 1 >= counts.program_labels ? message_end_without_label : message_label_without_end);
@@ -171,7 +169,7 @@ void compile_run_stop(Context& context, int hllcode) {
         const ProgramLabel* label = read_label_reference(context);
         if (!label) return;
         // A subroutine returns to a caller; it cannot run as a motion program.
-        if (hllcode == run_hllcode && label->contains_ret) {
+        if (hllcode == hllcode::run_program && label->contains_ret) {
             scanner.report_error_at_token(message_cannot_run_subroutine);
             return;
         }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "output/hllcodes.h"
 #include "stmt/punctuation.h"
 
 namespace vorn {
@@ -29,15 +30,15 @@ constexpr int negative_square_root_message = 83;
 
 // The functions in StatementCode order, from "abs" (405) to "arctan" (413).
 constexpr std::array<ArithmeticFunction, 9> functions = {{
-    {59, true, [](double x) { return std::fabs(x); }},                              // abs
-    {57, true, [](double x) { return x > 0 ? 1.0 : x < 0 ? -1.0 : 0.0; }},         // sign
-    {58, true, [](double x) { return x - std::trunc(x); }},                         // frac
-    {60, true, [](double x) { return std::trunc(x); }},                             // int
-    {76, false, [](double x) { return std::sqrt(x); }},                             // sqrt
-    {77, false, [](double x) { return std::sin(x); }},                              // sin
-    {78, false, [](double x) { return std::cos(x); }},                              // cos
-    {79, false, [](double x) { return std::tan(x); }},                              // tan
-    {80, false, [](double x) { return std::atan(x); }},                             // arctan
+    {hllcode::assign_abs, true, [](double x) { return std::fabs(x); }},
+    {hllcode::assign_sign, true, [](double x) { return x > 0 ? 1.0 : x < 0 ? -1.0 : 0.0; }},
+    {hllcode::assign_frac, true, [](double x) { return x - std::trunc(x); }},
+    {hllcode::assign_int, true, [](double x) { return std::trunc(x); }},
+    {hllcode::assign_sqrt, false, [](double x) { return std::sqrt(x); }},
+    {hllcode::assign_sin, false, [](double x) { return std::sin(x); }},
+    {hllcode::assign_cos, false, [](double x) { return std::cos(x); }},
+    {hllcode::assign_tan, false, [](double x) { return std::tan(x); }},
+    {hllcode::assign_arctan, false, [](double x) { return std::atan(x); }},
 }};
 const ArithmeticFunction& square_root = functions[4];
 
@@ -99,7 +100,7 @@ SourcePlace token_place(const Scanner& scanner) {
 void report_error_at(Context& context, int message, SourcePlace place) {
     Scanner& scanner = context.scanner;
     if (place.line_number == scanner.source_line_number) {
-        context.diagnostics.report_error(message, {place.column, scanner.current_line()});
+        context.diagnostics.report_error(message, scanner.position_at(place.column));
         scanner.text.clear();
     } else {
         scanner.report_error(message);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "compile/context.h"
+#include "output/hllcodes.h"  // the arguments of the rows of stmt/structure_statements.def
 
 namespace vorn {
 

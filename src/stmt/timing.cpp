@@ -2,6 +2,7 @@
 // registers and the timer, sine generator and table switches.
 #include <bit>
 
+#include "output/hllcodes.h"
 #include "stmt/byte_argument.h"
 #include "stmt/condition.h"
 #include "stmt/operand.h"
@@ -10,11 +11,6 @@
 
 namespace vorn {
 namespace {
-
-
-constexpr int32_t delay_hllcode = 25;
-constexpr int32_t wait_until_hllcode = 34;
-constexpr int32_t int_reg_clr_hllcode = 41;
 
 constexpr double longest_delay = 65535;
 constexpr double largest_register_mask = 255;
@@ -39,7 +35,7 @@ void compile_delay(Context& context, int) {
     Instruction& instruction = context.instruction;
     if (!scanner.expect_lparen()) return;
     scanner.next_token();
-    instruction.start(delay_hllcode);
+    instruction.start(hllcode::delay);
     if (is_user_variable(scanner.kind)) {
         instruction.append(1);
         instruction.append(user_variable_index(scanner.kind));
@@ -59,7 +55,7 @@ void compile_delay(Context& context, int) {
 // "wait_until" (condition): word 2 is the index of the instruction after it.
 void compile_wait_until(Context& context, int) {
     if (!compile_conditional_instruction(context)) return;
-    context.instruction.hllcode = wait_until_hllcode;
+    context.instruction.hllcode = hllcode::wait_until;
     context.instruction.words[2] = context.download.instruction_counter + 1;
 }
 
@@ -77,7 +73,7 @@ void compile_int_reg_clr(Context& context, int) {
         return;
     }
     const int32_t mask = static_cast<int32_t>(scanner.value);
-    instruction.start(int_reg_clr_hllcode);
+    instruction.start(hllcode::int_reg_clr);
     instruction.append(mask);
     for (;;) {
         scanner.next_token();

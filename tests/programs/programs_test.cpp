@@ -1,6 +1,6 @@
 // End-to-end programs: each folder below tests/programs holds prog.hll (and any
 // include or library files it needs) and expected/ with the listing, the log and
-// a dump of the download file. VORN_REBASE=1 rewrites the expectations after a
+// vorndump's dump of the download file. VORN_REBASE=1 rewrites the expectations after a
 // deliberate change; review their diff like code.
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <iterator>
 
 #include "driver/run.h"
-#include "support/dump.h"
+#include "output/download_dump.h"
 #include "support/temp_dir.h"
 
 namespace vorn {
@@ -27,6 +27,13 @@ std::string read_file(const fs::path& path) {
 void write_file(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
+}
+
+// vorndump's view of the download file, with whatever it finds wrong.
+std::string readable_download(const std::string& bytes) {
+    DownloadCheck check = check_download(bytes);
+    for (const DownloadProblem& problem : check.problems) check.dump += describe(problem) + "\n";
+    return check.dump;
 }
 
 std::vector<std::string> program_folders() {
@@ -56,7 +63,7 @@ TEST_P(ProgramTest, CompilesToItsExpectedFiles) {
     const std::pair<std::string, std::string> outputs[] = {
         {"prog.LST", dir.read("prog.LST")},
         {"WINDOWS.TXT", dir.read("WINDOWS.TXT")},
-        {"prog.LOD.dump", "exit status " + std::to_string(status) + "\n" + testing::dump_download(dir.read("prog.LOD"))},
+        {"prog.LOD.dump", "exit status " + std::to_string(status) + "\n" + readable_download(dir.read("prog.LOD"))},
     };
     const bool rebase = std::getenv("VORN_REBASE") != nullptr;
     for (const auto& [name, actual] : outputs) {

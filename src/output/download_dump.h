@@ -1,0 +1,41 @@
+// Checking a download file and printing it readably: the header fields, then
+// one line per instruction with its hllcode's name. What vorndump does, and the
+// end-to-end tests' view of the files they compile.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorn {
+
+enum class DownloadProblemKind {
+#define DOWNLOAD_PROBLEM(identifier, text) identifier,
+#include "output/download_problems.def"
+#undef DOWNLOAD_PROBLEM
+};
+
+struct DownloadProblem {
+    DownloadProblemKind kind;
+    std::string detail;  // what was found, where, and what was expected
+};
+
+// "checksum mismatch: the header says ..., the instructions sum to ...".
+std::string describe(const DownloadProblem& problem);
+
+struct DownloadCheck {
+    std::string dump;                      // the header and the instructions, as far as they could be read
+    std::vector<DownloadProblem> problems;  // empty for a sound file
+};
+
+// Checks the bytes of a download file and dumps them. A file too short for its
+// header, or one without the signature, is not dumped at all; otherwise the
+// dump holds every complete instruction.
+DownloadCheck check_download(std::string_view bytes);
+
+// vorndump FILE: prints the dump of a sound file to `out` and returns 0; for a
+// file that cannot be read or is damaged, prints each problem to `err` and returns 1.
+int dump_download_file(const std::string& path, std::ostream& out, std::ostream& err);
+
+}  // namespace vorn

@@ -1,0 +1,14 @@
+// Whether a run also shows its diagnostics on standard error.
+#pragma once
+
+#include "platform/settings.h"
+
+namespace vorn::platform {
+
+// VORNC_DIAGNOSTICS=gcc turns them on and =off turns them off (in any case);
+// unset, or set to anything else, they are on when standard error is a terminal.
+bool terminal_diagnostics_wanted(const VariableLookup& variable, bool standard_error_is_terminal);
+
+bool standard_error_is_terminal();
+
+}  // namespace vorn::platform

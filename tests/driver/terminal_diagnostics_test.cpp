@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "driver/run.h"
+#include "platform/terminal.h"
+#include "support/temp_dir.h"
+
+namespace vorn {
+namespace {
+
+using Files = std::map<std::string, std::string>;
+
+struct Outcome {
+    std::string terminal;  // what the run showed on the diagnostics stream
+    Files directory;       // every file the directory holds afterwards, by name
+};
+
+Outcome compile(const std::string& command_line, const Files& files, bool terminal_on) {
+    testing::TempDir dir;
+    for (const auto& [name, text] : files) dir.write(name, text);
+    std::ostringstream terminal;
+    platform::Environment environment;
+    environment.working_directory = dir.path();
+    std::time_t epoch = 0;
+    gmtime_r(&epoch, &environment.start_time);
+    if (terminal_on) environment.terminal_diagnostics = &terminal;
+    run(command_line, environment);
+
+    Outcome outcome{terminal.str(), {}};
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path()))
+        if (entry.is_regular_file()) {
+            std::string name = entry.path().lexically_relative(dir.path()).generic_string();
+            outcome.directory[name] = dir.read(name);
+        }
+    return outcome;
+}
+
+// Compiles with the diagnostics shown and without; the files must not differ.
+std::string shown_diagnostics(const std::string& command_line, const Files& files) {
+    Outcome on = compile(command_line, files, true);
+    Outcome off = compile(command_line, files, false);
+    EXPECT_EQ(on.directory, off.directory);
+    EXPECT_EQ(off.terminal, "");
+    return on.terminal;
+}
+
+TEST(TerminalDiagnostics, NameTheIncludeFilesOwnLineAndTheMacroCallLine) {
+    const Files files{
+        {"prog.hll", "; demo\n#include \"defs.inc\"\nplc_program:\n  scale(var3)\nend\n"},
+        {"defs.inc", "var1 = 1\n\tvar2 = = 3\n"},
+        {"hll/system.lib", "#start_macro\nscale(p)\n  p = p / 0\n#end_macro\n"},
+    };
+    EXPECT_EQ(shown_diagnostics("prog", files),
+              "defs.inc:2:16: error: VAR# Expected\n"
+              "        var2 = = 3\n"
+              "               ^\n"
+              "prog.hll:4:17: error: Cannot divide by zero\n"
+              "  var3 = var3 / 0\n"
+              "                ^\n"
+              "prog.hll: 2 errors, 0 warnings\n");
+}
+
+TEST(TerminalDiagnostics, AFlattenedStatementMapsToItsOwnLine) {
+    const Files files{{"prog.hll", "plc_program:\nend\n\nvar5 = var1 / 0 + var2\n"}};
+    EXPECT_EQ(shown_diagnostics("prog", files),
+              "prog.hll:4:17: error: Cannot divide by zero\n"
+              "var121 = var1 / 0\n"
+              "                ^\n"
+              "prog.hll: 1 error, 0 warnings\n");
+}
+
+TEST(TerminalDiagnostics, ShowWholeProgramErrorsAndStopsWithoutALine) {
+    const Files program{{"PROG.HLL", "if var1 > 2\n"}};
+    const Files missing_include{{"prog.hll", "#include \"absent.inc\"\n"}};
+    const Files late_define{{"prog.hll", "x\n#define a 1\n"}};
+    EXPECT_EQ(shown_diagnostics("prog /x", program),
+              "vornc: warning: Invalid input flag '/x' ignored\n"
+              "PROG.HLL:1:4: error: Syntax Error: missing (\n"
+              "if var1 > 2\n"
+              "   ^\n"
+              "PROG.HLL: error: PLC program missing\n"
+              "PROG.HLL: 2 errors, 0 warnings\n");
+    EXPECT_EQ(shown_diagnostics("prog", missing_include),
+              "prog.hll: fatal error: Unable to open INCLUDE FILE absent.inc\n");
+    EXPECT_EQ(shown_diagnostics("prog", late_define),
+              "prog.hll: fatal error: All #define statements must be together at the top of the .HLL file "
+              "(prog.HLL) specified on the command line\n");
+    EXPECT_EQ(shown_diagnostics("", {}), "vornc: fatal error: No input file name\n");
+    EXPECT_EQ(shown_diagnostics("absent", {}), "vornc: fatal error: absent.HLL file not found\n");
+}
+
+TEST(TerminalDiagnosticsSetting, OffWinsOverTheTerminalAndGccWinsOverItsAbsence) {
+    struct Case {
+        const char* setting;  // nullptr: unset
+        bool terminal;
+        bool shown;
+    };
+    for (const Case& c : {Case{nullptr, true, true}, Case{nullptr, false, false}, Case{"gcc", false, true},
+                          Case{"GCC", false, true}, Case{"off", true, false}, Case{"Off", true, false},
+                          Case{"other", true, true}, Case{"other", false, false}}) {
+        platform::VariableLookup lookup = [&](const std::string& name) -> std::optional<std::string> {
+            if (name == "VORNC_DIAGNOSTICS" && c.setting) return c.setting;
+            return std::nullopt;
+        };
+        EXPECT_EQ(platform::terminal_diagnostics_wanted(lookup, c.terminal), c.shown)
+            << (c.setting ? c.setting : "unset") << ", terminal " << c.terminal;
+    }
+}
+
+}  // namespace
+}  // namespace vorn

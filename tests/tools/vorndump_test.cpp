@@ -1,0 +1,194 @@
+// vorndump: the dump of a sound download file, and a message of its own for each
+// kind of damage, both in-process and through the built tool.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "output/download_dump.h"
+#include "output/download_file.h"
+#include "support/temp_dir.h"
+
+namespace vorn {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The PLC entry, a command whose code two keywords share, an ENDIF, and an
+// hllcode and a command code the compiler never emits. 70 bytes: the
+// instructions start at bytes 50, 54, 60, 62 and 66.
+std::string sound_file() {
+    DownloadFile file;
+    file.restart();
+    auto add = [&](int32_t hllcode, std::initializer_list<int32_t> words) {
+        Instruction instruction;
+        instruction.start(hllcode);
+        for (int32_t word : words) instruction.append(word);
+        file.append(instruction);
+    };
+    add(35, {-1});
+    add(5, {167, 6});
+    add(18, {});
+    add(200, {1});
+    add(5, {999});
+    file.rewrite_header(5);
+    return file.bytes();
+}
+
+const std::string sound_dump =
+    "signature     11 22 33 44 55 66 12 34\n"
+    "version       5.0\n"
+    "byte order    01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 11 12 13 14 15 16 17 18 19 1A 1B 1C 1D 1E\n"
+    "instructions  5\n"
+    "checksum      66971 (0x0001059B)\n"
+    "\n"
+    " index  code  name                      count  words\n"
+    "     0    35  PLC entry                     1  FFFF\n"
+    "     1     5  command gear_off              2  00A7 0006\n"
+    "     2    18  endif                         0\n"
+    "     3   200  unknown                       1  0001\n"
+    "     4     5  command (unknown)             1  03E7\n";
+
+std::vector<std::string> messages(const DownloadCheck& check) {
+    std::vector<std::string> texts;
+    for (const DownloadProblem& problem : check.problems) texts.push_back(describe(problem));
+    return texts;
+}
+
+TEST(Vorndump, DumpsTheHeaderAndEveryInstructionWithItsName) {
+    const DownloadCheck check = check_download(sound_file());
+    EXPECT_EQ(messages(check), std::vector<std::string>{});
+    EXPECT_EQ(check.dump, sound_dump);
+}
+
+TEST(Vorndump, NamesEachDamageInItsOwnMessage) {
+    const struct {
+        const char* damage;
+        std::function<void(std::string&)> apply;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"flipped signature byte", [](std::string& b) { b[3] ^= 0x01; },
+         {"bad signature: 11 22 33 45 55 66 12 34, expected 11 22 33 44 55 66 12 34"}},
+        {"other version", [](std::string& b) { b[18] = 1; }, {"bad version: 5.1, expected 5.0"}},
+        {"flipped byte-order byte", [](std::string& b) { b[22] ^= static_cast<char>(0x80); },
+         {"bad byte-order words: word 2 at byte 22 reads 83 04, expected 03 04"}},
+        {"flipped word byte", [](std::string& b) { b[58] ^= 0x01; },
+         {"checksum mismatch: the header says 66971 (0x0001059B), the instructions sum to 66972 (0x0001059C)"}},
+        {"wrong checksum", [](std::string& b) { b[12] = 0; },
+         {"checksum mismatch: the header says 66816 (0x00010500), the instructions sum to 66971 (0x0001059B)"}},
+        {"truncated header", [](std::string& b) { b.resize(49); },
+         {"truncated header: the file has 49 bytes, a header 50"}},
+        {"cut within an instruction", [](std::string& b) { b.resize(69); },
+         {"truncated instruction: instruction 4 at byte 66 has 3 of its 4 bytes"}},
+        {"cut between instructions", [](std::string& b) { b.resize(66); },
+         {"instruction count mismatch: the header says 5, the file holds 4",
+          "checksum mismatch: the header says 66971 (0x0001059B), the instructions sum to 65967 (0x000101AF)"}},
+        {"a byte too many", [](std::string& b) { b.push_back(0); },
+         {"trailing bytes: 1 byte from byte 70 on, after the last instruction"}},
+        {"count too high", [](std::string& b) { b[8] = 6; },
+         {"instruction count mismatch: the header says 6, the file holds 5"}},
+    };
+    for (const auto& c : cases) {
+        std::string bytes = sound_file();
+        c.apply(bytes);
+        EXPECT_EQ(messages(check_download(bytes)), c.messages) << c.damage;
+    }
+}
+
+TEST(Vorndump, EveryFlippedBitAndEveryCutIsReported) {
+    const std::string sound = sound_file();
+    for (size_t at = 0; at < sound.size(); ++at) {
+        EXPECT_FALSE(check_download(sound.substr(0, at)).problems.empty()) << "cut at " << at;
+        for (int bit = 0; bit < 8; ++bit) {
+            std::string bytes = sound;
+            bytes[at] = static_cast<char>(bytes[at] ^ (1 << bit));
+            EXPECT_FALSE(check_download(bytes).problems.empty()) << "byte " << at << " bit " << bit;
+        }
+    }
+}
+
+struct ToolRun {
+    int exit_status = -1;
+    std::string out, err;
+};
+
+// Runs a shell command line, capturing its standard output and standard error.
+ToolRun run(const std::string& command) {
+    testing::TempDir capture;
+    const std::string redirected =
+        command + " >'" + (capture.path() / "out").string() + "' 2>'" + (capture.path() / "err").string() + "'";
+    const int status = std::system(redirected.c_str());
+    ToolRun result;
+    if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
+    result.out = capture.read("out");
+    result.err = capture.read("err");
+    return result;
+}
+
+ToolRun run_vorndump(const std::string& arguments) { return run("'" VORNDUMP_EXECUTABLE "' " + arguments); }
+
+TEST(Vorndump, PrintsASoundFileAndExplainsWhatItCannotUse) {
+    testing::TempDir dir;
+    dir.write("sound.LOD", sound_file());
+    std::string damaged = sound_file();
+    damaged[12] = 0;
+    dir.write("damaged.LOD", damaged);
+    const std::string folder = dir.path().string();
+    const struct {
+        std::string arguments;
+        int exit_status;
+        std::string out, err;
+    } cases[] = {
+        {folder + "/sound.LOD", 0, sound_dump, ""},
+        {folder + "/damaged.LOD", 1, "",
+         "vorndump: " + folder + "/damaged.LOD: checksum mismatch: the header says 66816 (0x00010500), "
+                                 "the instructions sum to 66971 (0x0001059B)\n"},
+        {folder + "/missing.LOD", 1, "", "vorndump: " + folder + "/missing.LOD: cannot read: No such file or directory\n"},
+        {folder, 1, "", "vorndump: " + folder + ": cannot read: is a directory\n"},
+        {"", 1, "", "Usage: vorndump FILE.LOD\n"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun result = run_vorndump(c.arguments);
+        EXPECT_EQ(result.exit_status, c.exit_status) << c.arguments;
+        EXPECT_EQ(result.out, c.out) << c.arguments;
+        EXPECT_EQ(result.err, c.err) << c.arguments;
+    }
+}
+
+// Every download file the end-to-end programs and the examples compile to.
+TEST(Vorndump, ReadsEveryDownloadFileTheCompilerWrites) {
+    testing::TempDir dir;
+    std::vector<std::pair<fs::path, std::string>> programs;  // folder, program name
+    for (const auto& entry : fs::directory_iterator(VORN_TEST_PROGRAMS)) {
+        if (!entry.is_directory()) continue;
+        const fs::path folder = dir.path() / entry.path().filename();
+        fs::copy(entry.path(), folder, fs::copy_options::recursive);
+        programs.emplace_back(folder, "prog");
+    }
+    for (const auto& entry : fs::directory_iterator(VORN_EXAMPLES)) {
+        if (entry.path().extension() != ".hll") continue;
+        const fs::path folder = dir.path() / ("example_" + entry.path().stem().string());
+        fs::create_directories(folder);
+        fs::copy(entry.path(), folder);
+        programs.emplace_back(folder, entry.path().stem().string());
+    }
+    ASSERT_FALSE(programs.empty());
+    for (const auto& [folder, name] : programs) {
+        const ToolRun compiled = run("cd '" + folder.string() + "' && '" VORNC_EXECUTABLE "' " + name);
+        EXPECT_EQ(compiled.exit_status, 0) << folder;
+        const fs::path download = folder / (name + ".LOD");
+        const ToolRun dumped = run_vorndump("'" + download.string() + "'");
+        EXPECT_EQ(dumped.exit_status, 0) << download;
+        EXPECT_EQ(dumped.err, "") << download;
+        EXPECT_NE(dumped.out.find("PLC entry"), std::string::npos) << download;
+    }
+}
+
+}  // namespace
+}  // namespace vorn

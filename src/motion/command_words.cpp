@@ -22,23 +22,8 @@ void fail_here(Scanner& scanner, int message) {
 }
 
 std::optional<double> read_number(Scanner& scanner, int message) {
-    scanner.next_token();
-    if (scanner.kind == ERROR) return std::nullopt;
-    if (scanner.kind != NUMBER) {
-        scanner.report_error_at_token(message);
-        return std::nullopt;
-    }
+    if (!expect_next(scanner, NUMBER, message)) return std::nullopt;
     return scanner.value;
-}
-
-bool expect_token(Scanner& scanner, int kind, int message) {
-    scanner.next_token();
-    if (scanner.kind == ERROR) return false;
-    if (scanner.kind != kind) {
-        scanner.report_error_at_token(message);
-        return false;
-    }
-    return true;
 }
 
 }  // namespace vorn

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "compile/context.h"
+#include "compile/punctuation.h"
 #include "output/hllcodes.h"
 
 namespace vorn {
@@ -56,8 +57,5 @@ void fail_here(Scanner& scanner, int message);
 // Reads a token that must be a number; otherwise reports `message` at it. A token
 // the scanner already refused ends the statement without a further message.
 std::optional<double> read_number(Scanner& scanner, int message);
-
-// Reads a token that must be of the given kind, with the same rules.
-bool expect_token(Scanner& scanner, int kind, int message);
 
 }  // namespace vorn

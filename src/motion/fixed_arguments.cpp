@@ -83,14 +83,14 @@ void compile_fixed_arguments(Context& context, int command_code) {
     instruction.append(command_code);
     bool first = true;
     for (const ValueForm& argument : command.arguments) {
-        if (!first && !expect_token(scanner, COMMA, comma_expected)) return;
+        if (!first && !expect_next(scanner, COMMA, comma_expected)) return;
         first = false;
         scanner.next_token();
         if (scanner.kind == ERROR) return;
         if (command.variable_flag) instruction.append(is_variable(scanner.kind) ? 1 : 0);
         if (!append_value(context, argument, {}).ok) return;
     }
-    if (!expect_token(scanner, RPAREN, missing_rparen)) return;
+    if (!expect_next(scanner, RPAREN, missing_rparen)) return;
     if (const int message = final_check_message(command.final_check, instruction.words[1]))
         fail_here(scanner, message);
 }

@@ -8,7 +8,7 @@
 #include "stmt/arithmetic.h"
 #include "stmt/controller_float.h"
 #include "stmt/operand.h"
-#include "stmt/punctuation.h"
+#include "compile/punctuation.h"
 
 namespace vorn {
 namespace {

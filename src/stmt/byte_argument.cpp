@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "stmt/punctuation.h"
+#include "compile/punctuation.h"
 
 namespace vorn {
 namespace {

@@ -7,7 +7,7 @@
 #include "stmt/arith_compilers.h"
 #include "stmt/byte_argument.h"
 #include "stmt/operand.h"
-#include "stmt/punctuation.h"
+#include "compile/punctuation.h"
 
 namespace vorn {
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "output/hllcodes.h"
-#include "stmt/punctuation.h"
+#include "compile/punctuation.h"
 #include "stmt/structure_compilers.h"
 
 namespace vorn {

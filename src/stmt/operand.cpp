@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "output/hllcodes.h"
-#include "stmt/punctuation.h"
+#include "compile/punctuation.h"
 
 namespace vorn {
 namespace {

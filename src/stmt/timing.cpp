@@ -6,7 +6,7 @@
 #include "stmt/byte_argument.h"
 #include "stmt/condition.h"
 #include "stmt/operand.h"
-#include "stmt/punctuation.h"
+#include "compile/punctuation.h"
 #include "stmt/structure_compilers.h"
 
 namespace vorn {

@@ -1,4 +1,4 @@
-#include "stmt/punctuation.h"
+#include "compile/punctuation.h"
 
 namespace vorn {
 

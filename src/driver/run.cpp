@@ -11,6 +11,7 @@
 #include "output/emission.h"
 #include "output/file_names.h"
 #include "output/format.h"
+#include "output/hllcodes.h"
 #include "output/line_map.h"
 #include "output/terminal_diagnostics.h"
 #include "platform/clock.h"
@@ -24,7 +25,6 @@ constexpr const char* log_name = "WINDOWS.TXT";
 constexpr const char* ok_status_name = "VORNCOK.TMP";
 constexpr const char* error_status_name = "VORNCERR.TMP";
 constexpr const char* warning_status_name = "VORNCWRN.TMP";
-constexpr int32_t plc_entry_hllcode = 35;
 
 constexpr const char* usage_text =
     " ERROR: No input file name.\n\n"
@@ -97,7 +97,7 @@ private:
         Context context(options, listing_, log_, download_);
         if (terminal_) context.diagnostics.terminal = &*terminal_;
         run_pass_1(context, program);
-        reopen_outputs();
+        reopen_outputs(context, program);
         run_pass_2(context, program);
         context.diagnostics.check_program_end(context.records.end_counts());
         context.diagnostics.write_summary();
@@ -132,9 +132,10 @@ private:
     }
 
     void open_listing() {
-        if (!directory_.write(names_->listing, ""))
+        listing_file_ = directory_.create(names_->listing);
+        if (!listing_file_)
             throw EarlyEnd::fatal_stop(format("\n ERROR: Cannot open %s as listing file!\n\n", names_->listing.c_str()));
-        listing_open_ = true;
+        listing_.write_to(&*listing_file_);
     }
 
     void open_download() {
@@ -145,22 +146,32 @@ private:
 
     // Before pass 2 the listing and the download file start again empty; a failure
     // here ends the run without status files.
-    void reopen_outputs() {
+    void reopen_outputs(Context& context, const std::string& program) {
         try {
-            listing_open_ = download_open_ = false;
+            close_listing();
+            download_open_ = false;
             open_listing();
             open_download();
         } catch (const EarlyEnd& end) {
+            if (listing_file_) context.scanner.echo_lines(program, context.scanner.source_line_number);
             throw EarlyEnd(0, end.log_text(), Ending{});
         }
     }
 
+    // Pass 1 lists only the echo of the lines it reads, which pass 2 replaces;
+    // so it reads silently, and an early end echoes the lines read so far.
     void run_pass_1(Context& context, const std::string& program) {
         context.pass = Pass::one;
         context.diagnostics.silent = true;
         context.scanner.start(program);
+        context.scanner.echo = false;
         download_.instruction_counter = 1;
-        run_statement_loop(context);
+        try {
+            run_statement_loop(context);
+        } catch (const EarlyEnd&) {
+            context.scanner.echo_lines(program, context.scanner.source_line_number);
+            throw;
+        }
     }
 
     void run_pass_2(Context& context, const std::string& program) {
@@ -169,6 +180,7 @@ private:
         context.plc_section = false;
         context.diagnostics.errors = context.diagnostics.warnings = 0;
         context.scanner.start(program);
+        context.scanner.echo = true;
         context.scanner.known_labels = context.records.labels;
         listing_.restart();
         context.records.restart_counts();
@@ -176,7 +188,7 @@ private:
 
         download_.instruction_counter = 1;
         Instruction plc_entry;
-        plc_entry.start(plc_entry_hllcode);
+        plc_entry.start(hllcode::plc_entry);
         plc_entry.append(context.records.plc_start_index);
         emit_instruction(plc_entry, listing_, download_);
 
@@ -187,7 +199,7 @@ private:
     // Closes every output: writes what is open, removes the temporaries when the
     // run reached its summary, and leaves the status files.
     void finish(const Ending& ending) {
-        if (listing_open_) directory_.write(names_->listing, listing_.text());
+        close_listing();
         if (download_open_) directory_.write(names_->download, download_.bytes());
         directory_.write(log_name, log_);
         if (ending.delete_temporary_files && names_) {
@@ -199,6 +211,12 @@ private:
         if (ending.ok_status) directory_.write(ok_status_name, "");
     }
 
+    void close_listing() {
+        listing_.flush();
+        listing_.write_to(nullptr);
+        listing_file_.reset();
+    }
+
     const platform::Environment& environment_;
     platform::Directory directory_;
     std::string log_;
@@ -207,7 +225,7 @@ private:
     Listing listing_;
     DownloadFile download_;
     std::optional<FileNames> names_;
-    bool listing_open_ = false;
+    std::optional<platform::OutputFile> listing_file_;  // while the listing is open
     bool download_open_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include "driver/dispatch.h"
 #include "lex/char_classes.h"
 #include "output/emission.h"
+#include "output/hllcodes.h"
 
 namespace vorn {
 namespace {
@@ -16,9 +17,10 @@ constexpr int end_code = 360;
 constexpr int plc_refused_message = 56;
 constexpr int turbo_refused_message = 82;
 
-// Controller commands (5), the timing and call statements (25, 27, 30, 31) and the
-// PLC entry instruction (35) may not stand in the PLC program.
-constexpr std::array<int32_t, 6> plc_forbidden_hllcodes = {5, 25, 27, 30, 31, 35};
+// Controller commands, the timing and call statements and the PLC entry
+// instruction may not stand in the PLC program.
+constexpr std::array<int32_t, 6> plc_forbidden_hllcodes = {hllcode::command, hllcode::delay, hllcode::wait_until_rtc,
+                                                           hllcode::call,    hllcode::ret,   hllcode::plc_entry};
 
 bool forbidden_in_plc(int32_t hllcode) {
     return std::find(plc_forbidden_hllcodes.begin(), plc_forbidden_hllcodes.end(), hllcode) !=

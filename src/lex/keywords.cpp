@@ -1,7 +1,7 @@
 #include "lex/keywords.h"
 
-#include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace vorn {
 namespace {
@@ -12,52 +12,64 @@ constexpr Keyword keyword_table[] = {
 #undef KEYWORD
 };
 
-constexpr size_t longest_general = 20;
-constexpr size_t longest_command = 16;
+constexpr size_t shortest_general = 2, longest_general = 20;
+constexpr size_t shortest_command = 3, longest_command = 16;
 
-// The words of one group ordered by length, then by text, so that a lookup is a
-// binary search within the words of its length.
-struct LengthIndex {
-    std::array<Keyword, std::size(keyword_table)> words{};
-    std::array<size_t, longest_general + 2> first_of_length{};  // words[first[L] .. first[L+1]) have length L
-    size_t count = 0;
+constexpr bool findable(const Keyword& k) {
+    size_t length = k.word.size();
+    return k.group == KeywordGroup::GENERAL ? length >= shortest_general && length <= longest_general
+                                            : length >= shortest_command && length <= longest_command;
+}
+
+constexpr uint32_t hash(std::string_view word) {
+    uint32_t h = 2166136261u;  // FNV-1a
+    for (char c : word) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return h;
+}
+
+// The findable words in an open-addressed hash table (linear probing), general
+// words entered first, so that a word in both groups finds its general code.
+struct HashIndex {
+    static constexpr uint16_t empty = 0xFFFF;
+    static constexpr size_t slot_count = 1024;  // a power of two, well above the number of words
+    static_assert(std::size(keyword_table) <= slot_count / 2);
+    std::array<uint16_t, slot_count> slots{};
+
+    constexpr HashIndex() {
+        slots.fill(empty);
+        for (KeywordGroup group : {KeywordGroup::GENERAL, KeywordGroup::COMMAND})
+            for (size_t i = 0; i < std::size(keyword_table); ++i)
+                if (keyword_table[i].group == group && findable(keyword_table[i])) enter(i);
+    }
+
+    constexpr void enter(size_t index) {
+        std::string_view word = keyword_table[index].word;
+        for (size_t slot = hash(word);; ++slot) {
+            uint16_t& entry = slots[slot % slot_count];
+            if (entry != empty && keyword_table[entry].word == word) return;
+            if (entry == empty) {
+                entry = static_cast<uint16_t>(index);
+                return;
+            }
+        }
+    }
+
+    int find(std::string_view word) const {
+        for (size_t slot = hash(word);; ++slot) {
+            uint16_t entry = slots[slot % slot_count];
+            if (entry == empty) return 0;
+            if (keyword_table[entry].word == word) return keyword_table[entry].statement_code;
+        }
+    }
 };
 
-constexpr LengthIndex make_index(KeywordGroup group) {
-    LengthIndex index;
-    for (const Keyword& k : keyword_table)
-        if (k.group == group) index.words[index.count++] = k;
-    std::sort(index.words.begin(), index.words.begin() + static_cast<std::ptrdiff_t>(index.count),
-              [](const Keyword& a, const Keyword& b) {
-                  return a.word.size() != b.word.size() ? a.word.size() < b.word.size() : a.word < b.word;
-              });
-    size_t at = 0;
-    for (size_t length = 0; length < index.first_of_length.size(); ++length) {
-        while (at < index.count && index.words[at].word.size() < length) ++at;
-        index.first_of_length[length] = at;
-    }
-    return index;
-}
-
-constexpr LengthIndex general_words = make_index(KeywordGroup::GENERAL);
-constexpr LengthIndex command_words = make_index(KeywordGroup::COMMAND);
-
-int find_in(const LengthIndex& index, std::string_view word) {
-    auto first = index.words.begin() + static_cast<std::ptrdiff_t>(index.first_of_length[word.size()]);
-    auto last = index.words.begin() + static_cast<std::ptrdiff_t>(index.first_of_length[word.size() + 1]);
-    auto found = std::lower_bound(first, last, word, [](const Keyword& k, std::string_view w) { return k.word < w; });
-    return (found != last && found->word == word) ? found->statement_code : 0;
-}
+constexpr HashIndex keyword_index;
 
 }  // namespace
 
 int find_keyword(std::string_view word) {
-    size_t length = word.size();
-    if (length >= 2 && length <= longest_general) {
-        if (int code = find_in(general_words, word)) return code;
-    }
-    if (length >= 3 && length <= longest_command) return find_in(command_words, word);
-    return 0;
+    if (word.size() < shortest_general || word.size() > longest_general) return 0;
+    return keyword_index.find(word);
 }
 
 std::string_view keyword_word(int statement_code) {

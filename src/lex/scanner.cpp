@@ -34,26 +34,23 @@ bool Scanner::read_source_line() {
     line_[line_length_] = '\0';
     cursor_ = 0;
     ++source_line_number;
-    listing_.echo_source_line(source_line_number, current_line());
+    if (echo) listing_.echo_source_line(source_line_number, current_line());
     return true;
 }
 
-void Scanner::next_char() {
-    if (cursor_ >= line_length_) {
-        if (!read_source_line()) {
-            current = end_marker;
-            return;
-        }
-        column = 0;
+void Scanner::echo_lines(std::string_view program, int32_t count) {
+    start(program);
+    echo = true;
+    while (source_line_number < count && read_source_line()) {}
+}
+
+bool Scanner::next_line() {
+    if (!read_source_line()) {
+        current = end_marker;
+        return false;
     }
-    unsigned char c = static_cast<unsigned char>(line_[cursor_++]);
-    if (c == '\t') {
-        current = ' ';
-        column += 8 - column % 8;
-    } else {
-        current = c;
-        ++column;
-    }
+    column = 0;
+    return true;
 }
 
 void Scanner::skip_blanks() {
@@ -90,7 +87,16 @@ void Scanner::next_token() {
 }
 
 void Scanner::read_word() {
-    while (char_class(current) == LETTER || char_class(current) == DIGIT) {
+    auto in_word = [](unsigned char c) { return char_class(c) == LETTER || char_class(c) == DIGIT; };
+    // The look-ahead, the word's first character, stands just before the cursor;
+    // the rest of the word within the line is taken at once.
+    size_t end = cursor_;
+    while (end < line_length_ && in_word(static_cast<unsigned char>(line_[end]))) ++end;
+    text.assign(line_.data() + cursor_ - 1, end - cursor_ + 1);
+    column += static_cast<int32_t>(end - cursor_);
+    cursor_ = end;
+    next_char();
+    while (in_word(current)) {  // a word cut at the end of a piece goes on in the next one
         text.push_back(static_cast<char>(current));
         next_char();
     }

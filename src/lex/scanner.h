@@ -48,11 +48,26 @@ public:
     // next_char loads line 1; line numbers restart.
     void start(std::string_view program);
 
-    void next_char();
+    // Moves the look-ahead on by one character, TABs read as blanks.
+    void next_char() {
+        if (cursor_ >= line_length_ && !next_line()) return;
+        unsigned char c = static_cast<unsigned char>(line_[cursor_++]);
+        if (c == '\t') {
+            current = ' ';
+            column += 8 - column % 8;
+        } else {
+            current = c;
+            ++column;
+        }
+    }
     void skip_blanks();
     void next_token();
     void skip_line();
     bool read_source_line();
+
+    // Starts over and echoes the first `count` lines of the program into the
+    // listing, as a pass that read them with echo on would have.
+    void echo_lines(std::string_view program, int32_t count);
 
     // Numbers (numbers.cpp).
     bool scan_number(bool starts_with_point);
@@ -86,8 +101,10 @@ public:
     std::span<const ProgramLabel> known_labels;  // labels found by pass 1
     const ProgramLabel* found_label = nullptr;   // the label a LABEL_REF names
     int32_t source_line_number = 0;
+    bool echo = true;  // each line read is echoed into the listing
 
 private:
+    bool next_line();  // false at the end of the program, with the end marker as look-ahead
     void read_word();
     void scan_special();
     void read_digit_run(double& target, int message, bool hexadecimal);

@@ -36,16 +36,19 @@ void DownloadFile::restart() {
 }
 
 void DownloadFile::append(const Instruction& instruction) {
-    bytes_.push_back(static_cast<char>(instruction.hllcode & 0xFF));
+    std::array<char, 2 + 2 * Instruction::max_words> record;
+    size_t size = 0;
+    record[size++] = static_cast<char>(instruction.hllcode & 0xFF);
     checksum_ += checksum_term(instruction.hllcode);
-    bytes_.push_back(static_cast<char>(instruction.word_count & 0xFF));
+    record[size++] = static_cast<char>(instruction.word_count & 0xFF);
     program_size_ += instruction.word_count + 2;
     for (int i = 0; i < instruction.word_count && i < Instruction::max_words; ++i) {
         const uint32_t word = checksum_term(instruction.words[static_cast<size_t>(i)]);
-        bytes_.push_back(static_cast<char>(word & 0xFF));
-        bytes_.push_back(static_cast<char>(word >> 8));
+        record[size++] = static_cast<char>(word & 0xFF);
+        record[size++] = static_cast<char>(word >> 8);
         checksum_ += word;
     }
+    bytes_.append(record.data(), size);
 }
 
 void DownloadFile::rewrite_header(int32_t instruction_count) { write_header(instruction_count, checksum_); }

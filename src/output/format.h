@@ -17,20 +17,22 @@ namespace vorn {
 // The characters of "%0*X" with the given width: upper-case hexadecimal, zero-padded.
 inline void append_hex(std::string& out, uint32_t value, int width) {
     char digits[8];
-    int count = 0;
+    char* first = digits + sizeof digits;
     do {
-        digits[count++] = "0123456789ABCDEF"[value & 0xF];
+        *--first = "0123456789ABCDEF"[value & 0xF];
         value >>= 4;
     } while (value != 0);
-    for (int i = count; i < width; ++i) out.push_back('0');
-    while (count > 0) out.push_back(digits[--count]);
+    const auto count = static_cast<int>(digits + sizeof digits - first);
+    if (count < width) out.append(static_cast<size_t>(width - count), '0');
+    out.append(first, digits + sizeof digits);
 }
 
 // The characters of "%*d" with the given width: right-aligned, blank-padded.
 inline void append_decimal(std::string& out, int32_t value, int width) {
     char digits[16];
     auto result = std::to_chars(digits, digits + sizeof digits, value);
-    for (int i = static_cast<int>(result.ptr - digits); i < width; ++i) out.push_back(' ');
+    const auto count = static_cast<int>(result.ptr - digits);
+    if (count < width) out.append(static_cast<size_t>(width - count), ' ');
     out.append(digits, result.ptr);
 }
 

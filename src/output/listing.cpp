@@ -3,26 +3,38 @@
 #include "output/format.h"
 
 namespace vorn {
+namespace {
+
+// The size of the pieces written to the file.
+constexpr size_t piece_size = size_t{1} << 20;
+
+}  // namespace
 
 void Listing::set_page_header(std::string source_name, std::string date_text) {
     source_name_ = std::move(source_name);
     date_text_ = std::move(date_text);
 }
 
-void Listing::start_line() {
+std::string& Listing::new_line() {
+    if (file_ && text_.size() >= piece_size) flush();
     if (++lines_on_page_ > lines_per_page) {
         ++page_number_;
         text_ += format("%c Page %d \t %s \t %s\n\n", 12, page_number_, source_name_.c_str(), date_text_.c_str());
         lines_on_page_ = 1;
     }
+    return text_;
 }
 
-void Listing::write_line(std::string_view text) {
-    start_line();
-    text_ += text;
+void Listing::write_to(platform::OutputFile* file) {
+    file_ = file;
+    if (file_) text_.reserve(piece_size + piece_size / 4);
 }
 
-void Listing::reserve(size_t bytes) { text_.reserve(bytes); }
+void Listing::flush() {
+    if (!file_) return;
+    file_->append(text_);
+    text_.clear();
+}
 
 void Listing::restart() {
     text_.clear();
@@ -32,12 +44,12 @@ void Listing::restart() {
 }
 
 void Listing::echo_source_line(int32_t line_number, std::string_view line) {
-    start_line();
-    append_decimal(text_, line_number, 4);
-    text_.push_back(' ');
-    append_decimal(text_, listing_index, 4);
-    text_ += ": ";
-    text_ += line;
+    std::string& text = new_line();
+    append_decimal(text, line_number, 4);
+    text.push_back(' ');
+    append_decimal(text, listing_index, 4);
+    text += ": ";
+    text += line;
 }
 
 }  // namespace vorn

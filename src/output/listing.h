@@ -1,9 +1,12 @@
-// The listing file built in memory: pages of 50 lines, each page opened by a header.
+// The listing: pages of 50 lines, each page opened by a header. Built in
+// memory, and written to its file in large pieces as it grows when it has one.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "platform/files.h"
 
 namespace vorn {
 
@@ -15,10 +18,17 @@ public:
     void set_page_header(std::string source_name, std::string date_text);
 
     // Writes one listing line (whatever it holds), opening a new page when the page is full.
-    void write_line(std::string_view text);
+    void write_line(std::string_view text) { new_line() += text; }
 
-    // Room for a listing of about this size, so that it grows without copies.
-    void reserve(size_t bytes);
+    // Starts a listing line as write_line does and returns the text to append the line to.
+    std::string& new_line();
+
+    // From now on the text goes to this file whenever a piece of it is complete
+    // (null: all of it stays in memory). The file must outlive the listing's use of it.
+    void write_to(platform::OutputFile* file);
+
+    // Writes the text held in memory to the file, if there is one.
+    void flush();
 
     // Empties the listing for pass 2; its first line opens page 1.
     void restart();
@@ -26,15 +36,16 @@ public:
     // Echo of a source line as read: "%4d %4d: %s" with line number and listing index.
     void echo_source_line(int32_t line_number, std::string_view line);
 
+    // The text not yet written to the file: all of it when there is no file.
     const std::string& text() const { return text_; }
 
     // The index of the next instruction to be emitted, shown in the source echo.
     int32_t listing_index = 0;
 
 private:
-    void start_line();  // counts the line, opening a new page when the page is full
 
     std::string text_;
+    platform::OutputFile* file_ = nullptr;
     std::string source_name_;
     std::string date_text_;
     int32_t lines_on_page_ = 0;

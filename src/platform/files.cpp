@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <system_error>
 
 namespace vorn::platform {
@@ -17,9 +16,6 @@ bool same_ignoring_case(std::string_view a, std::string_view b) {
                       [&](char x, char y) { return lower(x) == lower(y); });
 }
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
 bool is_readable_file(const fs::path& path) {
@@ -73,6 +69,8 @@ std::optional<std::string> Directory::read_text(std::string_view name) const {
     File file(std::fopen(path->c_str(), "rb"));
     if (!file) return std::nullopt;
     std::string text;
+    std::error_code ec;
+    if (auto size = fs::file_size(*path, ec); !ec) text.reserve(size);
     char buffer[1 << 16];
     size_t got;
     while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) text.append(buffer, got);
@@ -89,11 +87,20 @@ std::string Directory::display_name(std::string_view name) const {
     return relative.generic_string();
 }
 
+bool OutputFile::append(std::string_view bytes) {
+    return std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) == bytes.size();
+}
+
+std::optional<OutputFile> Directory::create(std::string_view name) const {
+    if (name.empty()) return std::nullopt;
+    std::FILE* file = std::fopen(path_of(name).c_str(), "wb");
+    if (!file) return std::nullopt;
+    return OutputFile(file);
+}
+
 bool Directory::write(std::string_view name, std::string_view bytes) const {
-    if (name.empty()) return false;
-    File file(std::fopen(path_of(name).c_str(), "wb"));
-    if (!file) return false;
-    return std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+    std::optional<OutputFile> file = create(name);
+    return file && file->append(bytes);
 }
 
 void Directory::remove(std::string_view name) const {

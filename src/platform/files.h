@@ -1,12 +1,29 @@
 // Files of a run, all named relative to the directory the run works in.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace vorn::platform {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// A file written front to back in pieces; closed when the object goes.
+class OutputFile {
+public:
+    bool append(std::string_view bytes);
+
+private:
+    friend class Directory;
+    explicit OutputFile(std::FILE* file) : file_(file) {}
+    std::unique_ptr<std::FILE, FileCloser> file_;
+};
 
 class Directory {
 public:
@@ -28,6 +45,10 @@ public:
 
     // Creates (or truncates) the file under exactly this name and writes the bytes.
     bool write(std::string_view name, std::string_view bytes) const;
+
+    // Creates (or truncates) the file under exactly this name, to be written in
+    // pieces. Nothing when it cannot be created.
+    std::optional<OutputFile> create(std::string_view name) const;
 
     // Deletes the file; a missing file is no error.
     void remove(std::string_view name) const;

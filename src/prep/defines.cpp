@@ -159,7 +159,7 @@ private:
             if (legal) table_.add(Define{*name, *replacement});
         }
         if (!legal)
-            stop_.deleting_files("\n" + std::string(piece) + "ERROR: Illegal #define statement\n" +
+            stop_.deleting_files(std::string("\n") + std::string(piece) + "ERROR: Illegal #define statement\n" +
                                  "       All #define statements should have the\n" +
                                  "         following format:\n\n" + "       #define STRING1 STRING2\n\n" +
                                  "       where STRING2 will replace all instances of\n" +
@@ -168,7 +168,7 @@ private:
 
     void check_length(std::string_view text, std::string_view piece) const {
         if (text.size() > kMaxDefineText)
-            stop_.deleting_files("\n" + std::string(piece) + "ERROR: Too many characters in #define string.\n");
+            stop_.deleting_files(std::string("\n") + std::string(piece) + "ERROR: Too many characters in #define string.\n");
     }
 
     // `first_index` counts the pieces in front of the program.
@@ -185,7 +185,7 @@ private:
             }
             line.clear();
             if (!table_.append_substituted(line, piece, 0))
-                stop_.deleting_files("\n" + as_line(piece) +
+                stop_.deleting_files(std::string("\n") + as_line(piece) +
                                      "ERROR: Line longer than 255 characters after #define substitution.\n");
             out += line;
         }

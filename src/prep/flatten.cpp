@@ -55,7 +55,7 @@ public:
         : text_(text), stop_(stop), tracker_(lines) {}
 
     std::string run() {
-        out_.reserve(text_.size() + text_.size() / 8);
+        out_.reserve(2 * text_.size());  // flattening lengthens the text; untouched room costs nothing
         PieceReader pieces(text_);
         std::string_view piece;
         for (std::size_t index = 0; pieces.next(piece); ++index) {

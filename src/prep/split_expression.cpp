@@ -2,15 +2,29 @@
 
 #include <algorithm>
 
-#include "prep/pieces.h"
-
 namespace vorn::prep {
 namespace {
 
 constexpr std::size_t kMaxSplitPositions = 256;
 
-// The first characters of the patterns, to skip most positions at once.
-constexpr CharacterSet kPatternStarts("acfist*/+-&~=");
+// The patterns chained by their first character: for each character the first
+// pattern starting with it, for each pattern the next one with the same start.
+struct PatternChains {
+    static constexpr std::uint8_t kEnd = 0xFF;
+    std::array<std::uint8_t, 256> first{};
+    std::array<std::uint8_t, kPatternTable.size()> next{};
+
+    constexpr PatternChains() {
+        first.fill(kEnd);
+        for (std::size_t i = kPatternTable.size(); i-- > 0;) {
+            auto& head = first[static_cast<unsigned char>(kPatternTable[i].text[0])];
+            next[i] = head;
+            head = static_cast<std::uint8_t>(i);
+        }
+    }
+};
+constexpr PatternChains kChains;
+
 constexpr int kNoMatch = 65535;
 constexpr int kRankPerDepth = 5;
 
@@ -39,10 +53,16 @@ bool holds_pattern(std::string_view text) {
 }  // namespace
 
 const Pattern* pattern_at(std::string_view text, std::size_t position) {
-    if (position >= text.size() || !kPatternStarts(text[position])) return nullptr;
-    std::string_view rest = text.substr(position);
-    for (const Pattern& pattern : kPatternTable)
-        if (pattern.text[0] == rest[0] && rest.starts_with(pattern.text)) return &pattern;
+    if (position >= text.size()) return nullptr;
+    const std::size_t left = text.size() - position;
+    for (std::uint8_t i = kChains.first[static_cast<unsigned char>(text[position])]; i != PatternChains::kEnd;
+         i = kChains.next[i]) {
+        const std::string_view pattern = kPatternTable[i].text;
+        std::size_t matched = 1;
+        while (matched < pattern.size() && matched < left && text[position + matched] == pattern[matched])
+            ++matched;
+        if (matched == pattern.size()) return &kPatternTable[i];
+    }
     return nullptr;
 }
 

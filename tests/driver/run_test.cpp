@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <ctime>
 
 #include "driver/run.h"
@@ -121,6 +122,24 @@ TEST(Run, TwoRunsOnTheSameInputWriteTheSameFiles) {
     EXPECT_EQ(first.download, second.download);
     EXPECT_EQ(first.listing, second.listing);
     EXPECT_EQ(first.log, second.log);
+}
+
+TEST(Run, AFatalErrorInPassOneLeavesTheEchoOfTheLinesReadSoFar) {
+    // The 257th open IF ends the run in pass 1, on line 258; line 259 is never read.
+    std::string source = "var1 = 2\n";
+    for (int i = 0; i < 257; ++i) source += "if (var1 == var2)\n";
+    source += "endif\n";
+    const auto result = compile_program(source);
+    ASSERT_EQ(result.exit_status, -1);
+    std::string expected;
+    for (int line = 1; line <= 258; ++line) {
+        if (line % 50 == 1 && line > 1)
+            expected += "\f Page " + std::to_string(line / 50) + " \t prog.HLL \t Thu Jan  1 00:00:00 1970\n\n\n";
+        char number[8];
+        std::snprintf(number, sizeof number, "%4d", line);
+        expected += std::string(number) + "    0: " + (line == 1 ? "var1 = 2\n" : "if (var1 == var2)\n");
+    }
+    EXPECT_EQ(result.listing, expected);
 }
 
 TEST(StatementLoop, RefusesWordsThatStartNoStatement) {

@@ -109,6 +109,18 @@ TEST(Scanner, ReadsLinesAsPiecesOfAtMost255CharactersAndStopsAtZeroBytes) {
               std::string::npos);
 }
 
+TEST(Scanner, AWordCutAtTheEndOfAPieceGoesOnInTheNextPiece) {
+    // The first piece ends after "wait_", 255 characters in; TABs count to the next multiple of 8.
+    ScannerHarness h(std::string(1, '\t') + std::string(249, ' ') + "wait_until\t(");
+    h.scanner.next_token();
+    EXPECT_EQ(h.scanner.kind, 27);
+    EXPECT_EQ(h.scanner.text, "wait_until");
+    EXPECT_EQ(h.scanner.source_line_number, 2);
+    EXPECT_EQ(h.scanner.column, 8);  // the TAB after "until"
+    h.scanner.next_token();
+    EXPECT_EQ(h.scanner.kind, LPAREN);
+}
+
 TEST(Scanner, ErrorReportsPointAtTheTokenOrTheCurrentPosition) {
     ScannerHarness h("   $\n");
     h.scanner.next_token();

@@ -51,6 +51,10 @@ int64_t truncate_number(double value);
 // Two words: bits 0-7, then bits 8-15.
 void append_byte_pair(Instruction& instruction, int64_t value);
 
+// Reads the "(" that opens a command's arguments and starts its command
+// instruction: hllcode 5, word 0 the command code. False when "(" is missing.
+bool open_command(Context& context, int command_code);
+
 // Ends the statement with a message at the current position (after the last token read).
 void fail_here(Scanner& scanner, int message);
 

@@ -78,9 +78,7 @@ void compile_fixed_arguments(Context& context, int command_code) {
     const FixedCommand& command = fixed_command_for(command_code);
     Scanner& scanner = context.scanner;
     Instruction& instruction = context.instruction;
-    if (!scanner.expect_lparen()) return;
-    instruction.start(hllcode::command);
-    instruction.append(command_code);
+    if (!open_command(context, command_code)) return;
     bool first = true;
     for (const ValueForm& argument : command.arguments) {
         if (!first && !expect_next(scanner, COMMA, comma_expected)) return;

@@ -258,9 +258,7 @@ void compile_value_list(Context& context, int command_code) {
     const ValueList& list = value_list_for(command_code);
     Scanner& scanner = context.scanner;
     Instruction& instruction = context.instruction;
-    if (!scanner.expect_lparen()) return;
-    instruction.start(hllcode::command);
-    instruction.append(command_code);
+    if (!open_command(context, command_code)) return;
     const std::optional<int64_t> counted_code = read_header(context, list.header);
     if (!counted_code) return;
     const int first_mask_word = instruction.word_count;

@@ -5,7 +5,7 @@
 
 DIRECTORY receives prog.hll (LINES lines), the include file cell.inc it names
 and the macro library hll/system.lib. The program has #define lines at the top,
-motion programs and subroutines under program labels, a PLC program, calls,
+a PLC program, subroutines and motion programs under program labels, calls,
 assignments with compound expressions, IF/ELSE/ENDIF and WHILE/WEND blocks
 (at most 1000 of each, below the language's limit of 1024), motion and I/O
 commands, macro calls and comments. The output depends only on LINES."""
@@ -15,6 +15,7 @@ import sys
 
 MAX_BLOCKS = 1000      # IFs and WHILEs each
 ROUTINES = 80          # program labels besides the PLC program and the include file's (at most 99 in all)
+SUBROUTINE_LINES = 30  # statement lines of a subroutine
 DEFINES = [("FEED", "250"), ("RAPID", "900"), ("ACCEL", "0.5"), ("HOME_OFFSET", "1000"),
            ("PART_COUNT", "24"), ("DWELL", "50"), ("STEP", "4000"), ("LIMIT", "100000")]
 
@@ -100,49 +101,60 @@ def generate(lines):
     w.out += [f"#define {name} {value}" for name, value in DEFINES]
     w.out += ['#include "cell.inc"', ""]
 
-    routines = [f"sub_{i}" if i % 2 else f"motion_{i}" for i in range(ROUTINES)]
-    subroutines = [name for name in routines if name.startswith("sub_")] + ["home_all"]
+    # The PLC program and the subroutines come first: their indices travel in one
+    # 16-bit word, so everything a call names stays within the first 65535
+    # instructions; the motion programs after them take the bulk of the lines.
     plc_lines = min(200, lines // 20)
-    body_lines = max(0, lines - len(w.out) - plc_lines - 2 * ROUTINES - 6)
-    per_routine = body_lines // ROUTINES
-    # A block takes about 8 lines; spread at most MAX_BLOCKS of each kind evenly.
-    block_every = max(8, body_lines // (2 * MAX_BLOCKS) + 1)
-    ifs = whiles = 0
+    w.out.append("plc_program:")
+    for _ in range(plc_lines):
+        w.out.append(f"    outp_{rng.choice(['on', 'off'])}({rng.randint(1, 4)}, {rng.randint(0, 255)})")
+    w.out.append("end")
 
-    for name in routines:
+    subroutines = [f"sub_{i}" for i in range(ROUTINES // 2)]
+    motion_programs = [f"motion_{i}" for i in range(ROUTINES // 2)]
+    subroutine_lines = min(SUBROUTINE_LINES, lines // (4 * ROUTINES))
+    callable_names = subroutines + ["home_all"]
+    body_lines = max(0, lines - len(w.out) - (subroutine_lines + 3) * len(subroutines) - 2 * len(motion_programs))
+    per_program = body_lines // len(motion_programs)
+    # A block takes about 8 lines; spread at most MAX_BLOCKS of each kind evenly.
+    block_every = max(8, (body_lines + subroutine_lines * len(subroutines)) // (2 * MAX_BLOCKS) + 1)
+    blocks = {"if": 0, "while": 0}
+
+    def routine(name, statement_lines, returns):
         w.out.append(f"{name}:")
-        end = len(w.out) + per_routine - (1 if name.startswith("sub_") else 0)
+        end = len(w.out) + statement_lines
         while len(w.out) < end:
             room = end - len(w.out)
             due = (len(w.out) % block_every) == 0
-            if due and room >= 8 and ifs <= whiles and ifs < MAX_BLOCKS:
-                ifs += 1
+            if due and room >= 8 and blocks["if"] <= blocks["while"] and blocks["if"] < MAX_BLOCKS:
+                blocks["if"] += 1
                 w.out.append(f"    if ({w.var()} > {rng.randint(0, 500)})")
                 for _ in range(2):
-                    w.statement("        ", subroutines)
+                    w.statement("        ", callable_names)
                 w.out.append("    else")
                 for _ in range(2):
-                    w.statement("        ", subroutines)
+                    w.statement("        ", callable_names)
                 w.out.append("    endif")
-            elif due and room >= 8 and whiles < MAX_BLOCKS:
-                whiles += 1
+            elif due and room >= 8 and blocks["while"] < MAX_BLOCKS:
+                blocks["while"] += 1
                 counter = f"var{rng.randint(101, 120)}"
                 w.out.append(f"    {counter} = 0")
                 w.out.append(f"    while ({counter} < PART_COUNT)")
                 for _ in range(3):
-                    w.statement("        ", subroutines)
+                    w.statement("        ", callable_names)
                 w.out.append(f"        {counter} = {counter} + 1")
                 w.out.append("    wend")
             else:
-                w.statement("    ", subroutines)
-        if name.startswith("sub_"):
+                w.statement("    ", callable_names)
+        if returns:
             w.out.append("    ret()")
         w.out.append("end")
 
-    w.out.append("plc_program:")
-    while len(w.out) < lines - 1:
-        w.out.append(f"    outp_{rng.choice(['on', 'off'])}({rng.randint(1, 4)}, {rng.randint(0, 255)})")
-    w.out.append("end")
+    for name in subroutines:
+        routine(name, subroutine_lines, True)
+    for index, name in enumerate(motion_programs):
+        last = index == len(motion_programs) - 1
+        routine(name, lines - len(w.out) - 2 if last else per_program, False)
     return "\n".join(w.out) + "\n"
 
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "compile/word_reference.h"
 #include "output/hllcodes.h"
 #include "stmt/condition.h"
 #include "stmt/operand.h"
@@ -73,6 +74,10 @@ void compile_opening(Context& context, const OpeningWord& word) {
         report_error_at(context, word.missing_closing, keyword);
         return;
     }
+    if (!reference_fits_word(jump.distance)) {
+        report_error_at(context, message_reference_out_of_reach, keyword);
+        return;
+    }
     context.instruction.hllcode = jump.hllcode;
     context.instruction.words[2] = jump.distance;
 }
@@ -119,8 +124,13 @@ void compile_else(Context& context, int) {
         context.instruction.start(hllcode::pass_1_marker);
     } else {
         if (is_overflowing(counts.elses)) context.diagnostics.fatal_error(message_else_array_overflow);
-        context.instruction.start(hllcode::else_branch);
-        context.instruction.append(context.records.structure.elses[static_cast<size_t>(counts.elses)].distance);
+        const int32_t distance = context.records.structure.elses[static_cast<size_t>(counts.elses)].distance;
+        if (reference_fits_word(distance)) {
+            context.instruction.start(hllcode::else_branch);
+            context.instruction.append(distance);
+        } else {
+            context.scanner.report_error_at_token(message_reference_out_of_reach);
+        }
     }
     ++counts.elses;
 }

@@ -7,6 +7,8 @@
 
 #include "output/hllcodes.h"
 #include "compile/punctuation.h"
+#include "compile/word_reference.h"
+#include "stmt/operand.h"
 #include "stmt/structure_compilers.h"
 
 namespace vorn {
@@ -72,13 +74,20 @@ void read_in_label_reference_mode(Scanner& scanner) {
 }
 
 // Reads the next token as a program label name: the label, or null after message
-// 53 (also after the scanner's own message for an unknown word).
+// 53 (also after the scanner's own message for an unknown word) or when the
+// label's index does not fit the word that would carry it.
 const ProgramLabel* read_label_reference(Context& context) {
     Scanner& scanner = context.scanner;
     read_in_label_reference_mode(scanner);
-    if (scanner.kind == LABEL_REF) return scanner.found_label;
-    scanner.report_error_at_token(message_invalid_label);
-    return nullptr;
+    if (scanner.kind != LABEL_REF) {
+        scanner.report_error_at_token(message_invalid_label);
+        return nullptr;
+    }
+    if (!reference_fits_word(scanner.found_label->instruction_index)) {
+        scanner.report_error_at_token(message_reference_out_of_reach);
+        return nullptr;
+    }
+    return scanner.found_label;
 }
 
 bool expect_rparen(Context& context) { return expect_next(context.scanner, RPAREN, message_missing_rparen); }
@@ -112,10 +121,14 @@ void define_plc_program(Context& context, int) {
         refuse_here(context, message_missing_colon);
         return;
     }
+    const SourcePlace keyword = token_place(scanner);
     scanner.next_char();
     if (!start_program(context, std::string(plc_program_name))) return;
     context.records.plc_start_index = context.download.instruction_counter;
-    if (context.pass == Pass::two) context.plc_section = true;
+    if (context.pass == Pass::one) return;
+    context.plc_section = true;
+    if (context.records.plc_start_index > largest_plc_start_index)
+        report_error_at(context, message_reference_out_of_reach, keyword);
 }
 
 void compile_end(Context& context, int) {

@@ -5,6 +5,7 @@
 #include "driver/command_help.h"
 #include "driver/run.h"
 #include "platform/environment.h"
+#include "platform/memory.h"
 
 int main(int argc, char** argv) {
     if (argc > 1) {
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
             return printed ? 0 : 1;
         }
     }
+    vorn::platform::keep_freed_memory_for_reuse();
     std::string command_line;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) command_line += ' ';

@@ -90,9 +90,11 @@ private:
         options.settings = environment_.settings;
         for (size_t i = 1; i < words.size(); ++i) take_switch(words[i], options);
 
-        std::string program = open_files(words[0]);
-        program = prep::prepare_source(program, {names_->temporary, names_->scratch, names_->source}, directory_,
-                                       terminal_ ? &lines_ : nullptr);
+        std::string source = open_files(words[0]);
+        prepared_ = prep::prepare_source(source, {names_->temporary, names_->scratch, names_->source}, directory_,
+                                         terminal_ ? &lines_ : nullptr);
+        source = {};
+        const std::string& program = *prepared_;
 
         Context context(options, listing_, log_, download_);
         if (terminal_) context.diagnostics.terminal = &*terminal_;
@@ -197,7 +199,8 @@ private:
     }
 
     // Closes every output: writes what is open, removes the temporaries when the
-    // run reached its summary, and leaves the status files.
+    // run reached its summary (otherwise the temporary source file keeps the
+    // prepared program once there is one), and leaves the status files.
     void finish(const Ending& ending) {
         close_listing();
         if (download_open_) directory_.write(names_->download, download_.bytes());
@@ -205,6 +208,8 @@ private:
         if (ending.delete_temporary_files && names_) {
             directory_.remove(names_->temporary);
             directory_.remove(names_->reserved);
+        } else if (prepared_) {
+            directory_.write(names_->temporary, *prepared_);
         }
         if (ending.error_status) directory_.write(error_status_name, "");
         if (ending.warning_status) directory_.write(warning_status_name, "");
@@ -225,6 +230,7 @@ private:
     Listing listing_;
     DownloadFile download_;
     std::optional<FileNames> names_;
+    std::optional<std::string> prepared_;  // the prepared program, once the text passes are through
     std::optional<platform::OutputFile> listing_file_;  // while the listing is open
     bool download_open_ = false;
 };

@@ -9,9 +9,11 @@
 
 namespace vorn::prep {
 
-// The passes run in memory, each on the whole output of the one before. The
-// temporary source file is written once at the end; a pass that ends the run
-// early first leaves it (and the scratch file) as it would stand at that moment.
+// The passes run in memory, each on the whole output of the one before. A pass
+// that ends the run early first leaves the temporary source file (and the
+// scratch file) as it would stand at that moment; after the last pass the
+// prepared program is only written there if the run ends keeping it (the driver
+// does that), since a finished run deletes it.
 std::string prepare_source(std::string_view source_text, const PrepFiles& files,
                            const platform::Directory& directory, LineMap* lines) {
     if (!directory.write(files.temporary_name, ""))
@@ -22,11 +24,6 @@ std::string prepare_source(std::string_view source_text, const PrepFiles& files,
     text = substitute_defines(text, files.source_name, stop, lines);
     if (auto library = directory.read_text(kMacroLibraryName)) text = expand_macros(text, *library, stop, lines);
     text = flatten_expressions(text, stop, lines);
-
-    if (!directory.write(files.temporary_name, text)) {
-        directory.write(files.scratch_name, text);
-        throw EarlyEnd::fatal_stop("\n ERROR: Unable to create FILE " + files.temporary_name + "!\n\n");
-    }
     directory.remove(files.scratch_name);
     return text;
 }

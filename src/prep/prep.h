@@ -16,9 +16,9 @@ struct PrepFiles {
     std::string source_name;     // the source file as opened (".HLL" added when the word had no ".")
 };
 
-// Runs the passes in order over the source text (already read in text mode),
-// leaving the temporary source file on disk with each pass's output, and returns
-// the prepared program. A failure ends the run by throwing EarlyEnd. Given a
+// Runs the passes in order over the source text (already read in text mode)
+// and returns the prepared program; the temporary source file is created empty
+// and, when a pass ends the run, left as that pass defines. A failure ends the run by throwing EarlyEnd. Given a
 // line map whose files[0] names the program file, leaves in it where each line
 // of the prepared program came from.
 std::string prepare_source(std::string_view source_text, const PrepFiles& files,

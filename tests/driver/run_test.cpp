@@ -45,6 +45,17 @@ TEST(Run, AnEmptyProgramGivesTheHeaderAndThePlcEntryOnly) {
     EXPECT_FALSE(result.temporary_exists);
 }
 
+TEST(Run, AFatalErrorWhileCompilingLeavesThePreparedProgramInTheTemporaryFile) {
+    std::string program = "Main:\nVAR1 = var2 * 3 + var4 ; scaled\n";
+    for (int i = 0; i < 257; ++i) program += "if (var1 > 0)\n";
+    auto result = compile_program(program);
+    ASSERT_TRUE(result.temporary_exists);
+    std::string prepared = "main:\nvar121 = var2 * 3\nvar122 = var121 + var4\nvar1 = var122\n";
+    for (int i = 0; i < 257; ++i) prepared += "if (var1 > 0)\n";
+    EXPECT_EQ(result.temporary, prepared);
+    EXPECT_NE(result.log.find("IF stack overflow"), std::string::npos);
+}
+
 TEST(Run, WithoutASourceNameTheLogShowsTheUsage) {
     testing::TempDir dir;
     EXPECT_EQ(run(" , \t", environment_in(dir)), 0);

@@ -17,7 +17,7 @@ TEST(PrepareSource, RoadOfOneStatement) {
     run.dir.write(kScratch, "stale");
     const std::string expected = "var121 = var3 * 2.5\nvar122 = var121 + var1\nvar7 = var122\n";
     EXPECT_EQ(prepare_source("VAR7 = var3 * 2.5 + var1 ; note\n", kFiles, run.directory), expected);
-    EXPECT_EQ(run.dir.read(kTemporary), expected);
+    EXPECT_EQ(run.dir.read(kTemporary), "");  // the driver writes the program there only if the run keeps it
     EXPECT_FALSE(run.dir.exists(kScratch));
 }
 

@@ -14,17 +14,13 @@ namespace vorn {
 
 namespace vorn {
 
-// The characters of "%0*X" with the given width: upper-case hexadecimal, zero-padded.
-inline void append_hex(std::string& out, uint32_t value, int width) {
-    char digits[8];
-    char* first = digits + sizeof digits;
-    do {
-        *--first = "0123456789ABCDEF"[value & 0xF];
-        value >>= 4;
-    } while (value != 0);
-    const auto count = static_cast<int>(digits + sizeof digits - first);
-    if (count < width) out.append(static_cast<size_t>(width - count), '0');
-    out.append(first, digits + sizeof digits);
+// Writes the characters of "%0*X" with the given width (at most 8) at `out`:
+// upper-case hexadecimal, zero-padded. Returns the end of what it wrote.
+inline char* put_hex(char* out, uint32_t value, int width) {
+    int count = width;
+    while (count < 8 && (value >> (4 * count)) != 0) ++count;
+    for (int digit = count; digit-- > 0;) *out++ = "0123456789ABCDEF"[(value >> (4 * digit)) & 0xF];
+    return out;
 }
 
 // The characters of "%*d" with the given width: right-aligned, blank-padded.

@@ -1,5 +1,7 @@
 #include "output/listing.h"
 
+#include <algorithm>
+
 #include "output/format.h"
 
 namespace vorn {
@@ -23,6 +25,20 @@ std::string& Listing::new_line() {
         lines_on_page_ = 1;
     }
     return text_;
+}
+
+void Listing::write_lines(std::string_view lines, int count) {
+    if (lines_on_page_ + count <= lines_per_page) {  // no page break among them: one append
+        if (file_ && text_.size() >= piece_size) flush();
+        text_ += lines;
+        lines_on_page_ += count;
+        return;
+    }
+    while (!lines.empty()) {
+        const size_t line_end = std::min(lines.find('\n'), lines.size() - 1) + 1;
+        write_line(lines.substr(0, line_end));
+        lines.remove_prefix(line_end);
+    }
 }
 
 void Listing::write_to(platform::OutputFile* file) {

@@ -20,6 +20,9 @@ public:
     // Writes one listing line (whatever it holds), opening a new page when the page is full.
     void write_line(std::string_view text) { new_line() += text; }
 
+    // Writes `count` whole lines, each ending in a newline, as write_line would one by one.
+    void write_lines(std::string_view lines, int count);
+
     // Starts a listing line as write_line does and returns the text to append the line to.
     std::string& new_line();
 

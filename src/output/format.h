@@ -9,14 +9,31 @@ namespace vorn {
 
 }  // namespace vorn
 
+#include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 
 namespace vorn {
+
+// The two upper-case hexadecimal digits of every byte value.
+inline constexpr std::array<char, 512> hex_digit_pairs = [] {
+    std::array<char, 512> pairs{};
+    for (int byte = 0; byte < 256; ++byte) {
+        pairs[static_cast<size_t>(2 * byte)] = "0123456789ABCDEF"[byte >> 4];
+        pairs[static_cast<size_t>(2 * byte + 1)] = "0123456789ABCDEF"[byte & 0xF];
+    }
+    return pairs;
+}();
 
 // Writes the characters of "%0*X" with the given width (at most 8) at `out`:
 // upper-case hexadecimal, zero-padded. Returns the end of what it wrote.
 inline char* put_hex(char* out, uint32_t value, int width) {
+    if (width == 4 && value <= 0xFFFF) {  // a 16-bit word, as most listing lines show
+        std::memcpy(out, &hex_digit_pairs[2 * (value >> 8)], 2);
+        std::memcpy(out + 2, &hex_digit_pairs[2 * (value & 0xFF)], 2);
+        return out + 4;
+    }
     int count = width;
     while (count < 8 && (value >> (4 * count)) != 0) ++count;
     for (int digit = count; digit-- > 0;) *out++ = "0123456789ABCDEF"[(value >> (4 * digit)) & 0xF];

@@ -12,16 +12,21 @@ constexpr size_t piece_size = size_t{1} << 20;
 
 }  // namespace
 
-void Listing::set_page_header(std::string source_name, std::string date_text) {
-    source_name_ = std::move(source_name);
-    date_text_ = std::move(date_text);
+void Listing::set_page_header(std::string_view source_name, std::string_view date_text) {
+    page_header_tail_ = " \t ";
+    page_header_tail_ += source_name;
+    page_header_tail_ += " \t ";
+    page_header_tail_ += date_text;
+    page_header_tail_ += "\n\n";
 }
 
 std::string& Listing::new_line() {
     if (file_ && text_.size() >= piece_size) flush();
     if (++lines_on_page_ > lines_per_page) {
         ++page_number_;
-        text_ += format("%c Page %d \t %s \t %s\n\n", 12, page_number_, source_name_.c_str(), date_text_.c_str());
+        text_ += "\f Page ";  // "%c Page %d \t %s \t %s\n\n" with a form feed, the number, source and date
+        append_decimal(text_, page_number_, 0);
+        text_ += page_header_tail_;
         lines_on_page_ = 1;
     }
     return text_;

@@ -15,7 +15,7 @@ public:
     static constexpr int lines_per_page = 50;
 
     // The source name and the date text that every page header shows.
-    void set_page_header(std::string source_name, std::string date_text);
+    void set_page_header(std::string_view source_name, std::string_view date_text);
 
     // Writes one listing line (whatever it holds), opening a new page when the page is full.
     void write_line(std::string_view text) { new_line() += text; }
@@ -49,8 +49,7 @@ private:
 
     std::string text_;
     platform::OutputFile* file_ = nullptr;
-    std::string source_name_;
-    std::string date_text_;
+    std::string page_header_tail_;  // what follows the page number
     int32_t lines_on_page_ = 0;
     int32_t page_number_ = 0;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "output/emission.h"
 #include "output/file_names.h"
 #include "output/listing.h"
 
@@ -16,6 +17,27 @@ TEST(Listing, TheFiftyFirstLineOfPassTwoOpensPageTwo) {
     std::string fifty;
     for (int i = 0; i < 50; ++i) fifty += "x\n";
     EXPECT_EQ(listing.text(), header1 + fifty + header2 + "x\n");
+}
+
+// An instruction's lines are written in one piece, but a page break still falls
+// after the fiftieth line, whichever line of the instruction that is.
+TEST(Listing, AnInstructionCrossingThePageEndContinuesOnTheNextPage) {
+    Listing listing;
+    listing.set_page_header("p.HLL", "d\n");
+    listing.restart();
+    for (int i = 1; i <= 48; ++i) listing.write_line("x\n");
+    listing.listing_index = 0x1FFFF;  // an index past 16 bits shows all its digits
+    Instruction instruction;
+    instruction.start(5);
+    instruction.append(-1);
+    instruction.append(0x12345);  // only the low 16 bits
+    DownloadFile download;
+    emit_instruction(instruction, listing, download);
+    std::string forty_eight;
+    for (int i = 0; i < 48; ++i) forty_eight += "x\n";
+    EXPECT_EQ(listing.text(), "\f Page 1 \t p.HLL \t d\n\n\n" + forty_eight + "    $1FFFF\n     0005\n" +
+                                  "\f Page 2 \t p.HLL \t d\n\n\n" + "     0002\n     FFFF\n     2345\n");
+    EXPECT_EQ(listing.listing_index, 0x20000);
 }
 
 TEST(Listing, EchoesSourceLinesWithLineNumberAndListingIndex) {

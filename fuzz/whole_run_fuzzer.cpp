@@ -1,8 +1,11 @@
 // One whole run in-process, in a fresh directory per input. Sections, each
 // optional after the first: the program (prog.hll), the include file inc.hll,
 // the macro library hll/system.lib, the command-line words after "prog", and
-// settings as NAME=VALUE lines (ZR6_IOEXP, ZR6_RESET_SIGNATURE).
+// settings as NAME=VALUE lines (ZR6_IOEXP, ZR6_RESET_SIGNATURE). The run is
+// made twice, pass 2 reusing pass 1's instructions and compiling every statement
+// again; the files written must be the same.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
@@ -34,10 +37,12 @@ vorn::platform::Settings settings_from(std::string_view lines) {
     });
 }
 
-}  // namespace
+constexpr std::array<const char*, 9> kWrittenFiles = {"prog.LOD",     "prog.LST",     "prog.TMP",
+                                                       "prog.TM1",     "WINDOWS.TXT",  "VORNCOK.TMP",
+                                                       "VORNCERR.TMP", "VORNCWRN.TMP", "prog.TRB"};
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const vorn::fuzz::Sections sections(data, size);
+// The exit status and every file the run may write, missing ones marked as such.
+std::vector<std::string> run_once(const vorn::fuzz::Sections& sections, vorn::Strategy strategy) {
     vorn::testing::TempDir dir;
     dir.write("prog.hll", sections.text(0));
     if (auto file = sections.at(1)) dir.write("inc.hll", *file);
@@ -49,7 +54,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::time_t epoch = 0;
     gmtime_r(&epoch, &environment.start_time);
 
-    const int status = vorn::run("prog " + std::string(sections.text(3)), environment);
+    const int status = vorn::run("prog " + std::string(sections.text(3)), environment, strategy);
     if (status != 0 && status != -1) __builtin_trap();
+    std::vector<std::string> outcome{std::to_string(status)};
+    for (const char* name : kWrittenFiles) outcome.push_back(dir.exists(name) ? "+" + dir.read(name) : "-");
+    return outcome;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const vorn::fuzz::Sections sections(data, size);
+    const auto reused = run_once(sections, {.reuse_pass_1_instructions = true});
+    const auto compiled = run_once(sections, {.reuse_pass_1_instructions = false});
+    if (reused != compiled) __builtin_trap();
     return 0;
 }

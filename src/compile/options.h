@@ -5,9 +5,17 @@
 
 namespace vorn {
 
+// How the compiler goes about its work where the output is the same either way.
+struct Strategy {
+    // Pass 2 takes from pass 1 the instruction of every statement it would compile
+    // exactly as pass 1 did; off, it compiles every statement again.
+    bool reuse_pass_1_instructions = true;
+};
+
 struct Options {
     bool turbo = false;  // "/turbo": TURBO mode
     platform::Settings settings;
+    Strategy strategy;
 };
 
 }  // namespace vorn

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "compile/reusable_statements.h"
 #include "compile/structure_records.h"
 #include "lex/scanner.h"
 #include "output/diagnostics.h"
@@ -21,12 +22,14 @@ struct ProgramRecords {
     StructureRecords structure;
     ProgramEndCounts counts;                 // statements counted in the current pass
     std::vector<std::string> pass_2_labels;  // names defined so far in pass 2, to find duplicates
+    ReusableStatements reusable;             // the statements pass 2 need not compile again
 
     // Counts restart before pass 2; what pass 1 recorded stays.
     void restart_counts() {
         counts = ProgramEndCounts{};
         structure.open.clear();
         pass_2_labels.clear();
+        reusable.rewind();
     }
     ProgramEndCounts end_counts() const {
         ProgramEndCounts result = counts;

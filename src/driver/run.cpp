@@ -56,8 +56,8 @@ std::string lowercase(std::string text) {
 
 class Run {
 public:
-    explicit Run(const platform::Environment& environment)
-        : environment_(environment), directory_(environment.working_directory) {
+    Run(const platform::Environment& environment, Strategy strategy)
+        : environment_(environment), strategy_(strategy), directory_(environment.working_directory) {
         if (environment.terminal_diagnostics) terminal_.emplace(*environment.terminal_diagnostics, lines_);
     }
 
@@ -88,6 +88,7 @@ private:
         if (words.empty()) throw EarlyEnd::fatal_stop(usage_text);
         Options options;
         options.settings = environment_.settings;
+        options.strategy = strategy_;
         for (size_t i = 1; i < words.size(); ++i) take_switch(words[i], options);
 
         std::string source = open_files(words[0]);
@@ -223,6 +224,7 @@ private:
     }
 
     const platform::Environment& environment_;
+    Strategy strategy_;
     platform::Directory directory_;
     std::string log_;
     LineMap lines_;                                // where the prepared program's lines came from
@@ -237,8 +239,8 @@ private:
 
 }  // namespace
 
-int run(std::string_view command_line, const platform::Environment& environment) {
-    return Run(environment).execute(command_line);
+int run(std::string_view command_line, const platform::Environment& environment, Strategy strategy) {
+    return Run(environment, strategy).execute(command_line);
 }
 
 }  // namespace vorn

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "compile/reusable_statements.h"
 #include "driver/dispatch.h"
 #include "lex/char_classes.h"
 #include "output/emission.h"
@@ -27,21 +28,9 @@ bool forbidden_in_plc(int32_t hllcode) {
            plc_forbidden_hllcodes.end();
 }
 
-void compile_statement(Context& context) {
+// What follows every statement: error recovery, the PLC check, the emission.
+void finish_statement(Context& context) {
     Scanner& scanner = context.scanner;
-    context.instruction.hllcode = 0;
-    scanner.next_token();
-    const int statement = scanner.kind;
-    if (context.options.turbo && (statement == en_encflt_code || statement == en_errhlt_code)) {
-        scanner.report_error_at_token(turbo_refused_message);
-    } else {
-        const DispatchEntry& entry = dispatch_entry(statement);
-        StatementCompiler compiler =
-            context.pass == Pass::one && entry.pass_1_compiler ? entry.pass_1_compiler : entry.compiler;
-        compiler(context, entry.argument);
-    }
-    if (statement == end_code && scanner.kind != ERROR) context.plc_section = false;
-
     if (scanner.kind == ERROR) {
         scanner.skip_line();
         return;
@@ -53,6 +42,35 @@ void compile_statement(Context& context) {
     }
     ++context.download.instruction_counter;
     if (context.pass == Pass::two) emit_instruction(context.instruction, context.listing, context.download);
+}
+
+void compile_statement(Context& context) {
+    Scanner& scanner = context.scanner;
+    ReusableStatements& reusable = context.records.reusable;
+    const bool reusing = context.options.strategy.reuse_pass_1_instructions;
+    context.instruction.hllcode = 0;
+    const ScannerPlace start = scanner.place();
+    if (reusing && context.pass == Pass::two &&
+        reusable.take(start, scanner, context.instruction, context.register_class)) {
+        finish_statement(context);
+        return;
+    }
+    const int32_t silenced_before = context.diagnostics.silenced_reports;
+    scanner.next_token();
+    const int statement = scanner.kind;
+    const DispatchEntry& entry = dispatch_entry(statement);
+    if (context.options.turbo && (statement == en_encflt_code || statement == en_errhlt_code)) {
+        scanner.report_error_at_token(turbo_refused_message);
+    } else {
+        StatementCompiler compiler =
+            context.pass == Pass::one && entry.pass_1_compiler ? entry.pass_1_compiler : entry.compiler;
+        compiler(context, entry.argument);
+    }
+    if (statement == end_code && scanner.kind != ERROR) context.plc_section = false;
+    if (reusing && context.pass == Pass::one && !entry.uses_pass_1_records && scanner.kind != ERROR &&
+        context.diagnostics.silenced_reports == silenced_before)
+        reusable.keep(start, scanner, context.instruction, context.register_class);
+    finish_statement(context);
 }
 
 }  // namespace

@@ -38,6 +38,18 @@ bool Scanner::read_source_line() {
     return true;
 }
 
+ScannerPlace Scanner::place() const {
+    return {source_line_number, static_cast<uint16_t>(cursor_), current, column, kind};
+}
+
+void Scanner::move_to(const ScannerPlace& place) {
+    while (source_line_number < place.line_number && read_source_line()) {}
+    cursor_ = place.cursor;
+    current = place.current;
+    column = place.column;
+    kind = place.kind;
+}
+
 void Scanner::echo_lines(std::string_view program, int32_t count) {
     start(program);
     echo = true;
@@ -213,16 +225,14 @@ SourcePosition Scanner::token_position() const {
 }
 
 void Scanner::report_error(int number) {
-    if (diagnostics_.silent) return;
     diagnostics_.report_error(number, current_position());
-    text.clear();
+    if (!diagnostics_.silent) text.clear();
 }
 
 void Scanner::report_error_at_token(int number) {
     kind = ERROR;
-    if (diagnostics_.silent) return;
     diagnostics_.report_error(number, token_position());
-    text.clear();
+    if (!diagnostics_.silent) text.clear();
 }
 
 void Scanner::report_warning(int number) { diagnostics_.report_warning(number, current_position()); }

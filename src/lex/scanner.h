@@ -38,6 +38,15 @@ enum ArgumentKind : int {
     SIGNED_26BIT = 227,
 };
 
+// Where the scanner stands in the program: line, look-ahead and last token kind.
+struct ScannerPlace {
+    int32_t line_number = 0;
+    uint16_t cursor = 0;  // in the line; at most one past its 255 characters
+    unsigned char current = 0;
+    int32_t column = 0;
+    int kind = 0;
+};
+
 class Scanner {
 public:
     static constexpr size_t line_capacity = 255;
@@ -64,6 +73,11 @@ public:
     void next_token();
     void skip_line();
     bool read_source_line();
+
+    ScannerPlace place() const;
+    // Moves on to a place further on in this pass, reading (and echoing) the lines
+    // up to its line as the characters in between would have.
+    void move_to(const ScannerPlace& place);
 
     // Starts over and echoes the first `count` lines of the program into the
     // listing, as a pass that read them with echo on would have.

@@ -40,7 +40,10 @@ void Diagnostics::abort_run(std::string_view line) {
 }
 
 void Diagnostics::report_error(int number, SourcePosition at) {
-    if (silent) return;
+    if (silent) {
+        ++silenced_reports;
+        return;
+    }
     instruction_.hllcode = 0;
     write_caret(at);
     const std::string text(message_text(number));
@@ -51,7 +54,10 @@ void Diagnostics::report_error(int number, SourcePosition at) {
 }
 
 void Diagnostics::report_warning(int number, SourcePosition at) {
-    if (silent) return;
+    if (silent) {
+        ++silenced_reports;
+        return;
+    }
     write_caret(at);
     const std::string text(message_text(first_warning_message + number));
     write_both(format(" ***WARNING: %s.\n", text.c_str()));
@@ -68,7 +74,10 @@ void Diagnostics::fatal_error(int number) {
 }
 
 void Diagnostics::note_internal_error(std::string_view text) {
-    if (!silent) log_ += text;
+    if (silent)
+        ++silenced_reports;
+    else
+        log_ += text;
 }
 
 void Diagnostics::check_program_end(const ProgramEndCounts& counts) {

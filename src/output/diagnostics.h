@@ -31,7 +31,8 @@ public:
         : listing_(listing), log_(log), instruction_(instruction), download_(download) {}
 
     // Error n at the position: clears the current hllcode, writes caret and text,
-    // counts it; the 1001st error aborts the run. Nothing at all in silent mode.
+    // counts it; the 1001st error aborts the run. In silent mode it is only
+    // counted among the silenced reports.
     void report_error(int number, SourcePosition at);
     // Warning w (text 86 + w) at the position; the statement is still compiled.
     void report_warning(int number, SourcePosition at);
@@ -46,6 +47,7 @@ public:
     Ending summary_ending() const;
 
     bool silent = false;
+    int32_t silenced_reports = 0;  // errors, warnings and internal errors that silent mode held back
     TerminalDiagnostics* terminal = nullptr;  // shows every report there as well; null when off
     int32_t errors = 0;
     int32_t warnings = 0;

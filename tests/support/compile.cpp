@@ -57,7 +57,8 @@ CompileResult compile_program(std::string_view source, const CompileOptions& opt
     std::string base = options.source_name.substr(0, options.source_name.find('.'));
 
     CompileResult result;
-    result.exit_status = run(base + (options.switches.empty() ? "" : " " + options.switches), environment);
+    result.exit_status =
+        run(base + (options.switches.empty() ? "" : " " + options.switches), environment, options.strategy);
     result.download_exists = dir.exists(base + ".LOD");
     result.listing_exists = dir.exists(base + ".LST");
     result.temporary_exists = dir.exists(base + ".TMP");

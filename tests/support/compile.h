@@ -30,6 +30,7 @@ struct CompileOptions {
     platform::Settings settings;                   // ZR6_IOEXP, ZR6_RESET_SIGNATURE
     std::map<std::string, std::string> files;      // further files in the directory (includes, hll/system.lib)
     std::string source_name = "prog.hll";
+    Strategy strategy;
 };
 
 struct CompileResult {

@@ -1,0 +1,39 @@
+#include "compile/reusable_statements.h"
+
+namespace vorn {
+
+void ReusableStatements::keep(const ScannerPlace& start, const Scanner& scanner, const Instruction& instruction,
+                              int32_t register_class) {
+    if (instruction.word_count < 0 || instruction.word_count > Instruction::max_words) return;
+    kept_.push_back({.start_line = start.line_number,
+                     .start_cursor = start.cursor,
+                     .word_count = static_cast<uint8_t>(instruction.word_count),
+                     .end = scanner.place(),
+                     .hllcode = instruction.hllcode,
+                     .register_class = register_class});
+    for (int i = 0; i < instruction.word_count; ++i)
+        words_.push_back(static_cast<uint16_t>(instruction.words[static_cast<size_t>(i)]));
+}
+
+bool ReusableStatements::take(const ScannerPlace& start, Scanner& scanner, Instruction& instruction,
+                              int32_t& register_class) {
+    // Statements pass 2 compiles itself can end elsewhere than in pass 1; the
+    // kept ones that start before this place are never reached.
+    auto before_start = [&](const Kept& kept) {
+        return kept.start_line < start.line_number ||
+               (kept.start_line == start.line_number && kept.start_cursor < start.cursor);
+    };
+    while (next_ < kept_.size() && before_start(kept_[next_])) next_word_ += kept_[next_++].word_count;
+    if (next_ == kept_.size()) return false;
+    const Kept& kept = kept_[next_];
+    if (kept.start_line != start.line_number || kept.start_cursor != start.cursor) return false;
+    instruction.start(kept.hllcode);
+    for (size_t i = 0; i < kept.word_count; ++i) instruction.append(words_[next_word_ + i]);
+    register_class = kept.register_class;
+    scanner.move_to(kept.end);
+    next_word_ += kept.word_count;
+    ++next_;
+    return true;
+}
+
+}  // namespace vorn

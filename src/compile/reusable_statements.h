@@ -1,5 +1,6 @@
 // Most statements compile in pass 2 exactly as in pass 1: those whose compilers
-// read nothing that pass 1 records for pass 2 and that drew no report in pass 1.
+// read nothing that differs between the passes (what pass 1 records for pass 2,
+// the instruction counter) and that drew no report in pass 1.
 // Pass 1 keeps each such statement's instruction and the place where it ends;
 // pass 2, arriving where such a statement starts, takes the instruction and
 // moves the scanner to the end (echoing the lines on the way) instead of

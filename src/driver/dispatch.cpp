@@ -34,8 +34,8 @@ constexpr DispatchTable make_dispatch_table() {
     DispatchTable table{};
     for (DispatchEntry& entry : table) entry = {&refuse_statement, 0, nullptr};
     auto set = [&](int code, StatementCompiler compiler, int argument, StatementCompiler pass_1,
-                   bool uses_records = false) {
-        table[static_cast<size_t>(code)] = {compiler, argument, pass_1, uses_records || pass_1 != nullptr};
+                   bool depends_on_pass = false) {
+        table[static_cast<size_t>(code)] = {compiler, argument, pass_1, depends_on_pass || pass_1 != nullptr};
     };
     set(END_OF_FILE, &compile_nothing, 0, nullptr);
     set(ERROR, &compile_nothing, 0, nullptr);
@@ -43,7 +43,7 @@ constexpr DispatchTable make_dispatch_table() {
     set(372, &pass_over_directive, 0, nullptr);
     set(373, &pass_over_directive, 0, nullptr);
 #define STATEMENT(code, compiler, argument, pass_1_compiler) set(code, &compiler, argument, pass_1_compiler);
-#define RECORDS_STATEMENT(code, compiler, argument, pass_1_compiler) \
+#define PASS_DEPENDENT_STATEMENT(code, compiler, argument, pass_1_compiler) \
     set(code, &compiler, argument, pass_1_compiler, true);
 #define STATEMENT_RANGE(first, last, compiler, pass_1_compiler) \
     for (int code = first; code <= last; ++code) set(code, &compiler, code - (first), pass_1_compiler);
@@ -51,7 +51,7 @@ constexpr DispatchTable make_dispatch_table() {
 #include "stmt/arith_statements.def"
 #include "stmt/structure_statements.def"
 #undef STATEMENT
-#undef RECORDS_STATEMENT
+#undef PASS_DEPENDENT_STATEMENT
 #undef STATEMENT_RANGE
     return table;
 }

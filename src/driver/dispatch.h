@@ -9,9 +9,10 @@ struct DispatchEntry {
     StatementCompiler compiler = nullptr;
     int argument = 0;
     StatementCompiler pass_1_compiler = nullptr;  // nullptr: pass 1 runs `compiler` too
-    // The compiler keeps or reads what pass 1 records for pass 2, so pass 2 must
-    // run it again rather than reuse pass 1's instruction.
-    bool uses_pass_1_records = false;
+    // The compiler's result depends on the pass (it keeps or reads what pass 1
+    // records for pass 2, or the instruction counter), so pass 2 must run it
+    // again rather than reuse pass 1's instruction.
+    bool depends_on_pass = false;
 };
 
 // The entry for a token kind; a kind without its own entry gets the rule that

@@ -67,7 +67,7 @@ void compile_statement(Context& context) {
         compiler(context, entry.argument);
     }
     if (statement == end_code && scanner.kind != ERROR) context.plc_section = false;
-    if (reusing && context.pass == Pass::one && !entry.uses_pass_1_records && scanner.kind != ERROR &&
+    if (reusing && context.pass == Pass::one && !entry.depends_on_pass && scanner.kind != ERROR &&
         context.diagnostics.silenced_reports == silenced_before)
         reusable.keep(start, scanner, context.instruction, context.register_class);
     finish_statement(context);

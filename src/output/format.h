@@ -40,13 +40,15 @@ inline char* put_hex(char* out, uint32_t value, int width) {
     return out;
 }
 
-// The characters of "%*d" with the given width: right-aligned, blank-padded.
-inline void append_decimal(std::string& out, int32_t value, int width) {
+// Writes the characters of "%*d" with the given width at `out` (room for 11
+// characters or the width): right-aligned, blank-padded. Returns the end.
+inline char* put_decimal(char* out, int32_t value, int width) {
     char digits[16];
-    auto result = std::to_chars(digits, digits + sizeof digits, value);
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
     const auto count = static_cast<int>(result.ptr - digits);
-    if (count < width) out.append(static_cast<size_t>(width - count), ' ');
-    out.append(digits, result.ptr);
+    for (int pad = count; pad < width; ++pad) *out++ = ' ';
+    std::memcpy(out, digits, static_cast<size_t>(count));
+    return out + count;
 }
 
 }  // namespace vorn

@@ -25,7 +25,8 @@ std::string& Listing::new_line() {
     if (++lines_on_page_ > lines_per_page) {
         ++page_number_;
         text_ += "\f Page ";  // "%c Page %d \t %s \t %s\n\n" with a form feed, the number, source and date
-        append_decimal(text_, page_number_, 0);
+        char number[16];
+        text_.append(number, put_decimal(number, page_number_, 0));
         text_ += page_header_tail_;
         lines_on_page_ = 1;
     }
@@ -65,11 +66,14 @@ void Listing::restart() {
 }
 
 void Listing::echo_source_line(int32_t line_number, std::string_view line) {
+    char prefix[32];  // "%4d %4d: "
+    char* end = put_decimal(prefix, line_number, 4);
+    *end++ = ' ';
+    end = put_decimal(end, listing_index, 4);
+    *end++ = ':';
+    *end++ = ' ';
     std::string& text = new_line();
-    append_decimal(text, line_number, 4);
-    text.push_back(' ');
-    append_decimal(text, listing_index, 4);
-    text += ": ";
+    text.append(prefix, end);
     text += line;
 }
 

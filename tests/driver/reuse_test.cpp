@@ -37,7 +37,7 @@ std::vector<ReuseCase> written_cases() {
         {"errors among reused statements",
          "a:\nvar1 = 1 $ var2 = 2\ndelay(-1) delay(3)\nvar3 = 4\nif (var1 > 0\nvar4 = 5\nend\nplc_program:\nend\n"},
         {"statements the PLC program refuses only in pass 2",
-         "a:\ndelay(5)\nend\nplc_program:\ndelay(5)\noutp_on(1, 3)\nwait_until_rtc()\nend\n"},
+         "a:\ndelay(5)\nend\nplc_program:\ndelay(5)\nwait_until (var1 > 0)\noutp_on(1, 3)\nwait_until_rtc()\nend\n"},
         {"TURBO refusals", "a:\nen_encflt(1)\nvar1 = adc1 + 1\nend\nplc_program:\nend\n", {.switches = "/turbo"}},
         {"labels, calls and structures between reused statements",
          "#define K 7\nmain:\nvar1 = K\ncall(sub)\nif (var1 > 2)\nvar2 = 1\nelse\nvar2 = 2\nendif\n"

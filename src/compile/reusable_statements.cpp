@@ -2,6 +2,13 @@
 
 namespace vorn {
 
+void ReusableStatements::reserve_for_lines(size_t line_count) {
+    // Mostly one statement a line; room that is never written costs no memory.
+    constexpr size_t words_per_statement = 8;
+    kept_.reserve(line_count + 1);
+    words_.reserve(words_per_statement * (line_count + 1));
+}
+
 void ReusableStatements::keep(const ScannerPlace& start, const Scanner& scanner, const Instruction& instruction,
                               int32_t register_class) {
     if (instruction.word_count < 0 || instruction.word_count > Instruction::max_words) return;

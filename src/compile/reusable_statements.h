@@ -28,6 +28,9 @@ public:
     // the statement's end and returns true.
     bool take(const ScannerPlace& start, Scanner& scanner, Instruction& instruction, int32_t& register_class);
 
+    // Room for a program of that many lines, so that keeping never moves what was kept.
+    void reserve_for_lines(size_t line_count);
+
     // Pass 2 starts taking from the first statement kept.
     void rewind() { next_ = next_word_ = 0; }
 

@@ -1,5 +1,6 @@
 #include "driver/run.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <optional>
@@ -168,6 +169,9 @@ private:
         context.diagnostics.silent = true;
         context.scanner.start(program);
         context.scanner.echo = false;
+        if (strategy_.reuse_pass_1_instructions)
+            context.records.reusable.reserve_for_lines(
+                static_cast<size_t>(std::count(program.begin(), program.end(), '\n')));
         download_.instruction_counter = 1;
         try {
             run_statement_loop(context);

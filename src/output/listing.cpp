@@ -8,7 +8,7 @@ namespace vorn {
 namespace {
 
 // The size of the pieces written to the file.
-constexpr size_t piece_size = size_t{1} << 20;
+constexpr size_t piece_size = size_t{1} << 18;
 
 }  // namespace
 

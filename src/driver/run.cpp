@@ -17,6 +17,7 @@
 #include "output/terminal_diagnostics.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/memory.h"
 #include "prep/prep.h"
 
 namespace vorn {
@@ -93,6 +94,7 @@ private:
         for (size_t i = 1; i < words.size(); ++i) take_switch(words[i], options);
 
         std::string source = open_files(words[0]);
+        platform::prepare_heap_for_source(source.size());
         prepared_ = prep::prepare_source(source, {names_->temporary, names_->scratch, names_->source}, directory_,
                                          terminal_ ? &lines_ : nullptr);
         source = {};

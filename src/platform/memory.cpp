@@ -1,15 +1,47 @@
 #include "platform/memory.h"
 
-#if __has_include(<malloc.h>)
+#include <cstdint>
+#include <cstdlib>
+
+#if __has_include(<malloc.h>) && __has_include(<sys/mman.h>)
 #include <malloc.h>
+#include <sys/mman.h>
 #endif
 
 namespace vorn::platform {
+namespace {
+
+// Below this source size the pages a run touches cost little.
+constexpr std::size_t large_source = std::size_t{1} << 20;
+// A run holds the source, the passes' texts, the download file and what pass 1
+// keeps for pass 2: about ten times the source at its peak.
+constexpr std::size_t heap_per_source_byte = 12;
+constexpr std::size_t largest_heap = std::size_t{4} << 30;
+constexpr std::uintptr_t large_page = std::uintptr_t{2} << 20;
+
+}  // namespace
 
 void keep_freed_memory_for_reuse() {
 #if defined(M_MMAP_MAX) && defined(M_TRIM_THRESHOLD)
     mallopt(M_MMAP_MAX, 0);              // large blocks come from the heap too
     mallopt(M_TRIM_THRESHOLD, 1 << 30);  // and stay there when freed
+#endif
+}
+
+void prepare_heap_for_source(std::size_t source_size) {
+#if defined(M_MMAP_MAX) && defined(MADV_HUGEPAGE)
+    if (source_size < large_source || source_size > largest_heap / heap_per_source_byte) return;
+    // Freed at once, the block stays the heap's free top, which later buffers are
+    // carved from; only its first page has been touched.
+    const std::size_t size = heap_per_source_byte * source_size;
+    void* block = std::malloc(size);
+    if (!block) return;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(block) + large_page - 1) & ~(large_page - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(block) + size) & ~(large_page - 1);
+    if (begin < end) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    std::free(block);
+#else
+    (void)source_size;
 #endif
 }
 

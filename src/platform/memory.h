@@ -1,6 +1,8 @@
 // How the heap serves the large texts a run hands from step to step.
 #pragma once
 
+#include <cstddef>
+
 namespace vorn::platform {
 
 // Every text pass writes the whole program into a new buffer and frees the one
@@ -8,5 +10,11 @@ namespace vorn::platform {
 // returns it to the system when freed, so every pass pays again for touching new
 // pages; this keeps freed memory in the heap, where the next buffer reuses it.
 void keep_freed_memory_for_reuse();
+
+// A large program makes the run touch hundreds of megabytes, page by page.
+// Given the size of the source, this grows the heap once to what such a run
+// needs and asks the system for large pages there, which are touched in far
+// fewer steps. Small programs leave the heap as it is.
+void prepare_heap_for_source(std::size_t source_size);
 
 }  // namespace vorn::platform

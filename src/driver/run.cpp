@@ -194,6 +194,8 @@ private:
         listing_.restart();
         context.records.restart_counts();
         download_.restart();
+        // Room to start with: a program compiles into about as many bytes as its text.
+        download_.reserve(program.size());
 
         download_.instruction_counter = 1;
         Instruction plc_entry;

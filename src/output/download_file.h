@@ -32,6 +32,9 @@ public:
     // checksum and program size restart at 0.
     void restart();
 
+    // Room for that many bytes, so that the file does not move in memory as it grows.
+    void reserve(size_t size) { bytes_.reserve(size); }
+
     // What the hllcode and each word add to the checksum: their low 16 bits (the
     // word-count byte adds nothing).
     static constexpr uint32_t checksum_term(int32_t value) { return static_cast<uint32_t>(value) & 0xFFFF; }

@@ -86,48 +86,51 @@ public:
     DefinePass(std::string_view source_name, const FatalStop& stop, LineMap* lines)
         : source_name_(source_name), stop_(stop), tracker_(lines) {}
 
-    // The scratch text has a piece for each piece of the input, so the pieces
-    // of both are counted alike.
+    // Each piece of the input is lower-cased and cut at its comment as it is
+    // used: the lowered piece ends where the input piece did, or at the line end
+    // that replaces the comment, so it is a piece of its own and the pieces of
+    // input and output are counted alike.
     std::string run(std::string_view text) {
-        std::size_t section_end = lower_and_check_section(text);
+        const std::size_t section_end = check_section(text);
         std::string out;
-        out.reserve(scratch_.size());
-        PieceReader pieces(std::string_view(scratch_).substr(0, section_end));
+        out.reserve(text.size());
+        section_.reserve(section_end);  // lowering never lengthens a piece; the table points into this
+        PieceReader pieces(text.substr(0, section_end));
         std::string_view piece;
         std::size_t index = 0;
         for (; pieces.next(piece); ++index) {
-            if (!contains(piece, kDirective)) continue;
-            collect(piece);
+            const std::size_t start = section_.size();
+            append_without_comment(section_, piece);
+            const std::string_view lowered = std::string_view(section_).substr(start);
+            if (!contains(lowered, kDirective)) continue;
+            collect(lowered);
             tracker_.from_piece(out.size(), index);
-            out += piece;
+            out += lowered;
         }
-        substitute(std::string_view(scratch_).substr(section_end), index, out);
+        substitute(text.substr(section_end), index, out);
         tracker_.finish(out);
         return out;
     }
 
 private:
-    // Fills the scratch text (lower case, comments cut) and returns the offset
-    // just after the last "#define" line; ends the run at a "#define" line that
-    // follows program text.
-    std::size_t lower_and_check_section(std::string_view text) {
-        scratch_.reserve(text.size());
+    // The offset just after the last "#define" line; ends the run at a "#define"
+    // line that follows program text. A directive counts in any case, before the
+    // line's comment.
+    std::size_t check_section(std::string_view text) const {
         bool in_section = true;
         std::size_t section_end = 0;
         PieceReader pieces(text);
         std::string_view piece;
         while (pieces.next(piece)) {
-            std::size_t start = scratch_.size();
-            append_without_comment(scratch_, piece);
-            std::string_view lowered = std::string_view(scratch_).substr(start);
-            if (contains(lowered, kDirective)) {
+            const std::string_view code = piece.substr(0, piece.find(';'));
+            if (find_ignoring_case(code, kDirective) != std::string_view::npos) {
                 if (!in_section)
                     stop_.deleting_files(std::string(piece) + "\n" +
                                          "ERROR: All #define statements must be together at the top of the\n" +
                                          "       .HLL file (" + std::string(source_name_) +
                                          ") specified on the command line.\n");
-                section_end = scratch_.size();
-            } else if (!only_blanks(lowered)) {
+                section_end = pieces.position();
+            } else if (!only_blanks(code)) {
                 in_section = false;
             }
         }
@@ -173,19 +176,23 @@ private:
 
     // `first_index` counts the pieces in front of the program.
     void substitute(std::string_view program, std::size_t first_index, std::string& out) {
+        std::string lowered;
         std::string line;
+        lowered.reserve(kPieceLength + 1);
         line.reserve(2 * kPieceLength);
         PieceReader pieces(program);
         std::string_view piece;
         for (std::size_t index = first_index; pieces.next(piece); ++index) {
             tracker_.from_piece(out.size(), index);
+            lowered.clear();
+            append_without_comment(lowered, piece);
             if (table_.size() == 0) {
-                out += piece;
+                out += lowered;
                 continue;
             }
             line.clear();
-            if (!table_.append_substituted(line, piece, 0))
-                stop_.deleting_files(std::string("\n") + as_line(piece) +
+            if (!table_.append_substituted(line, lowered, 0))
+                stop_.deleting_files(std::string("\n") + as_line(lowered) +
                                      "ERROR: Line longer than 255 characters after #define substitution.\n");
             out += line;
         }
@@ -193,7 +200,7 @@ private:
 
     std::string_view source_name_;
     const FatalStop& stop_;
-    std::string scratch_;  // the program lower case, comments cut; the table's texts point into it
+    std::string section_;  // the define section lower case, comments cut; the table's texts point into it
     DefineTable table_;
     LineTracker tracker_;
 };

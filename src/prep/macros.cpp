@@ -37,7 +37,7 @@ public:
     std::string run() {
         collect();
         std::string out;
-        out.reserve(text_.size());
+        out.reserve(2 * text_.size());  // expansion lengthens the text; untouched room costs nothing
         std::vector<std::string_view> arguments;
         std::string line;
         PieceReader pieces(text_);

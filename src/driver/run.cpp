@@ -94,7 +94,6 @@ private:
         for (size_t i = 1; i < words.size(); ++i) take_switch(words[i], options);
 
         std::string source = open_files(words[0]);
-        platform::prepare_heap_for_source(source.size());
         prepared_ = prep::prepare_source(source, {names_->temporary, names_->scratch, names_->source}, directory_,
                                          terminal_ ? &lines_ : nullptr);
         source = {};
@@ -129,6 +128,7 @@ private:
         names_ = derive_file_names(word);
         if (!names_) throw EarlyEnd::fatal_stop(format("\n ERROR: File name %s is too long!\n\n", word.c_str()));
         listing_.set_page_header(names_->source, platform::date_text(environment_.start_time));
+        platform::prepare_heap_for_source(directory_.size_of(names_->source));
         std::optional<std::string> source = directory_.read_text(names_->source);
         if (!source) throw EarlyEnd::fatal_stop(format("\n ERROR: %s file not found!\n\n", names_->source.c_str()));
         lines_.files.assign(1, directory_.display_name(names_->source));

@@ -79,6 +79,13 @@ std::optional<std::string> Directory::read_text(std::string_view name) const {
     return text;
 }
 
+std::size_t Directory::size_of(std::string_view name) const {
+    auto path = find(name);
+    std::error_code ec;
+    const auto size = path ? fs::file_size(*path, ec) : 0;
+    return ec ? 0 : static_cast<std::size_t>(size);
+}
+
 std::string Directory::display_name(std::string_view name) const {
     auto path = find(name);
     if (!path) return portable_name(name);

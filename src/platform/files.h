@@ -37,6 +37,8 @@ public:
     // A name that does not exist as written is looked up ignoring case within
     // its directory. Nothing when the file cannot be read.
     std::optional<std::string> read_text(std::string_view name) const;
+    // The size in bytes of the file found as read_text finds it; 0 when there is none.
+    std::size_t size_of(std::string_view name) const;
 
     // The file a name means, as a user working in the run's directory names it:
     // the file found (in its actual case), relative to the directory when it lies

@@ -7,23 +7,6 @@ namespace {
 
 constexpr std::size_t kMaxSplitPositions = 256;
 
-// The patterns chained by their first character: for each character the first
-// pattern starting with it, for each pattern the next one with the same start.
-struct PatternChains {
-    static constexpr std::uint8_t kEnd = 0xFF;
-    std::array<std::uint8_t, 256> first{};
-    std::array<std::uint8_t, kPatternTable.size()> next{};
-
-    constexpr PatternChains() {
-        first.fill(kEnd);
-        for (std::size_t i = kPatternTable.size(); i-- > 0;) {
-            auto& head = first[static_cast<unsigned char>(kPatternTable[i].text[0])];
-            next[i] = head;
-            head = static_cast<std::uint8_t>(i);
-        }
-    }
-};
-constexpr PatternChains kChains;
 
 constexpr int kNoMatch = 65535;
 constexpr int kRankPerDepth = 5;
@@ -51,20 +34,6 @@ bool holds_pattern(std::string_view text) {
 }
 
 }  // namespace
-
-const Pattern* pattern_at(std::string_view text, std::size_t position) {
-    if (position >= text.size()) return nullptr;
-    const std::size_t left = text.size() - position;
-    for (std::uint8_t i = kChains.first[static_cast<unsigned char>(text[position])]; i != PatternChains::kEnd;
-         i = kChains.next[i]) {
-        const std::string_view pattern = kPatternTable[i].text;
-        std::size_t matched = 1;
-        while (matched < pattern.size() && matched < left && text[position + matched] == pattern[matched])
-            ++matched;
-        if (matched == pattern.size()) return &kPatternTable[i];
-    }
-    return nullptr;
-}
 
 bool classify_sign(std::string_view text, std::size_t position) {
     if (position == 0) return true;

@@ -37,8 +37,39 @@ inline constexpr std::array<Pattern, 16> kPatternTable{{
 
 inline constexpr std::string_view kTablePrefix = "table_";
 
-// The pattern matching at `position`, or nullptr.
-const Pattern* pattern_at(std::string_view text, std::size_t position);
+// The patterns chained by their first character: for each character the first
+// pattern starting with it, for each pattern the next one with the same start.
+struct PatternChains {
+    static constexpr std::uint8_t kEnd = 0xFF;
+    std::array<std::uint8_t, 256> first{};
+    std::array<std::uint8_t, kPatternTable.size()> next{};
+
+    constexpr PatternChains() {
+        first.fill(kEnd);
+        for (std::size_t i = kPatternTable.size(); i-- > 0;) {
+            auto& head = first[static_cast<unsigned char>(kPatternTable[i].text[0])];
+            next[i] = head;
+            head = static_cast<std::uint8_t>(i);
+        }
+    }
+};
+inline constexpr PatternChains kPatternChains;
+
+// The pattern matching at `position`, or nullptr. Called at every position of
+// every assignment line, so it lives here to be inlined.
+inline const Pattern* pattern_at(std::string_view text, std::size_t position) {
+    if (position >= text.size()) return nullptr;
+    const std::size_t left = text.size() - position;
+    for (std::uint8_t i = kPatternChains.first[static_cast<unsigned char>(text[position])];
+         i != PatternChains::kEnd; i = kPatternChains.next[i]) {
+        const std::string_view pattern = kPatternTable[i].text;
+        std::size_t matched = 1;
+        while (matched < pattern.size() && matched < left && text[position + matched] == pattern[matched])
+            ++matched;
+        if (matched == pattern.size()) return &kPatternTable[i];
+    }
+    return nullptr;
+}
 
 constexpr bool is_function(OperationKind kind) { return kind <= OperationKind::tan; }
 

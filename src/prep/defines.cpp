@@ -93,7 +93,7 @@ public:
     std::string run(std::string_view text) {
         const std::size_t section_end = check_section(text);
         std::string out;
-        out.reserve(text.size());
+        out.reserve(2 * text.size());  // a replacement may be longer than its name; untouched room costs nothing
         section_.reserve(section_end);  // lowering never lengthens a piece; the table points into this
         PieceReader pieces(text.substr(0, section_end));
         std::string_view piece;

@@ -139,7 +139,8 @@ private:
 
 std::string expand_includes(std::string_view source_text, const platform::Directory& directory,
                             const FatalStop& stop, LineMap* lines) {
-    IncludeExpander expander(directory, stop, source_text.size(), lines);
+    // Included text lengthens the program; room that stays untouched costs nothing.
+    IncludeExpander expander(directory, stop, 2 * source_text.size(), lines);
     expander.expand_main(source_text);
     return expander.take_output();
 }

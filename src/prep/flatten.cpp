@@ -186,8 +186,14 @@ private:
         statements_.push_back(std::move(statement));
     }
 
-    static std::string temporary_name(int temporary) {
-        return "var" + std::to_string(kFirstTemporary + temporary);
+    static const std::string& temporary_name(int temporary) {
+        static const std::array<std::string, kTemporaryCount> names = [] {
+            std::array<std::string, kTemporaryCount> made;
+            for (int k = 0; k < kTemporaryCount; ++k)
+                made[static_cast<std::size_t>(k)] = "var" + std::to_string(kFirstTemporary + k);
+            return made;
+        }();
+        return names[static_cast<std::size_t>(temporary)];
     }
 
     [[noreturn]] void fail_too_large() const { fail("Expression to large"); }

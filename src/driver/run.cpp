@@ -145,9 +145,10 @@ private:
     }
 
     void open_download() {
-        if (!directory_.write(names_->download, ""))
+        download_file_ = directory_.create(names_->download);
+        if (!download_file_)
             throw EarlyEnd::fatal_stop(format("\n ERROR: Cannot open %s as download file!\n\n", names_->download.c_str()));
-        download_open_ = true;
+        download_.write_to(&*download_file_);
     }
 
     // Before pass 2 the listing and the download file start again empty; a failure
@@ -155,7 +156,7 @@ private:
     void reopen_outputs(Context& context, const std::string& program) {
         try {
             close_listing();
-            download_open_ = false;
+            close_download();
             open_listing();
             open_download();
         } catch (const EarlyEnd& end) {
@@ -194,8 +195,6 @@ private:
         listing_.restart();
         context.records.restart_counts();
         download_.restart();
-        // Room to start with: a program compiles into about as many bytes as its text.
-        download_.reserve(program.size());
 
         download_.instruction_counter = 1;
         Instruction plc_entry;
@@ -212,7 +211,7 @@ private:
     // prepared program once there is one), and leaves the status files.
     void finish(const Ending& ending) {
         close_listing();
-        if (download_open_) directory_.write(names_->download, download_.bytes());
+        close_download();
         directory_.write(log_name, log_);
         if (ending.delete_temporary_files && names_) {
             directory_.remove(names_->temporary);
@@ -231,6 +230,12 @@ private:
         listing_file_.reset();
     }
 
+    void close_download() {
+        download_.flush();
+        download_.write_to(nullptr);
+        download_file_.reset();
+    }
+
     const platform::Environment& environment_;
     Strategy strategy_;
     platform::Directory directory_;
@@ -241,8 +246,8 @@ private:
     DownloadFile download_;
     std::optional<FileNames> names_;
     std::optional<std::string> prepared_;  // the prepared program, once the text passes are through
-    std::optional<platform::OutputFile> listing_file_;  // while the listing is open
-    bool download_open_ = false;
+    std::optional<platform::OutputFile> listing_file_;   // while the listing is open
+    std::optional<platform::OutputFile> download_file_;  // while the download file is open
 };
 
 }  // namespace

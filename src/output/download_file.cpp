@@ -3,6 +3,9 @@
 namespace vorn {
 namespace {
 
+// The size of the pieces written to the file.
+constexpr size_t piece_size = size_t{1} << 18;
+
 void put_u16(std::string& out, size_t at, uint32_t value) {
     out[at] = static_cast<char>(value & 0xFF);
     out[at + 1] = static_cast<char>((value >> 8) & 0xFF);
@@ -17,19 +20,41 @@ static_assert(DownloadFile::byte_order_at + 2 * DownloadFile::byte_order_word_co
 
 }  // namespace
 
+// The header is patched where it stands: in memory while it is still held
+// there, otherwise at the start of the file.
 void DownloadFile::write_header(int32_t instruction_count, uint32_t checksum) {
-    if (bytes_.size() < header_size) bytes_.resize(header_size);
-    for (size_t i = 0; i < signature.size(); ++i) bytes_[signature_at + i] = static_cast<char>(signature[i]);
-    put_u32(bytes_, instruction_count_at, static_cast<uint32_t>(instruction_count));
-    put_u32(bytes_, checksum_at, checksum);
-    put_u16(bytes_, major_version_at, static_cast<uint16_t>(major_version));
-    put_u16(bytes_, minor_version_at, static_cast<uint16_t>(minor_version));
+    std::string header(header_size, '\0');
+    for (size_t i = 0; i < signature.size(); ++i) header[signature_at + i] = static_cast<char>(signature[i]);
+    put_u32(header, instruction_count_at, static_cast<uint32_t>(instruction_count));
+    put_u32(header, checksum_at, checksum);
+    put_u16(header, major_version_at, static_cast<uint16_t>(major_version));
+    put_u16(header, minor_version_at, static_cast<uint16_t>(minor_version));
     for (int k = 1; k <= byte_order_word_count; ++k)
-        put_u16(bytes_, byte_order_at + 2 * static_cast<size_t>(k - 1), byte_order_word(k));
+        put_u16(header, byte_order_at + 2 * static_cast<size_t>(k - 1), byte_order_word(k));
+    header_checksum_ = checksum;
+    if (written_ == 0) {
+        if (bytes_.size() < header_size) bytes_.resize(header_size);
+        bytes_.replace(0, header_size, header);
+    } else if (file_) {
+        file_->overwrite(0, header);
+    }
+}
+
+void DownloadFile::write_to(platform::OutputFile* file) {
+    file_ = file;
+    if (file_) bytes_.reserve(piece_size + 2 * header_size + 2 * Instruction::max_words);
+}
+
+void DownloadFile::flush() {
+    if (!file_) return;
+    file_->append(bytes_);
+    written_ += bytes_.size();
+    bytes_.clear();
 }
 
 void DownloadFile::restart() {
     bytes_.clear();
+    written_ = 0;
     checksum_ = 0;
     program_size_ = 0;
     write_header(0, 0);
@@ -48,16 +73,10 @@ void DownloadFile::append(const Instruction& instruction) {
         record[size++] = static_cast<char>(word >> 8);
         checksum_ += word;
     }
+    if (file_ && bytes_.size() >= piece_size) flush();
     bytes_.append(record.data(), size);
 }
 
 void DownloadFile::rewrite_header(int32_t instruction_count) { write_header(instruction_count, checksum_); }
-
-uint32_t DownloadFile::header_checksum() const {
-    if (bytes_.size() < header_size) return 0;
-    uint32_t value = 0;
-    for (size_t i = 4; i-- > 0;) value = (value << 8) | static_cast<unsigned char>(bytes_[checksum_at + i]);
-    return value;
-}
 
 }  // namespace vorn

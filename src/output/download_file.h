@@ -1,5 +1,6 @@
-// The download file built in memory: the 50-byte header, then the instructions,
-// with the emission totals kept beside it.
+// The download file: the 50-byte header, then the instructions, with the
+// emission totals kept beside it. Built in memory, and written to its file in
+// large pieces as it grows when it has one.
 #pragma once
 
 #include <array>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "output/instruction.h"
+#include "platform/files.h"
 
 namespace vorn {
 
@@ -32,8 +34,12 @@ public:
     // checksum and program size restart at 0.
     void restart();
 
-    // Room for that many bytes, so that the file does not move in memory as it grows.
-    void reserve(size_t size) { bytes_.reserve(size); }
+    // From now on the bytes go to this file whenever a piece of them is complete
+    // (null: all of them stay in memory). The file must outlive the use of it.
+    void write_to(platform::OutputFile* file);
+
+    // Writes the bytes held in memory to the file, if there is one.
+    void flush();
 
     // What the hllcode and each word add to the checksum: their low 16 bits (the
     // word-count byte adds nothing).
@@ -47,7 +53,8 @@ public:
 
     uint32_t checksum() const { return checksum_; }
     int32_t program_size() const { return program_size_; }
-    uint32_t header_checksum() const;  // the checksum as the header holds it now
+    uint32_t header_checksum() const { return header_checksum_; }  // the checksum as the header holds it now
+    // The bytes not yet written to the file: all of them when there is no file.
     const std::string& bytes() const { return bytes_; }
 
     // Instructions counted so far, the PLC entry instruction included: while a
@@ -57,7 +64,10 @@ public:
 private:
     void write_header(int32_t instruction_count, uint32_t checksum);
     std::string bytes_;
+    platform::OutputFile* file_ = nullptr;
+    size_t written_ = 0;  // bytes already in the file
     uint32_t checksum_ = 0;
+    uint32_t header_checksum_ = 0;
     int32_t program_size_ = 0;
 };
 

@@ -98,6 +98,13 @@ bool OutputFile::append(std::string_view bytes) {
     return std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) == bytes.size();
 }
 
+bool OutputFile::overwrite(std::size_t offset, std::string_view bytes) {
+    std::FILE* file = file_.get();
+    const bool written = std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0 &&
+                         std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fseek(file, 0, SEEK_END) == 0 && written;
+}
+
 std::optional<OutputFile> Directory::create(std::string_view name) const {
     if (name.empty()) return std::nullopt;
     std::FILE* file = std::fopen(path_of(name).c_str(), "wb");

@@ -18,6 +18,8 @@ struct FileCloser {
 class OutputFile {
 public:
     bool append(std::string_view bytes);
+    // Writes the bytes over what the file holds from `offset` on; appending goes on at the end.
+    bool overwrite(std::size_t offset, std::string_view bytes);
 
 private:
     friend class Directory;

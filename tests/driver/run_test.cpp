@@ -56,6 +56,19 @@ TEST(Run, AFatalErrorWhileCompilingLeavesThePreparedProgramInTheTemporaryFile) {
     EXPECT_NE(result.log.find("IF stack overflow"), std::string::npos);
 }
 
+// The download file is written as it grows; an aborted run leaves all that was
+// emitted, under the header written first (count and checksum 0).
+TEST(Run, AnAbortedRunLeavesTheInstructionsEmittedSoFarUnderAZeroHeader) {
+    std::string program = "a:\n";
+    for (int i = 0; i < 100000; ++i) program += "int_host(1)\n";
+    for (int i = 0; i < 1001; ++i) program += "$\n";
+    auto result = compile_program(program);
+    EXPECT_EQ(result.exit_status, -1);
+    EXPECT_EQ(result.download.size(), 50u + 4u + 100000u * 4u);  // PLC entry, then hllcode, count, one word each
+    EXPECT_EQ(result.download.substr(8, 8), std::string(8, '\0'));
+    EXPECT_EQ(result.download.substr(result.download.size() - 4), std::string("\x1a\x01\x01\x00", 4));
+}
+
 TEST(Run, WithoutASourceNameTheLogShowsTheUsage) {
     testing::TempDir dir;
     EXPECT_EQ(run(" , \t", environment_in(dir)), 0);

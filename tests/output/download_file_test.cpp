@@ -2,6 +2,8 @@
 
 #include "output/download_file.h"
 #include "output/emission.h"
+#include "platform/files.h"
+#include "support/temp_dir.h"
 
 namespace vorn {
 namespace {
@@ -54,6 +56,32 @@ TEST(DownloadFile, WritesOnlyTheLowSixteenBitsOfAWord) {
     emit_instruction(instruction, listing, file);
     EXPECT_EQ(file.bytes().substr(50), std::string("\x05\x01\x45\x23", 4));
     EXPECT_EQ(file.checksum(), 5u + 0x2345);
+}
+
+// Written to its file in pieces, the download file ends up byte for byte as the
+// one held in memory, its header rewritten at the start of the file.
+TEST(DownloadFile, WrittenAsItGrowsHoldsTheSameBytes) {
+    testing::TempDir dir;
+    const platform::Directory directory(dir.path());
+    std::optional<platform::OutputFile> file = directory.create("prog.LOD");
+    ASSERT_TRUE(file);
+    DownloadFile streamed, held;
+    streamed.write_to(&*file);
+    Instruction instruction;
+    for (DownloadFile* download : {&streamed, &held}) {
+        download->restart();
+        for (int i = 0; i < 3000; ++i) {  // about 600 KB: more than two pieces
+            instruction.start(i % 200);
+            for (int w = 0; w < 99; ++w) instruction.append(i * 7 + w);
+            download->append(instruction);
+        }
+        download->rewrite_header(3000);
+    }
+    streamed.flush();
+    file.reset();
+    EXPECT_EQ(held.bytes().size(), 50u + 3000u * 200u);
+    EXPECT_EQ(dir.read("prog.LOD"), held.bytes());
+    EXPECT_EQ(streamed.header_checksum(), held.checksum());
 }
 
 TEST(Instruction, RefusesAHundredthWord) {

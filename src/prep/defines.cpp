@@ -1,5 +1,6 @@
 #include "prep/defines.h"
 
+#include <array>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -42,6 +43,9 @@ public:
         auto index = static_cast<std::uint16_t>(entries_.size());
         entries_.push_back(define);
         by_name_[define.name].push_back(index);
+        if (!define.name.empty()) starts_name_[static_cast<unsigned char>(define.name[0])] = true;
+        static_assert(kMaxDefineText < 64, "a name's length is a bit of name_lengths_");
+        name_lengths_ |= std::uint64_t{1} << define.name.size();
     }
     std::size_t size() const { return entries_.size(); }
 
@@ -70,6 +74,10 @@ public:
 
 private:
     std::size_t find(std::string_view token, std::size_t first) const {
+        // Most tokens differ from every name in their first character or length.
+        if (token.size() >= 64 || !(name_lengths_ >> token.size() & 1) ||
+            !starts_name_[static_cast<unsigned char>(token[0])])
+            return entries_.size();
         auto found = by_name_.find(token);
         if (found != by_name_.end())
             for (std::uint16_t index : found->second)
@@ -79,6 +87,8 @@ private:
 
     std::vector<Define> entries_;
     std::unordered_map<std::string_view, std::vector<std::uint16_t>> by_name_;
+    std::array<bool, 256> starts_name_{};
+    std::uint64_t name_lengths_ = 0;  // bit n: a name of n characters
 };
 
 class DefinePass {

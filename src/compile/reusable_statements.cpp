@@ -1,5 +1,7 @@
 #include "compile/reusable_statements.h"
 
+#include <utility>
+
 namespace vorn {
 
 void ReusableStatements::reserve_for_lines(size_t line_count) {
@@ -11,13 +13,22 @@ void ReusableStatements::reserve_for_lines(size_t line_count) {
 
 void ReusableStatements::keep(const ScannerPlace& start, const Scanner& scanner, const Instruction& instruction,
                               int32_t register_class) {
-    if (instruction.word_count < 0 || instruction.word_count > Instruction::max_words) return;
+    const ScannerPlace end = scanner.place();
+    const int64_t line_advance = int64_t{end.line_number} - start.line_number;
+    if (instruction.word_count < 0 || instruction.word_count > Instruction::max_words ||
+        !std::in_range<uint16_t>(line_advance) || !std::in_range<int16_t>(end.column) ||
+        !std::in_range<int16_t>(end.kind) || !std::in_range<int8_t>(register_class))
+        return;
     kept_.push_back({.start_line = start.line_number,
-                     .start_cursor = start.cursor,
-                     .word_count = static_cast<uint8_t>(instruction.word_count),
-                     .end = scanner.place(),
                      .hllcode = instruction.hllcode,
-                     .register_class = register_class});
+                     .start_cursor = start.cursor,
+                     .end_cursor = end.cursor,
+                     .end_line_advance = static_cast<uint16_t>(line_advance),
+                     .end_column = static_cast<int16_t>(end.column),
+                     .end_kind = static_cast<int16_t>(end.kind),
+                     .end_current = end.current,
+                     .word_count = static_cast<uint8_t>(instruction.word_count),
+                     .register_class = static_cast<int8_t>(register_class)});
     for (int i = 0; i < instruction.word_count; ++i)
         words_.push_back(static_cast<uint16_t>(instruction.words[static_cast<size_t>(i)]));
 }
@@ -37,7 +48,11 @@ bool ReusableStatements::take(const ScannerPlace& start, Scanner& scanner, Instr
     instruction.start(kept.hllcode);
     for (size_t i = 0; i < kept.word_count; ++i) instruction.append(words_[next_word_ + i]);
     register_class = kept.register_class;
-    scanner.move_to(kept.end);
+    scanner.move_to({.line_number = kept.start_line + kept.end_line_advance,
+                     .cursor = kept.end_cursor,
+                     .current = kept.end_current,
+                     .column = kept.end_column,
+                     .kind = kept.end_kind});
     next_word_ += kept.word_count;
     ++next_;
     return true;

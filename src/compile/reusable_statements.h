@@ -35,14 +35,21 @@ public:
     void rewind() { next_ = next_word_ = 0; }
 
 private:
+    // Kept small: a large program keeps millions. A statement whose end or
+    // register class does not fit these fields is simply not kept.
     struct Kept {
         int32_t start_line;
-        uint16_t start_cursor;
-        uint8_t word_count;
-        ScannerPlace end;
         int32_t hllcode;
-        int32_t register_class;
+        uint16_t start_cursor;
+        uint16_t end_cursor;
+        uint16_t end_line_advance;  // lines from the start to the end
+        int16_t end_column;
+        int16_t end_kind;
+        unsigned char end_current;
+        uint8_t word_count;
+        int8_t register_class;
     };
+    static_assert(sizeof(Kept) <= 24);
 
     std::vector<Kept> kept_;
     std::vector<uint16_t> words_;  // the kept instructions' words, in order (only their low 16 bits are ever written)

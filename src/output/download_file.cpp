@@ -3,9 +3,6 @@
 namespace vorn {
 namespace {
 
-// The size of the pieces written to the file.
-constexpr size_t piece_size = size_t{1} << 18;
-
 void put_u16(std::string& out, size_t at, uint32_t value) {
     out[at] = static_cast<char>(value & 0xFF);
     out[at + 1] = static_cast<char>((value >> 8) & 0xFF);
@@ -20,8 +17,6 @@ static_assert(DownloadFile::byte_order_at + 2 * DownloadFile::byte_order_word_co
 
 }  // namespace
 
-// The header is patched where it stands: in memory while it is still held
-// there, otherwise at the start of the file.
 void DownloadFile::write_header(int32_t instruction_count, uint32_t checksum) {
     std::string header(header_size, '\0');
     for (size_t i = 0; i < signature.size(); ++i) header[signature_at + i] = static_cast<char>(signature[i]);
@@ -32,29 +27,11 @@ void DownloadFile::write_header(int32_t instruction_count, uint32_t checksum) {
     for (int k = 1; k <= byte_order_word_count; ++k)
         put_u16(header, byte_order_at + 2 * static_cast<size_t>(k - 1), byte_order_word(k));
     header_checksum_ = checksum;
-    if (written_ == 0) {
-        if (bytes_.size() < header_size) bytes_.resize(header_size);
-        bytes_.replace(0, header_size, header);
-    } else if (file_) {
-        file_->overwrite(0, header);
-    }
-}
-
-void DownloadFile::write_to(platform::OutputFile* file) {
-    file_ = file;
-    if (file_) bytes_.reserve(piece_size + 2 * header_size + 2 * Instruction::max_words);
-}
-
-void DownloadFile::flush() {
-    if (!file_) return;
-    file_->append(bytes_);
-    written_ += bytes_.size();
-    bytes_.clear();
+    output_.replace(0, header);
 }
 
 void DownloadFile::restart() {
-    bytes_.clear();
-    written_ = 0;
+    output_.clear();
     checksum_ = 0;
     program_size_ = 0;
     write_header(0, 0);
@@ -73,8 +50,7 @@ void DownloadFile::append(const Instruction& instruction) {
         record[size++] = static_cast<char>(word >> 8);
         checksum_ += word;
     }
-    if (file_ && bytes_.size() >= piece_size) flush();
-    bytes_.append(record.data(), size);
+    output_.extend().append(record.data(), size);
 }
 
 void DownloadFile::rewrite_header(int32_t instruction_count) { write_header(instruction_count, checksum_); }

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "output/instruction.h"
-#include "platform/files.h"
+#include "output/piecewise_output.h"
 
 namespace vorn {
 
@@ -36,10 +36,10 @@ public:
 
     // From now on the bytes go to this file whenever a piece of them is complete
     // (null: all of them stay in memory). The file must outlive the use of it.
-    void write_to(platform::OutputFile* file);
+    void write_to(platform::OutputFile* file) { output_.write_to(file); }
 
     // Writes the bytes held in memory to the file, if there is one.
-    void flush();
+    void flush() { output_.flush(); }
 
     // What the hllcode and each word add to the checksum: their low 16 bits (the
     // word-count byte adds nothing).
@@ -55,7 +55,7 @@ public:
     int32_t program_size() const { return program_size_; }
     uint32_t header_checksum() const { return header_checksum_; }  // the checksum as the header holds it now
     // The bytes not yet written to the file: all of them when there is no file.
-    const std::string& bytes() const { return bytes_; }
+    const std::string& bytes() const { return output_.held(); }
 
     // Instructions counted so far, the PLC entry instruction included: while a
     // statement compiler runs, the index its instruction will get.
@@ -63,9 +63,7 @@ public:
 
 private:
     void write_header(int32_t instruction_count, uint32_t checksum);
-    std::string bytes_;
-    platform::OutputFile* file_ = nullptr;
-    size_t written_ = 0;  // bytes already in the file
+    PiecewiseOutput output_;
     uint32_t checksum_ = 0;
     uint32_t header_checksum_ = 0;
     int32_t program_size_ = 0;

@@ -5,12 +5,6 @@
 #include "output/format.h"
 
 namespace vorn {
-namespace {
-
-// The size of the pieces written to the file.
-constexpr size_t piece_size = size_t{1} << 18;
-
-}  // namespace
 
 void Listing::set_page_header(std::string_view source_name, std::string_view date_text) {
     page_header_tail_ = " \t ";
@@ -21,22 +15,21 @@ void Listing::set_page_header(std::string_view source_name, std::string_view dat
 }
 
 std::string& Listing::new_line() {
-    if (file_ && text_.size() >= piece_size) flush();
+    std::string& text = output_.extend();
     if (++lines_on_page_ > lines_per_page) {
         ++page_number_;
-        text_ += "\f Page ";  // "%c Page %d \t %s \t %s\n\n" with a form feed, the number, source and date
+        text += "\f Page ";  // "%c Page %d \t %s \t %s\n\n" with a form feed, the number, source and date
         char number[16];
-        text_.append(number, put_decimal(number, page_number_, 0));
-        text_ += page_header_tail_;
+        text.append(number, put_decimal(number, page_number_, 0));
+        text += page_header_tail_;
         lines_on_page_ = 1;
     }
-    return text_;
+    return text;
 }
 
 void Listing::write_lines(std::string_view lines, int count) {
     if (lines_on_page_ + count <= lines_per_page) {  // no page break among them: one append
-        if (file_ && text_.size() >= piece_size) flush();
-        text_ += lines;
+        output_.extend() += lines;
         lines_on_page_ += count;
         return;
     }
@@ -47,19 +40,9 @@ void Listing::write_lines(std::string_view lines, int count) {
     }
 }
 
-void Listing::write_to(platform::OutputFile* file) {
-    file_ = file;
-    if (file_) text_.reserve(piece_size + piece_size / 4);
-}
-
-void Listing::flush() {
-    if (!file_) return;
-    file_->append(text_);
-    text_.clear();
-}
 
 void Listing::restart() {
-    text_.clear();
+    output_.clear();
     page_number_ = 0;
     lines_on_page_ = lines_per_page;
     listing_index = 0;

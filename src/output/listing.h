@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/files.h"
+#include "output/piecewise_output.h"
 
 namespace vorn {
 
@@ -28,10 +28,10 @@ public:
 
     // From now on the text goes to this file whenever a piece of it is complete
     // (null: all of it stays in memory). The file must outlive the listing's use of it.
-    void write_to(platform::OutputFile* file);
+    void write_to(platform::OutputFile* file) { output_.write_to(file); }
 
     // Writes the text held in memory to the file, if there is one.
-    void flush();
+    void flush() { output_.flush(); }
 
     // Empties the listing for pass 2; its first line opens page 1.
     void restart();
@@ -40,15 +40,14 @@ public:
     void echo_source_line(int32_t line_number, std::string_view line);
 
     // The text not yet written to the file: all of it when there is no file.
-    const std::string& text() const { return text_; }
+    const std::string& text() const { return output_.held(); }
 
     // The index of the next instruction to be emitted, shown in the source echo.
     int32_t listing_index = 0;
 
 private:
 
-    std::string text_;
-    platform::OutputFile* file_ = nullptr;
+    PiecewiseOutput output_;
     std::string page_header_tail_;  // what follows the page number
     int32_t lines_on_page_ = 0;
     int32_t page_number_ = 0;

@@ -11,11 +11,10 @@
 #include <string_view>
 
 #include "output/line_map.h"
+#include "output/severity.h"
 #include "output/source_position.h"
 
 namespace vorn {
-
-enum class Severity { error, warning, fatal };
 
 class TerminalDiagnostics {
 public:

@@ -1,0 +1,87 @@
+// Checking a program without writing a file: the whole compilation of a run
+// (every text pass, both passes, every end check), its sources read through an
+// overlay of texts held in memory, and every diagnostic and symbol reported at
+// its place in the user's own text. The terminal's --check mode and the
+// language server both stand on this one entry.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "output/severity.h"
+#include "platform/environment.h"
+
+namespace vorn {
+
+// Texts that stand in for files: the key is the file's path (absolute, or
+// relative to the working directory); a text here shadows the file on disk.
+using SourceOverlay = std::map<std::filesystem::path, std::string>;
+
+// A file the compilation read: the program, an include file, the macro library.
+struct CheckedFile {
+    std::string name;             // as the user names it from the working directory
+    std::filesystem::path path;   // absolute
+};
+
+// A place in a file: a line from 1 and a byte range within it, columns counted
+// from 0, `end` one past the last byte (equal to `begin` for a point).
+struct SourceLocation {
+    int32_t file = -1;  // index into CheckResult::files; -1 when there is no file
+    int32_t line = 0;
+    int32_t begin = 0;
+    int32_t end = 0;
+};
+
+// Further information that belongs to a diagnostic, at a place of its own.
+struct DiagnosticNote {
+    std::string text;             // e.g. "did you mean 'delay'?"
+    SourceLocation at;
+    std::string replacement;      // the text that would replace `at` when the note suggests one
+};
+
+struct Diagnostic {
+    Severity severity = Severity::error;
+    int32_t message_number = 0;   // the language's message number; 0 for stops without one
+    std::string text;             // as the terminal shows it: no surrounding blanks, no final "."
+    SourceLocation at;
+    std::vector<DiagnosticNote> notes;
+};
+
+enum class SymbolKind { motion_program, subroutine, plc_program, define, macro, include };
+
+struct Symbol {
+    SymbolKind kind = SymbolKind::define;
+    std::string name;             // label, define or macro name, or the include file name as written
+    SourceLocation at;            // the name where it is defined
+    SourceLocation extent;        // the whole definition: a program to its last line, a define's or include's line, a macro's header to its end
+    std::string detail;           // a define's value, a macro's header and body; empty otherwise
+    int32_t target_file = -1;     // an include: the file it resolves to (index into files), -1 when none
+};
+
+// A use of a label (call, run_m_program, stop_m_program) or of a #define name.
+struct SymbolReference {
+    int32_t symbol = -1;          // index into CheckResult::symbols
+    SourceLocation at;
+};
+
+struct CheckResult {
+    std::vector<CheckedFile> files;          // [0] the program when it could be found
+    std::vector<Diagnostic> diagnostics;     // in the order the run reports them
+    std::vector<Symbol> symbols;
+    std::vector<SymbolReference> references;
+    int32_t errors = 0;
+    int32_t warnings = 0;
+    bool stopped = false;                    // a fatal stop, a fatal error or too many errors ended it early
+};
+
+// Compiles the program the command line names ("prog" or "prog.hll", "/turbo"),
+// in the environment's working directory with its settings, exactly as a run
+// would, reading through the overlay and writing nothing anywhere.
+CheckResult check(std::string_view command_line, const platform::Environment& environment,
+                  const SourceOverlay& overlay = {});
+
+}  // namespace vorn

@@ -1,12 +1,40 @@
 // vorndump FILE.LOD: checks a download file and prints it readably.
 #include <iostream>
+#include <string_view>
 
+#include "driver/release.h"
 #include "output/download_dump.h"
+#include "output/download_file.h"
+
+namespace {
+
+constexpr std::string_view usage_text =
+    "Usage: vorndump FILE.LOD\n"
+    "       vorndump --help | --version\n"
+    "\n"
+    "Checks a download file written by vornc (signature, version, byte-order words,\n"
+    "instruction count, checksum, truncation) and prints its header and every\n"
+    "instruction with its name. A damaged file gets a message for each damage on\n"
+    "standard error and exit status 1.\n"
+    "\n"
+    "  --help     print this text and exit\n"
+    "  --version  print the version and exit\n"
+    "See vorndump(1).\n";
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "Usage: vorndump FILE.LOD\n";
+    const std::string_view argument = argc == 2 ? argv[1] : "";
+    if (argument == "--help") {
+        std::cout << usage_text;
+    } else if (argument == "--version") {
+        std::cout << "vorndump " << vorn::release_version() << " (download files of version "
+                  << vorn::DownloadFile::major_version << "." << vorn::DownloadFile::minor_version << ")\n";
+    } else if (argc != 2) {
+        std::cerr << usage_text.substr(0, usage_text.find("\n\n") + 1);
         return 1;
+    } else {
+        return vorn::dump_download_file(argv[1], std::cout, std::cerr);
     }
-    return vorn::dump_download_file(argv[1], std::cout, std::cerr);
+    return std::cout.flush() ? 0 : 1;
 }

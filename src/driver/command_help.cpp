@@ -1,5 +1,6 @@
 #include "driver/command_help.h"
 
+#include "driver/release.h"
 #include "output/download_file.h"
 #include "output/format.h"
 
@@ -33,8 +34,11 @@ constexpr const char* usage_text =
     "files tell the result), 255 when it was aborted.\n"
     "See vornc(1).\n";
 
+// The release, then the compiler version the log banner shows and download files carry.
 std::string version_text() {
-    return format("vornc %4.3f\n", DownloadFile::major_version + DownloadFile::minor_version * 0.001);
+    const std::string_view release = release_version();
+    return format("vornc %.*s (Zr6 VORN Compiler, Version %4.3f)\n", static_cast<int>(release.size()), release.data(),
+                  DownloadFile::major_version + DownloadFile::minor_version * 0.001);
 }
 
 }  // namespace

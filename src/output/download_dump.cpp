@@ -173,6 +173,11 @@ private:
     DownloadCheck result_;
 };
 
+// What a person should do with a damaged file.
+constexpr const char* damaged_advice =
+    "the file is damaged; do not load it into a controller: compile its program again with vornc, "
+    "or copy the file again if it was copied";
+
 // The whole file, or why it cannot be read.
 struct FileContents {
     std::optional<std::string> bytes;
@@ -212,7 +217,10 @@ int dump_download_file(const std::string& path, std::ostream& out, std::ostream&
     const DownloadCheck check = check_download(*contents.bytes);
     for (const DownloadProblem& problem : check.problems)
         err << "vorndump: " << path << ": " << describe(problem) << "\n";
-    if (!check.problems.empty()) return 1;
+    if (!check.problems.empty()) {
+        err << "vorndump: " << path << ": " << damaged_advice << "\n";
+        return 1;
+    }
     out << check.dump;
     return 0;
 }

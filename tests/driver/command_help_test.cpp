@@ -10,6 +10,7 @@
 #include <string>
 
 #include "driver/command_help.h"
+#include "driver/release.h"
 #include "support/temp_dir.h"
 
 namespace vorn {
@@ -34,13 +35,15 @@ Outcome run_vornc(const std::filesystem::path& directory, const std::string& arg
 }
 
 TEST(CommandHelp, HelpAndVersionPrintAndTouchNoFile) {
+    // The release, and the version the log banner shows and the download file carries.
+    const std::string version = "vornc " + std::string(release_version()) + " (Zr6 VORN Compiler, Version 5.000)\n";
     const struct {
         const char* argument;
         std::string expected_start;
     } cases[] = {
         {"--help", "Usage: vornc FILENAME[.hll] [/turbo]\n"},
-        {"--version", "vornc 5.000\n"},
-        {"--version prog /turbo", "vornc 5.000\n"},  // the first word decides
+        {"--version", version},
+        {"--version prog /turbo", version},  // the first word decides
     };
     for (const auto& c : cases) {
         testing::TempDir dir;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/release.h"
 #include "output/download_dump.h"
 #include "output/download_file.h"
 #include "support/temp_dir.h"
@@ -140,6 +141,7 @@ TEST(Vorndump, PrintsASoundFileAndExplainsWhatItCannotUse) {
     damaged[12] = 0;
     dir.write("damaged.LOD", damaged);
     const std::string folder = dir.path().string();
+    const std::string usage = "Usage: vorndump FILE.LOD\n       vorndump --help | --version\n";
     const struct {
         std::string arguments;
         int exit_status;
@@ -148,10 +150,14 @@ TEST(Vorndump, PrintsASoundFileAndExplainsWhatItCannotUse) {
         {folder + "/sound.LOD", 0, sound_dump, ""},
         {folder + "/damaged.LOD", 1, "",
          "vorndump: " + folder + "/damaged.LOD: checksum mismatch: the header says 66816 (0x00010500), "
-                                 "the instructions sum to 66971 (0x0001059B)\n"},
+                                 "the instructions sum to 66971 (0x0001059B)\n"
+         "vorndump: " + folder + "/damaged.LOD: the file is damaged; do not load it into a controller: compile its "
+                                 "program again with vornc, or copy the file again if it was copied\n"},
         {folder + "/missing.LOD", 1, "", "vorndump: " + folder + "/missing.LOD: cannot read: No such file or directory\n"},
         {folder, 1, "", "vorndump: " + folder + ": cannot read: is a directory\n"},
-        {"", 1, "", "Usage: vorndump FILE.LOD\n"},
+        {"", 1, "", usage},
+        {"one two", 1, "", usage},
+        {"--version", 0, "vorndump " + std::string(release_version()) + " (download files of version 5.0)\n", ""},
     };
     for (const auto& c : cases) {
         const ToolRun result = run_vorndump(c.arguments);
@@ -159,6 +165,9 @@ TEST(Vorndump, PrintsASoundFileAndExplainsWhatItCannotUse) {
         EXPECT_EQ(result.out, c.out) << c.arguments;
         EXPECT_EQ(result.err, c.err) << c.arguments;
     }
+    const ToolRun help = run_vorndump("--help");
+    EXPECT_EQ(help.exit_status, 0);
+    EXPECT_EQ(help.out.rfind(usage, 0), 0u) << help.out;
 }
 
 // Every download file the end-to-end programs and the examples compile to.

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <iterator>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace vorn::prep {
 namespace {
@@ -21,6 +26,28 @@ struct SplitCase {
 };
 
 class SplitExpression : public ::testing::TestWithParam<SplitCase> {};
+
+// A test name made of the expression: letters and digits as they are, every
+// other character spelt out, e.g. "a+b*c" becomes "a_plus_b_times_c".
+std::string case_name(const ::testing::TestParamInfo<SplitCase>& info) {
+    static constexpr std::pair<char, const char*> spelt[] = {
+        {'=', "is"},    {'+', "plus"},  {'-', "minus"}, {'*', "times"}, {'/', "over"},
+        {'(', "open"},  {')', "close"}, {'~', "not"},   {'&', "and"},   {'.', "point"},
+    };
+    std::string name;
+    for (const char c : std::string_view(info.param.text)) {
+        const auto word = std::find_if(std::begin(spelt), std::end(spelt), [c](const auto& s) { return s.first == c; });
+        if (word == std::end(spelt)) {
+            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        } else {
+            if (!name.empty() && name.back() != '_') name += '_';
+            name += word->second;
+            name += '_';
+        }
+    }
+    while (!name.empty() && name.back() == '_') name.pop_back();
+    return name;
+}
 
 TEST_P(SplitExpression, CutsAtPrincipalOperator) {
     const SplitCase& c = GetParam();
@@ -58,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"point", K::int_part, 4, nullptr, C::plain, "", C::plain},
                       SplitCase{"x=table_p3", K::assign, 0, "x", C::plain, "table_p(3)", C::table},
                       SplitCase{"table_p(i+1)", K::add, 6, "table_p(i)", C::table, "1", C::plain},
-                      SplitCase{"a)+(b", K::add, -4, "a", C::plain, "b", C::plain}));
+                      SplitCase{"a)+(b", K::add, -4, "a", C::plain, "b", C::plain}),
+    case_name);
 
 TEST(SplitExpression, TextWithoutOperatorIsNotSplit) {
     Split split;

@@ -78,4 +78,6 @@ std::string_view keyword_word(int statement_code) {
     return {};
 }
 
+std::span<const Keyword> all_keywords() { return keyword_table; }
+
 }  // namespace vorn

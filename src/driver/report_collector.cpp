@@ -5,16 +5,13 @@
 
 #include "compile/context.h"
 #include "lex/keywords.h"
+#include "output/messages.h"
 #include "prep/pieces.h"
 
 namespace vorn {
 namespace {
 
-constexpr int message_invalid_identifier = 16;
-constexpr int message_missing_wend = 20;
-constexpr int message_missing_endif = 22;
-constexpr int message_invalid_label = 53;
-constexpr int message_label_duplicated = 52;
+constexpr int number(Message message) { return static_cast<int>(message); }
 constexpr std::string_view stop_marker = "ERROR: ";
 constexpr std::string_view continuation_indent = "       ";
 
@@ -201,9 +198,9 @@ void ReportCollector::report(Severity severity, int number, std::string_view tex
 void ReportCollector::add_notes(Diagnostic& diagnostic, const SourcePosition& at, std::string_view word) const {
     if (!context_) return;
     const ProgramRecords& records = context_->records;
-    if (diagnostic.message_number == message_invalid_identifier || diagnostic.message_number == message_invalid_label) {
+    if (diagnostic.message_number == number(Message::INVALID_IDENTIFIER) || diagnostic.message_number == number(Message::INVALID_LABEL)) {
         std::vector<std::string_view> candidates;
-        if (diagnostic.message_number == message_invalid_identifier)
+        if (diagnostic.message_number == number(Message::INVALID_IDENTIFIER))
             for (const Keyword& keyword : all_keywords()) candidates.push_back(keyword.word);
         for (const ProgramLabel& label : records.labels) candidates.push_back(label.name);
         std::string lowered(word);
@@ -212,7 +209,7 @@ void ReportCollector::add_notes(Diagnostic& diagnostic, const SourcePosition& at
         if (!suggestion.empty())
             diagnostic.notes.push_back({"did you mean '" + std::string(suggestion) + "'?", diagnostic.at,
                                         std::string(suggestion)});
-    } else if (diagnostic.message_number == message_label_duplicated) {
+    } else if (diagnostic.message_number == number(Message::LABEL_DUPLICATED)) {
         std::string name(word.substr(0, word.find(':')));
         for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         for (const ProgramLabel& label : records.labels)
@@ -220,8 +217,8 @@ void ReportCollector::add_notes(Diagnostic& diagnostic, const SourcePosition& at
                 diagnostic.notes.push_back({"'" + name + "' is first defined here", locate_word(label.source_line, name), {}});
                 break;
             }
-    } else if ((diagnostic.message_number == message_missing_endif ||
-                diagnostic.message_number == message_missing_wend) &&
+    } else if ((diagnostic.message_number == number(Message::MISSING_ENDIF) ||
+                diagnostic.message_number == number(Message::MISSING_WEND)) &&
                !records.structure.open.empty()) {
         const OpenStructure& innermost = records.structure.open.back();
         if (innermost.line_number == at.line_number && innermost.column == at.column) return;

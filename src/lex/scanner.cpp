@@ -102,6 +102,7 @@ void Scanner::read_word() {
     auto in_word = [](unsigned char c) { return char_class(c) == LETTER || char_class(c) == DIGIT; };
     // The look-ahead, the word's first character, stands just before the cursor;
     // the rest of the word within the line is taken at once.
+    const size_t begin = cursor_ - 1;
     size_t end = cursor_;
     while (end < line_length_ && in_word(static_cast<unsigned char>(line_[end]))) ++end;
     text.assign(line_.data() + cursor_ - 1, end - cursor_ + 1);
@@ -124,6 +125,9 @@ void Scanner::read_word() {
             if (label.name == word) {
                 kind = TokenKind::LABEL_REF;
                 found_label = &label;
+                if (label_uses)
+                    label_uses->push_back({static_cast<int32_t>(&label - known_labels.data()), source_line_number,
+                                           static_cast<int32_t>(begin), static_cast<int32_t>(begin + text.size())});
                 return;
             }
         }
@@ -133,7 +137,7 @@ void Scanner::read_word() {
         kind = TokenKind::LABEL_DEF;
         return;
     }
-    report_error_at_token(16);
+    report_error_at_token(Message::INVALID_IDENTIFIER);
 }
 
 void Scanner::scan_special() {
@@ -151,7 +155,7 @@ void Scanner::scan_special() {
         if (current == '=') {
             take_second(TokenKind::NE);
         } else {
-            report_error(16);
+            report_error(Message::INVALID_IDENTIFIER);
             kind = TokenKind::ERROR;
         }
         return;
@@ -160,7 +164,7 @@ void Scanner::scan_special() {
         text.clear();
         while (current != '"') {
             if (current == '\n' || current == end_marker) {
-                report_error(1);
+                report_error(Message::SYNTAX_ERROR);
                 kind = TokenKind::ERROR;
                 return;
             }
@@ -181,13 +185,13 @@ void Scanner::scan_special() {
         next_char();
         if (char_class(current) == DIGIT || current == '.') {
             if (scan_number(false)) {
-                report_error(39);
+                report_error(Message::INVALID_HEX_VALUE);
                 kind = TokenKind::ERROR;
             } else {
                 value = -value;
             }
         } else if (current == ' ') {
-            report_error(12);
+            report_error(Message::INVALID_EXPRESSION);
             kind = TokenKind::ERROR;
         } else {
             kind = TokenKind::MINUS;
@@ -211,7 +215,7 @@ void Scanner::scan_special() {
         else if (current == '<') take_second(TokenKind::LE);
         return;
     default:
-        report_error(16);
+        report_error(Message::INVALID_IDENTIFIER);
         kind = TokenKind::ERROR;
         next_char();
         return;
@@ -224,19 +228,19 @@ SourcePosition Scanner::token_position() const {
     return position_at(column - (static_cast<int32_t>(text.size()) - 1));
 }
 
-void Scanner::report_error(int number) {
-    diagnostics_.report_error(number, current_position());
+void Scanner::report_error(Message message) {
+    diagnostics_.report_error(message, current_position());
     if (!diagnostics_.silent) text.clear();
 }
 
-void Scanner::report_error_at_token(int number) {
+void Scanner::report_error_at_token(Message message) {
     kind = TokenKind::ERROR;
-    diagnostics_.report_error(number, token_position());
+    diagnostics_.report_error(message, token_position());
     if (!diagnostics_.silent) text.clear();
 }
 
-void Scanner::report_warning(int number) { diagnostics_.report_warning(number, current_position()); }
+void Scanner::report_warning(Message message) { diagnostics_.report_warning(message, current_position()); }
 
-void Scanner::report_warning_at_token(int number) { diagnostics_.report_warning(number, token_position()); }
+void Scanner::report_warning_at_token(Message message) { diagnostics_.report_warning(message, token_position()); }
 
 }  // namespace vorn

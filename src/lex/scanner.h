@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lex/token_kinds.h"
 #include "output/diagnostics.h"
@@ -21,6 +22,14 @@ struct ProgramLabel {
     int32_t instruction_index = 0;
     int32_t source_line = 0;
     bool contains_ret = false;
+};
+
+// A word read as a reference to a program label: where it stands in its line.
+struct LabelUse {
+    int32_t label = 0;        // index into the known labels
+    int32_t line_number = 0;  // in the prepared program
+    int32_t begin = 0;        // byte range in that line
+    int32_t end = 0;
 };
 
 // Kinds of numeric argument: the conversion and the accepted range of numeric_argument.
@@ -92,10 +101,10 @@ public:
     // Reports. At the current position: the caret stands under the character
     // before the look-ahead; at the token: under the token's first character.
     // The _at_token error forms set the token kind to ERROR.
-    void report_error(int number);
-    void report_error_at_token(int number);
-    void report_warning(int number);
-    void report_warning_at_token(int number);
+    void report_error(Message message);
+    void report_error_at_token(Message message);
+    void report_warning(Message message);
+    void report_warning_at_token(Message message);
     SourcePosition current_position() const;
     SourcePosition token_position() const;
     // A position in the current line.
@@ -114,6 +123,7 @@ public:
     bool label_reference_mode = false;
     std::span<const ProgramLabel> known_labels;  // labels found by pass 1
     const ProgramLabel* found_label = nullptr;   // the label a LABEL_REF names
+    std::vector<LabelUse>* label_uses = nullptr; // gets every label reference read, when someone keeps them
     int32_t source_line_number = 0;
     bool echo = true;  // each line read is echoed into the listing
 
@@ -121,9 +131,9 @@ private:
     bool next_line();  // false at the end of the program, with the end marker as look-ahead
     void read_word();
     void scan_special();
-    void read_digit_run(double& target, int message, bool hexadecimal);
+    void read_digit_run(double& target, Message message, bool hexadecimal);
     // Reads a token that must be of the wanted kind; reports the message at it otherwise.
-    bool expect_token(TokenKind wanted_kind, int message);
+    bool expect_token(TokenKind wanted_kind, Message message);
 
     Listing& listing_;
     Diagnostics& diagnostics_;

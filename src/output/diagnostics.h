@@ -11,8 +11,9 @@
 #include "output/early_end.h"
 #include "output/instruction.h"
 #include "output/listing.h"
+#include "output/messages.h"
 #include "output/source_position.h"
-#include "output/terminal_diagnostics.h"
+#include "output/report_observer.h"
 
 namespace vorn {
 
@@ -30,14 +31,14 @@ public:
     Diagnostics(Listing& listing, std::string& log, Instruction& instruction, const DownloadFile& download)
         : listing_(listing), log_(log), instruction_(instruction), download_(download) {}
 
-    // Error n at the position: clears the current hllcode, writes caret and text,
+    // An error at the position: clears the current hllcode, writes caret and text,
     // counts it; the 1001st error aborts the run. In silent mode it is only
     // counted among the silenced reports.
-    void report_error(int number, SourcePosition at);
-    // Warning w (text 86 + w) at the position; the statement is still compiled.
-    void report_warning(int number, SourcePosition at);
-    // Message n as a fatal error: ends the run at once, in either pass.
-    [[noreturn]] void fatal_error(int number);
+    void report_error(Message message, SourcePosition at);
+    // A warning at the position; the statement is still compiled.
+    void report_warning(Message message, SourcePosition at);
+    // A message as a fatal error: ends the run at once, in either pass.
+    [[noreturn]] void fatal_error(Message message);
     // A fault of the compiler itself: the text goes to the log only, uncounted.
     void note_internal_error(std::string_view text);
 
@@ -48,7 +49,7 @@ public:
 
     bool silent = false;
     int32_t silenced_reports = 0;  // errors, warnings and internal errors that silent mode held back
-    TerminalDiagnostics* terminal = nullptr;  // shows every report there as well; null when off
+    ReportObserver* observer = nullptr;  // is handed every report as well; null when nobody reads them
     int32_t errors = 0;
     int32_t warnings = 0;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <system_error>
 
 namespace vorn::platform {
@@ -121,19 +122,6 @@ std::string Directory::display_name(std::string_view name) const {
 
 fs::path Directory::resolved_path(std::string_view name) const {
     return find(name).value_or(path_of(name)).lexically_normal();
-}
-
-bool OutputFile::append(std::string_view bytes) {
-    if (!file_) return true;
-    return std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) == bytes.size();
-}
-
-bool OutputFile::overwrite(std::size_t offset, std::string_view bytes) {
-    std::FILE* file = file_.get();
-    if (!file) return true;
-    const bool written = std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0 &&
-                         std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fseek(file, 0, SEEK_END) == 0 && written;
 }
 
 std::optional<OutputFile> Directory::create(std::string_view name) const {

@@ -1,37 +1,19 @@
 // Files of a run, all named relative to the directory the run works in.
 #pragma once
 
-#include <cstdio>
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace vorn::platform {
+#include "platform/output_file.h"
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
+namespace vorn::platform {
 
 // Texts that stand in for files: the key is the file's path (absolute, or
 // relative to the directory); a text here shadows the file on disk.
 using SourceOverlay = std::map<std::filesystem::path, std::string>;
-
-// A file written front to back in pieces; closed when the object goes. One
-// made by a directory whose writes are discarded takes every byte and keeps none.
-class OutputFile {
-public:
-    bool append(std::string_view bytes);
-    // Writes the bytes over what the file holds from `offset` on; appending goes on at the end.
-    bool overwrite(std::size_t offset, std::string_view bytes);
-
-private:
-    friend class Directory;
-    explicit OutputFile(std::FILE* file) : file_(file) {}
-    std::unique_ptr<std::FILE, FileCloser> file_;
-};
 
 class Directory {
 public:

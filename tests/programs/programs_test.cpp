@@ -4,11 +4,14 @@
 // deliberate change; review their diff like code.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "driver/run.h"
 #include "output/download_dump.h"
@@ -44,6 +47,24 @@ std::vector<std::string> program_folders() {
     return names;
 }
 
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// A written file that differs from its expectation fails with the unified diff
+// alone (- expected, + written), not with both whole files.
+void expect_same_text(const std::string& what, const std::string& expected, const std::string& actual) {
+    if (actual == expected) return;
+    ADD_FAILURE() << what << " differs from its expectation (- expected, + written; VORN_REBASE=1 rewrites it):\n"
+                  << ::testing::internal::edit_distance::CreateUnifiedDiff(lines_of(expected), lines_of(actual));
+}
+
 class ProgramTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ProgramTest, CompilesToItsExpectedFiles) {
@@ -69,7 +90,7 @@ TEST_P(ProgramTest, CompilesToItsExpectedFiles) {
     for (const auto& [name, actual] : outputs) {
         const fs::path expected = folder / "expected" / name;
         if (rebase) write_file(expected, actual);
-        EXPECT_EQ(actual, read_file(expected)) << GetParam() << "/" << name;
+        expect_same_text(GetParam() + "/" + name, read_file(expected), actual);
     }
 }
 

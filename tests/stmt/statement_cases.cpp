@@ -16,7 +16,10 @@ void expect_errors(const std::vector<PreparedErrorCase>& cases) {
     const DecodedInstruction next_line{22, {0, 0, 8, 0, 0, 0}};  // var9 = 1
     for (const PreparedErrorCase& c : cases) {
         const PreparedResult result = compile_prepared(c.line + "\nvar9 = 1\n");
-        ASSERT_EQ(result.reports.size(), c.reports.size()) << c.line;
+        if (result.reports.size() != c.reports.size()) {  // the next rows are still checked
+            ADD_FAILURE() << c.line << ": " << result.reports.size() << " reports, expected " << c.reports.size();
+            continue;
+        }
         for (size_t i = 0; i < c.reports.size(); ++i) {
             EXPECT_EQ(result.reports[i].column, c.reports[i].column) << c.line;
             EXPECT_EQ(result.reports[i].text, c.reports[i].text) << c.line;

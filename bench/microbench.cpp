@@ -87,7 +87,7 @@ struct Workload {
     // the same word with its last letter changed, mostly not a keyword.
     void collect_words() {
         SilentScanner reader(prepared);
-        for (reader.scanner.next_token(); reader.scanner.kind != vorn::END_OF_FILE; reader.scanner.next_token()) {
+        for (reader.scanner.next_token(); reader.scanner.kind != vorn::TokenKind::END_OF_FILE; reader.scanner.next_token()) {
             const std::string& text = reader.scanner.text;
             if (text.empty() || vorn::char_class(static_cast<unsigned char>(text[0])) != vorn::LETTER) continue;
             words.push_back(reader.scanner.word);
@@ -110,7 +110,7 @@ void scan_program(benchmark::State& state, const Workload& workload) {
         do {
             reader.scanner.next_token();
             ++tokens;
-        } while (reader.scanner.kind != vorn::END_OF_FILE);
+        } while (reader.scanner.kind != vorn::TokenKind::END_OF_FILE);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(workload.prepared.size()));
     state.counters["tokens"] = benchmark::Counter(static_cast<double>(tokens), benchmark::Counter::kIsRate);

@@ -2,9 +2,9 @@
 """Writes syntaxes/vorn.tmLanguage.json from the compiler's keyword table.
 
 The word lists of the grammar come from src/lex/keywords.def, sorted into
-scopes by StatementCode, so the editor knows exactly the words the compiler
-knows. Every word must fall into a scope: a new range of codes stops the
-script until it is given one here.
+scopes by StatementCode ranges named by the table's identifiers, so the editor
+knows exactly the words the compiler knows. Every word must fall into a scope:
+a word outside the ranges stops the script until it is given one here.
 
     generate_grammar.py          rewrite the grammar
     generate_grammar.py --check  exit 1 when the grammar is not up to date
@@ -18,24 +18,25 @@ HERE = Path(__file__).resolve().parent
 KEYWORDS_DEF = HERE.parent.parent / "src" / "lex" / "keywords.def"
 GRAMMAR = HERE / "syntaxes" / "vorn.tmLanguage.json"
 
-# Scopes by StatementCode range (inclusive); the first range that holds a code wins.
-# Command words (the COMMAND group) are controller commands whatever their code.
+# Scopes by StatementCode range, first and last identifier of keywords.def
+# included; the first range that holds a code wins. Command words (the COMMAND
+# group) are controller commands whatever their code.
 CODE_SCOPES = [
-    ((19, 20), "keyword.operator.logical.vorn"),         # and, or
-    ((21, 25), "keyword.control.flow.vorn"),             # if ... wend
-    ((26, 31), "keyword.control.statement.vorn"),        # delay, wait_until, call, ret, ...
-    ((35, 115), "variable.language.state.vorn"),         # cpos1 ... adc4
-    ((116, 132), "variable.language.register.vorn"),     # index_reg ... enchlt_reg
-    ((133, 260), "variable.other.user.vorn"),            # var1 ... var128
-    ((353, 360), "keyword.control.program.vorn"),        # plc_program, end_program, run_m_program, ..., end
-    ((361, 365), "constant.language.vorn"),              # ac_ind, brushless_dc, dc, on, off
-    ((366, 371), "support.function.statement.vorn"),     # int_reg_all_clr, sine_on, table_off, ...
-    ((372, 373), "keyword.control.directive.vorn"),      # #include, #define
-    ((374, 374), "support.function.statement.vorn"),     # int_reg_clr
-    ((376, 377), "support.function.table.vorn"),         # table_p, table_v
-    ((393, 404), "support.function.console.vorn"),       # cprint ... input
-    ((405, 413), "support.function.math.vorn"),          # abs ... arctan
-    ((414, 414), "constant.language.vorn"),              # pi
+    (("AND", "OR"), "keyword.operator.logical.vorn"),
+    (("IF", "WEND"), "keyword.control.flow.vorn"),
+    (("DELAY", "WAIT_UNTIL_RTC"), "keyword.control.statement.vorn"),
+    (("CPOS1", "ADC4"), "variable.language.state.vorn"),
+    (("INDEX_REG", "ENCHLT_REG"), "variable.language.register.vorn"),
+    (("VAR1", "VAR128"), "variable.other.user.vorn"),
+    (("PLC_PROGRAM", "END"), "keyword.control.program.vorn"),
+    (("AC_IND", "OFF"), "constant.language.vorn"),
+    (("INT_REG_ALL_CLR", "TABLE_OFF"), "support.function.statement.vorn"),
+    (("INCLUDE_DIRECTIVE", "DEFINE_DIRECTIVE"), "keyword.control.directive.vorn"),
+    (("INT_REG_CLR", "INT_REG_CLR"), "support.function.statement.vorn"),
+    (("TABLE_P", "TABLE_V"), "support.function.table.vorn"),
+    (("CPRINT", "INPUT"), "support.function.console.vorn"),
+    (("ABS", "ARCTAN"), "support.function.math.vorn"),
+    (("PI", "PI"), "constant.language.vorn"),
 ]
 COMMAND_SCOPE = "support.function.command.vorn"
 # The statements whose arguments are program labels.
@@ -48,37 +49,54 @@ LABEL_NAME = "[A-Za-z_#][A-Za-z0-9_#]*"
 
 
 def read_keywords(path):
-    row = re.compile(r'^KEYWORD\("([^"]+)",\s*(\d+),\s*(GENERAL|COMMAND)\)\s*$')
+    """The (word, code, group) of every row, and the code of every identifier."""
+    row = re.compile(r'^KEYWORD\("([^"]+)",\s*(\d+),\s*(\w+),\s*(GENERAL|COMMAND)\)\s*$')
+    alias = re.compile(r'^ALIAS\("([^"]+)",\s*(\w+),\s*(GENERAL|COMMAND)\)\s*$')
     keywords = []
+    codes = {}
     for line in path.read_text().splitlines():
-        match = row.match(line)
-        if match:
-            keywords.append((match.group(1), int(match.group(2)), match.group(3)))
+        if match := row.match(line):
+            word, code, identifier, group = match.groups()
+            codes[identifier] = int(code)
+            keywords.append((word, int(code), group))
+        elif match := alias.match(line):
+            word, identifier, group = match.groups()
+            if identifier not in codes:
+                sys.exit(f"{path}: alias {word} names {identifier} before its row")
+            keywords.append((word, codes[identifier], group))
     if not keywords:
         sys.exit(f"{path}: no KEYWORD rows found")
-    return keywords
+    return keywords, codes
 
 
-def scope_of(code, group):
+def code_ranges(codes):
+    try:
+        return [((codes[first], codes[last]), scope) for (first, last), scope in CODE_SCOPES]
+    except KeyError as unknown:
+        sys.exit(f"CODE_SCOPES names {unknown}, which keywords.def does not define")
+
+
+def scope_of(code, group, ranges):
     if group == "COMMAND":
         return COMMAND_SCOPE
-    for (low, high), scope in CODE_SCOPES:
+    for (low, high), scope in ranges:
         if low <= code <= high:
             return scope
     return None
 
 
-def words_by_scope(keywords):
+def words_by_scope(keywords, codes):
+    ranges = code_ranges(codes)
     scopes = {}
     unplaced = []
     for word, code, group in keywords:
-        scope = scope_of(code, group)
+        scope = scope_of(code, group, ranges)
         if scope is None:
             unplaced.append(f"{word} ({code})")
         else:
             scopes.setdefault(scope, []).append(word)
     if unplaced:
-        sys.exit("no grammar scope for: " + ", ".join(unplaced) + "; add their codes to CODE_SCOPES")
+        sys.exit("no grammar scope for: " + ", ".join(unplaced) + "; give them a range in CODE_SCOPES")
     return scopes
 
 
@@ -91,8 +109,8 @@ def word_rule(scope, words):
     return {"name": scope, "match": f"(?i){NOT_AFTER_WORD}(?:{alternation(words)}){NOT_BEFORE_WORD}"}
 
 
-def build_grammar(keywords):
-    scopes = words_by_scope(keywords)
+def build_grammar(keywords, codes):
+    scopes = words_by_scope(keywords, codes)
     known = {word for word, _, _ in keywords}
     missing = [word for word in LABEL_TAKING + ["plc_program"] if word not in known]
     if missing:
@@ -187,7 +205,7 @@ def build_grammar(keywords):
 
 
 def main():
-    text = json.dumps(build_grammar(read_keywords(KEYWORDS_DEF)), indent=2) + "\n"
+    text = json.dumps(build_grammar(*read_keywords(KEYWORDS_DEF)), indent=2) + "\n"
     if sys.argv[1:] == ["--check"]:
         if not GRAMMAR.exists() or GRAMMAR.read_text() != text:
             sys.exit(f"{GRAMMAR} is not up to date with {KEYWORDS_DEF}: run {Path(__file__).name}")

@@ -3,15 +3,15 @@
 namespace vorn {
 
 bool refuse_token(Scanner& scanner, int message) {
-    if (scanner.kind != ERROR) scanner.report_error_at_token(message);
+    if (scanner.kind != TokenKind::ERROR) scanner.report_error_at_token(message);
     return false;
 }
 
-bool expect_current(Scanner& scanner, int token_kind, int message) {
+bool expect_current(Scanner& scanner, TokenKind token_kind, int message) {
     return scanner.kind == token_kind || refuse_token(scanner, message);
 }
 
-bool expect_next(Scanner& scanner, int token_kind, int message) {
+bool expect_next(Scanner& scanner, TokenKind token_kind, int message) {
     scanner.next_token();
     return expect_current(scanner, token_kind, message);
 }

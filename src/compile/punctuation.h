@@ -12,8 +12,8 @@ bool refuse_token(Scanner& scanner, int message);
 
 // Whether the current token has the kind; otherwise reports `message` at the
 // token (nothing more when the scanner has already refused the token).
-bool expect_current(Scanner& scanner, int token_kind, int message);
+bool expect_current(Scanner& scanner, TokenKind token_kind, int message);
 // Reads the next token, then as expect_current.
-bool expect_next(Scanner& scanner, int token_kind, int message);
+bool expect_next(Scanner& scanner, TokenKind token_kind, int message);
 
 }  // namespace vorn

@@ -17,7 +17,7 @@ void ReusableStatements::keep(const ScannerPlace& start, const Scanner& scanner,
     const int64_t line_advance = int64_t{end.line_number} - start.line_number;
     if (instruction.word_count < 0 || instruction.word_count > Instruction::max_words ||
         !std::in_range<uint16_t>(line_advance) || !std::in_range<int16_t>(end.column) ||
-        !std::in_range<int16_t>(end.kind) || !std::in_range<int8_t>(register_class))
+        !std::in_range<int8_t>(register_class))
         return;
     kept_.push_back({.start_line = start.line_number,
                      .hllcode = instruction.hllcode,
@@ -25,7 +25,7 @@ void ReusableStatements::keep(const ScannerPlace& start, const Scanner& scanner,
                      .end_cursor = end.cursor,
                      .end_line_advance = static_cast<uint16_t>(line_advance),
                      .end_column = static_cast<int16_t>(end.column),
-                     .end_kind = static_cast<int16_t>(end.kind),
+                     .end_kind = end.kind,
                      .end_current = end.current,
                      .word_count = static_cast<uint8_t>(instruction.word_count),
                      .register_class = static_cast<int8_t>(register_class)});

@@ -44,7 +44,7 @@ private:
         uint16_t end_cursor;
         uint16_t end_line_advance;  // lines from the start to the end
         int16_t end_column;
-        int16_t end_kind;
+        TokenKind end_kind;
         unsigned char end_current;
         uint8_t word_count;
         int8_t register_class;

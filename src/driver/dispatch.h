@@ -17,6 +17,6 @@ struct DispatchEntry {
 
 // The entry for a token kind; a kind without its own entry gets the rule that
 // refuses the statement with "Syntax error".
-const DispatchEntry& dispatch_entry(int token_kind);
+const DispatchEntry& dispatch_entry(TokenKind token_kind);
 
 }  // namespace vorn

@@ -12,9 +12,6 @@
 namespace vorn {
 namespace {
 
-constexpr int en_encflt_code = 263;
-constexpr int en_errhlt_code = 276;
-constexpr int end_code = 360;
 constexpr int plc_refused_message = 56;
 constexpr int turbo_refused_message = 82;
 
@@ -31,11 +28,11 @@ bool forbidden_in_plc(int32_t hllcode) {
 // What follows every statement: error recovery, the PLC check, the emission.
 void finish_statement(Context& context) {
     Scanner& scanner = context.scanner;
-    if (scanner.kind == ERROR) {
+    if (scanner.kind == TokenKind::ERROR) {
         scanner.skip_line();
         return;
     }
-    if (scanner.kind == END_OF_FILE || context.instruction.hllcode <= 0) return;
+    if (scanner.kind == TokenKind::END_OF_FILE || context.instruction.hllcode <= 0) return;
     if (context.pass == Pass::two && context.plc_section && forbidden_in_plc(context.instruction.hllcode)) {
         scanner.report_error(plc_refused_message);
         return;
@@ -57,17 +54,17 @@ void compile_statement(Context& context) {
     }
     const int32_t silenced_before = context.diagnostics.silenced_reports;
     scanner.next_token();
-    const int statement = scanner.kind;
+    const TokenKind statement = scanner.kind;
     const DispatchEntry& entry = dispatch_entry(statement);
-    if (context.options.turbo && (statement == en_encflt_code || statement == en_errhlt_code)) {
+    if (context.options.turbo && (statement == TokenKind::EN_ENCFLT || statement == TokenKind::EN_ERRHLT)) {
         scanner.report_error_at_token(turbo_refused_message);
     } else {
         StatementCompiler compiler =
             context.pass == Pass::one && entry.pass_1_compiler ? entry.pass_1_compiler : entry.compiler;
         compiler(context, entry.argument);
     }
-    if (statement == end_code && scanner.kind != ERROR) context.plc_section = false;
-    if (reusing && context.pass == Pass::one && !entry.depends_on_pass && scanner.kind != ERROR &&
+    if (statement == TokenKind::END && scanner.kind != TokenKind::ERROR) context.plc_section = false;
+    if (reusing && context.pass == Pass::one && !entry.depends_on_pass && scanner.kind != TokenKind::ERROR &&
         context.diagnostics.silenced_reports == silenced_before)
         reusable.keep(start, scanner, context.instruction, context.register_class);
     finish_statement(context);

@@ -1,16 +1,31 @@
 #include "lex/keywords.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 namespace vorn {
 namespace {
 
 constexpr Keyword keyword_table[] = {
-#define KEYWORD(word, code, group) {word, code, KeywordGroup::group},
+#define KEYWORD(word, statement_code, identifier, group) {word, TokenKind::identifier, KeywordGroup::group},
+#define ALIAS(word, identifier, group) {word, TokenKind::identifier, KeywordGroup::group},
 #include "lex/keywords.def"
 #undef KEYWORD
+#undef ALIAS
 };
+
+static_assert(std::ranges::adjacent_find(statement_codes, std::ranges::greater_equal{}) == std::end(statement_codes),
+              "keywords.def rows go by rising StatementCode");
+
+// The kinds that are no keyword's: punctuation, literals and program labels.
+constexpr bool is_keyword_code(TokenKind kind) {
+    return kind > TokenKind::ERROR && !kind_within(kind, TokenKind::AMP, TokenKind::TILDE) &&
+           kind != TokenKind::LABEL_DEF && kind != TokenKind::LABEL_REF;
+}
+static_assert(std::ranges::all_of(statement_codes, is_keyword_code),
+              "a StatementCode of keywords.def is taken by another token kind");
 
 constexpr size_t shortest_general = 2, longest_general = 20;
 constexpr size_t shortest_command = 3, longest_command = 16;
@@ -54,10 +69,10 @@ struct HashIndex {
         }
     }
 
-    int find(std::string_view word) const {
+    TokenKind find(std::string_view word) const {
         for (size_t slot = hash(word);; ++slot) {
             uint16_t entry = slots[slot % slot_count];
-            if (entry == empty) return 0;
+            if (entry == empty) return TokenKind::NONE;
             if (keyword_table[entry].word == word) return keyword_table[entry].statement_code;
         }
     }
@@ -67,12 +82,12 @@ constexpr HashIndex keyword_index;
 
 }  // namespace
 
-int find_keyword(std::string_view word) {
-    if (word.size() < shortest_general || word.size() > longest_general) return 0;
+TokenKind find_keyword(std::string_view word) {
+    if (word.size() < shortest_general || word.size() > longest_general) return TokenKind::NONE;
     return keyword_index.find(word);
 }
 
-std::string_view keyword_word(int statement_code) {
+std::string_view keyword_word(TokenKind statement_code) {
     for (const Keyword& k : keyword_table)
         if (k.statement_code == statement_code) return k.word;
     return {};

@@ -1,7 +1,11 @@
 // The KeywordTable: every word of the language and its StatementCode.
 #pragma once
 
+#include <cstddef>
+#include <iterator>
 #include <string_view>
+
+#include "lex/token_kinds.h"
 
 namespace vorn {
 
@@ -9,16 +13,27 @@ enum class KeywordGroup { GENERAL, COMMAND };
 
 struct Keyword {
     std::string_view word;  // lower case
-    int statement_code;
+    TokenKind statement_code;
     KeywordGroup group;
 };
 
+// Every StatementCode once, rising (keywords.cpp checks the order).
+inline constexpr TokenKind statement_codes[] = {
+#define KEYWORD(word, statement_code, identifier, group) TokenKind::identifier,
+#define ALIAS(word, identifier, group)
+#include "lex/keywords.def"
+#undef KEYWORD
+#undef ALIAS
+};
+// Tables indexed by token kind hold one entry more than this.
+inline constexpr TokenKind highest_statement_code = statement_codes[std::size(statement_codes) - 1];
+
 // The StatementCode of a lowercased word: general words of 2 to 20 letters first,
-// then command words of 3 to 16 letters; 0 when the word is not in the table.
-int find_keyword(std::string_view lowercased_word);
+// then command words of 3 to 16 letters; TokenKind::NONE when the word is not in the table.
+TokenKind find_keyword(std::string_view lowercased_word);
 
 // A word of the given StatementCode (the first in table order), for listings and
 // dumps; empty when no word has that code.
-std::string_view keyword_word(int statement_code);
+std::string_view keyword_word(TokenKind statement_code);
 
 }  // namespace vorn

@@ -61,7 +61,7 @@ void Scanner::read_digit_run(double& target, int message, bool hexadecimal) {
     auto is_digit = [&](unsigned char c) { return hexadecimal ? hex_class(c) == HEXDIGIT : char_class(c) == DIGIT; };
     if (!is_digit(current)) {
         report_error(message);
-        kind = ERROR;
+        kind = TokenKind::ERROR;
         return;
     }
     while (is_digit(current)) {
@@ -75,28 +75,28 @@ void Scanner::read_digit_run(double& target, int message, bool hexadecimal) {
 bool Scanner::scan_number(bool starts_with_point) {
     digit_count_ = 0;
     too_many_digits_ = false;
-    kind = 0;
+    kind = TokenKind::NONE;
     double mantissa = 0, exponent = 0;
     bool negative_exponent = false, hexadecimal = false;
     int integer_digits = 0, fraction_shift = 0;
 
     if (!starts_with_point) {
         read_digit_run(mantissa, 5, false);
-        if (kind == ERROR) return hexadecimal;
+        if (kind == TokenKind::ERROR) return hexadecimal;
         integer_digits = digit_count_;
     }
     if (current == '.') {
         next_char();
         text.push_back('.');
         read_digit_run(mantissa, 6, false);
-        if (kind == ERROR) return hexadecimal;
+        if (kind == TokenKind::ERROR) return hexadecimal;
         fraction_shift = integer_digits - digit_count_;
     } else if (current == 'x' || current == 'X') {
         hexadecimal = true;
         next_char();
         text.push_back('x');
         read_digit_run(mantissa, 5, true);
-        if (kind == ERROR) return hexadecimal;
+        if (kind == TokenKind::ERROR) return hexadecimal;
     }
     if (!hexadecimal && (current == 'E' || current == 'e')) {
         text.push_back(static_cast<char>(current));
@@ -107,19 +107,19 @@ bool Scanner::scan_number(bool starts_with_point) {
             next_char();
         }
         read_digit_run(exponent, 5, false);
-        if (kind == ERROR) return hexadecimal;
+        if (kind == TokenKind::ERROR) return hexadecimal;
         if (negative_exponent) exponent = -exponent;
     }
     if (too_many_digits_) {
         report_error(8);
-        kind = ERROR;
+        kind = TokenKind::ERROR;
         return hexadecimal;
     }
     if (!hexadecimal) {
         double scale = fraction_shift + std::trunc(exponent);
         if (scale + integer_digits < -max_decimal_scale || scale + integer_digits > max_decimal_scale) {
             report_error(7);
-            kind = ERROR;
+            kind = TokenKind::ERROR;
             return hexadecimal;
         }
         if (scale != 0) mantissa *= std::pow(10.0, scale);
@@ -128,12 +128,12 @@ bool Scanner::scan_number(bool starts_with_point) {
     }
     if (mantissa < -largest_number || mantissa > largest_number) {
         report_error(9);
-        kind = ERROR;
+        kind = TokenKind::ERROR;
         return hexadecimal;
     }
     value = mantissa;
     hex = hexadecimal;
-    kind = NUMBER;
+    kind = TokenKind::NUMBER;
     return hexadecimal;
 }
 
@@ -141,27 +141,27 @@ double Scanner::numeric_argument(int argument_kind) {
     ArgumentRange range;
     if (!argument_range(argument_kind, range)) {
         diagnostics_.note_internal_error("ERROR: VORN Compiler Error 1!\n");
-        kind = ERROR;
+        kind = TokenKind::ERROR;
         return 0;
     }
     double result = argument_kind == VOLTAGE ? voltage_code(value) : value;
     if (result < range.low || result > range.high) {
         report_error(9);
-        kind = ERROR;
+        kind = TokenKind::ERROR;
     }
     return result;
 }
 
-bool Scanner::expect_token(int wanted_kind, int message) {
+bool Scanner::expect_token(TokenKind wanted_kind, int message) {
     next_token();
-    if (kind == END_OF_FILE) report_error_at_token(4);
+    if (kind == TokenKind::END_OF_FILE) report_error_at_token(4);
     else if (kind != wanted_kind) report_error_at_token(message);
     else return true;
     return false;
 }
 
-bool Scanner::expect_lparen() { return expect_token(LPAREN, 10); }
+bool Scanner::expect_lparen() { return expect_token(TokenKind::LPAREN, 10); }
 
-bool Scanner::expect_equal() { return expect_token(EQUAL, 13); }
+bool Scanner::expect_equal() { return expect_token(TokenKind::EQUAL, 13); }
 
 }  // namespace vorn

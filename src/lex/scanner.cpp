@@ -15,7 +15,7 @@ void Scanner::start(std::string_view program) {
     source_line_number = 0;
     current = 0;
     column = 0;
-    kind = 0;
+    kind = TokenKind::NONE;
     text.clear();
     word.clear();
 }
@@ -90,7 +90,7 @@ void Scanner::next_token() {
     switch (char_class(current)) {
     case LETTER: read_word(); break;
     case DIGIT: scan_number(false); break;
-    case END: kind = END_OF_FILE; break;
+    case END: kind = TokenKind::END_OF_FILE; break;
     default:
         text.push_back(static_cast<char>(current));
         scan_special();
@@ -115,14 +115,14 @@ void Scanner::read_word() {
     word = text;
     for (char& c : word)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
-    if (int code = find_keyword(word)) {
+    if (const TokenKind code = find_keyword(word); code != TokenKind::NONE) {
         kind = code;
         return;
     }
     if (label_reference_mode) {
         for (const ProgramLabel& label : known_labels) {
             if (label.name == word) {
-                kind = LABEL_REF;
+                kind = TokenKind::LABEL_REF;
                 found_label = &label;
                 return;
             }
@@ -130,18 +130,18 @@ void Scanner::read_word() {
     } else if (current == ':') {
         text.push_back(':');
         next_char();
-        kind = LABEL_DEF;
+        kind = TokenKind::LABEL_DEF;
         return;
     }
     report_error_at_token(16);
 }
 
 void Scanner::scan_special() {
-    auto take = [&](int token_kind) {
+    auto take = [&](TokenKind token_kind) {
         kind = token_kind;
         next_char();
     };
-    auto take_second = [&](int token_kind) {  // a two-character operator
+    auto take_second = [&](TokenKind token_kind) {  // a two-character operator
         text.push_back(static_cast<char>(current));
         take(token_kind);
     };
@@ -149,10 +149,10 @@ void Scanner::scan_special() {
     case '!':
         next_char();
         if (current == '=') {
-            take_second(NE);
+            take_second(TokenKind::NE);
         } else {
             report_error(16);
-            kind = ERROR;
+            kind = TokenKind::ERROR;
         }
         return;
     case '"':
@@ -161,58 +161,58 @@ void Scanner::scan_special() {
         while (current != '"') {
             if (current == '\n' || current == end_marker) {
                 report_error(1);
-                kind = ERROR;
+                kind = TokenKind::ERROR;
                 return;
             }
             text.push_back(static_cast<char>(current));
             next_char();
         }
-        take(STRING);
+        take(TokenKind::STRING);
         return;
-    case '&': take(AMP); return;
-    case '(': take(LPAREN); return;
-    case ')': take(RPAREN); return;
-    case '+': take(PLUS); return;
-    case ',': take(COMMA); return;
-    case '/': take(SLASH); return;
-    case '|': take(BAR); return;
-    case '~': take(TILDE); return;
+    case '&': take(TokenKind::AMP); return;
+    case '(': take(TokenKind::LPAREN); return;
+    case ')': take(TokenKind::RPAREN); return;
+    case '+': take(TokenKind::PLUS); return;
+    case ',': take(TokenKind::COMMA); return;
+    case '/': take(TokenKind::SLASH); return;
+    case '|': take(TokenKind::BAR); return;
+    case '~': take(TokenKind::TILDE); return;
     case '-':
         next_char();
         if (char_class(current) == DIGIT || current == '.') {
             if (scan_number(false)) {
                 report_error(39);
-                kind = ERROR;
+                kind = TokenKind::ERROR;
             } else {
                 value = -value;
             }
         } else if (current == ' ') {
             report_error(12);
-            kind = ERROR;
+            kind = TokenKind::ERROR;
         } else {
-            kind = MINUS;
+            kind = TokenKind::MINUS;
         }
         return;
     case '.': scan_number(true); return;
     case '<':
         next_char();
-        if (current == '=') take_second(LE);
-        else kind = LT;
+        if (current == '=') take_second(TokenKind::LE);
+        else kind = TokenKind::LT;
         return;
     case '>':
         next_char();
-        if (current == '=') take_second(GE);
-        else kind = GT;
+        if (current == '=') take_second(TokenKind::GE);
+        else kind = TokenKind::GT;
         return;
     case '=':
-        take(EQUAL);
-        if (current == '=') take_second(EQ);
-        else if (current == '>') take_second(GE);
-        else if (current == '<') take_second(LE);
+        take(TokenKind::EQUAL);
+        if (current == '=') take_second(TokenKind::EQ);
+        else if (current == '>') take_second(TokenKind::GE);
+        else if (current == '<') take_second(TokenKind::LE);
         return;
     default:
         report_error(16);
-        kind = ERROR;
+        kind = TokenKind::ERROR;
         next_char();
         return;
     }
@@ -230,7 +230,7 @@ void Scanner::report_error(int number) {
 }
 
 void Scanner::report_error_at_token(int number) {
-    kind = ERROR;
+    kind = TokenKind::ERROR;
     diagnostics_.report_error(number, token_position());
     if (!diagnostics_.silent) text.clear();
 }

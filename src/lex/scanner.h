@@ -44,7 +44,7 @@ struct ScannerPlace {
     uint16_t cursor = 0;  // in the line; at most one past its 255 characters
     unsigned char current = 0;
     int32_t column = 0;
-    int kind = 0;
+    TokenKind kind = TokenKind::NONE;
 };
 
 class Scanner {
@@ -106,7 +106,7 @@ public:
 
     unsigned char current = 0;  // the look-ahead character; 127 once the input is exhausted
     int32_t column = 0;         // its column, from 1, TABs expanded to multiples of 8
-    int kind = 0;               // token kind
+    TokenKind kind = TokenKind::NONE;
     std::string text;           // token text as written
     std::string word;           // the last word read, lowercased: the lookup copy
     double value = 0;           // value of the last NUMBER token
@@ -123,7 +123,7 @@ private:
     void scan_special();
     void read_digit_run(double& target, int message, bool hexadecimal);
     // Reads a token that must be of the wanted kind; reports the message at it otherwise.
-    bool expect_token(int wanted_kind, int message);
+    bool expect_token(TokenKind wanted_kind, int message);
 
     Listing& listing_;
     Diagnostics& diagnostics_;

@@ -9,11 +9,11 @@ namespace {
 struct MotionStatement {
     StatementCompiler compiler;
     int argument;
-    int statement_code;
+    TokenKind statement_code;
 };
 
 constexpr MotionStatement motion_statements[] = {
-#define STATEMENT(statement_code, compiler, argument, pass_1_compiler) {&compiler, argument, statement_code},
+#define STATEMENT(statement_code, compiler, argument, pass_1_compiler) {&compiler, argument, TokenKind::statement_code},
 #define STATEMENT_RANGE(first_code, last_code, compiler, pass_1_compiler)  // the motion statements have no ranges
 #include "motion/statements.def"
 #undef STATEMENT

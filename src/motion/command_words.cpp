@@ -25,11 +25,11 @@ void append_byte_pair(Instruction& instruction, int64_t value) {
 
 void fail_here(Scanner& scanner, int message) {
     scanner.report_error(message);
-    scanner.kind = ERROR;
+    scanner.kind = TokenKind::ERROR;
 }
 
 std::optional<double> read_number(Scanner& scanner, int message) {
-    if (!expect_next(scanner, NUMBER, message)) return std::nullopt;
+    if (!expect_next(scanner, TokenKind::NUMBER, message)) return std::nullopt;
     return scanner.value;
 }
 

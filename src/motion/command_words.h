@@ -34,11 +34,6 @@ inline constexpr int wrong_number_of_points = 76;
 inline constexpr int invalid_probe_input = 80;
 }  // namespace motion_message
 
-// "var1" .. "var128": their token kinds, carried in an instruction as N - 1.
-constexpr int first_variable_kind = 133;
-constexpr int last_variable_kind = 260;
-constexpr bool is_variable(int kind) { return kind >= first_variable_kind && kind <= last_variable_kind; }
-
 // The number of axes an axes code selects: only bits 0 to 7 count.
 int selected_axes(int64_t axes_code);
 

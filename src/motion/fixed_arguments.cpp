@@ -81,14 +81,14 @@ void compile_fixed_arguments(Context& context, int command_code) {
     if (!open_command(context, command_code)) return;
     bool first = true;
     for (const ValueForm& argument : command.arguments) {
-        if (!first && !expect_next(scanner, COMMA, comma_expected)) return;
+        if (!first && !expect_next(scanner, TokenKind::COMMA, comma_expected)) return;
         first = false;
         scanner.next_token();
-        if (scanner.kind == ERROR) return;
-        if (command.variable_flag) instruction.append(is_variable(scanner.kind) ? 1 : 0);
+        if (scanner.kind == TokenKind::ERROR) return;
+        if (command.variable_flag) instruction.append(is_user_variable(scanner.kind) ? 1 : 0);
         if (!append_value(context, argument, {}).ok) return;
     }
-    if (!expect_next(scanner, RPAREN, missing_rparen)) return;
+    if (!expect_next(scanner, TokenKind::RPAREN, missing_rparen)) return;
     if (const int message = final_check_message(command.final_check, instruction.words[1]))
         fail_here(scanner, message);
 }

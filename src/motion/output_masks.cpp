@@ -27,12 +27,12 @@ void compile_output_masks(Context& context, int hllcode) {
     instruction.start(hllcode);
     if (hllcode == hllcode::command) instruction.append(input_state_command);
     for (int i = 0; i < masks; ++i) {
-        if (i > 0 && !expect_next(scanner, COMMA, comma_expected)) return;
+        if (i > 0 && !expect_next(scanner, TokenKind::COMMA, comma_expected)) return;
         const std::optional<double> mask = read_number(scanner, number_expected);
         if (!mask) return;
         append_byte_pair(instruction, truncate_number(*mask));
     }
-    expect_next(scanner, RPAREN, missing_rparen);
+    expect_next(scanner, TokenKind::RPAREN, missing_rparen);
 }
 
 }  // namespace vorn

@@ -7,27 +7,22 @@
 namespace vorn {
 namespace {
 
-constexpr int ac_ind_word = 361;
-constexpr int brushless_dc_word = 362;
-constexpr int dc_word = 363;
-constexpr int on_word = 364;
-constexpr int off_word = 365;
-
 // The value a word stands for in a form that takes words.
-std::optional<double> word_value(Accept accept, int kind) {
+std::optional<double> word_value(Accept accept, TokenKind kind) {
+    using enum TokenKind;
     switch (accept) {
     case Accept::switch_state:
-        if (kind == on_word) return 1;
-        if (kind == off_word) return 0;
+        if (kind == ON) return 1;
+        if (kind == OFF) return 0;
         return std::nullopt;
     case Accept::autostart_state:
-        if (kind == on_word) return 85;
-        if (kind == off_word) return 0;
+        if (kind == ON) return 85;
+        if (kind == OFF) return 0;
         return std::nullopt;
     case Accept::motor_type:
-        if (kind == ac_ind_word) return 1;
-        if (kind == brushless_dc_word) return 49;
-        if (kind == dc_word) return 0;
+        if (kind == AC_IND) return 1;
+        if (kind == BRUSHLESS_DC) return 49;
+        if (kind == DC) return 0;
         return std::nullopt;
     default: return std::nullopt;
     }
@@ -98,23 +93,23 @@ void encode(Instruction& instruction, Encoding encoding, double value, std::span
 
 }  // namespace
 
-bool could_take(const ValueForm& form, int kind) {
-    return kind == NUMBER || (is_variable(kind) && form.variable) || word_value(form.accept, kind).has_value();
+bool could_take(const ValueForm& form, TokenKind kind) {
+    return kind == TokenKind::NUMBER || (is_user_variable(kind) && form.variable) || word_value(form.accept, kind).has_value();
 }
 
 ReadValue append_value(Context& context, const ValueForm& form, std::span<const int64_t> group) {
     Scanner& scanner = context.scanner;
     Instruction& instruction = context.instruction;
-    if (is_variable(scanner.kind) && form.variable) {
-        instruction.append(scanner.kind - first_variable_kind);
+    if (is_user_variable(scanner.kind) && form.variable) {
+        instruction.append(user_variable_index(scanner.kind));
         return {.ok = true, .variable = true};
     }
     if (const std::optional<double> value = word_value(form.accept, scanner.kind)) {
         encode(instruction, form.encoding, *value, group);
         return {.ok = true, .number = truncate_number(*value)};
     }
-    if (scanner.kind != NUMBER) {
-        const bool refused_variable = is_variable(scanner.kind) && form.variable_message != 0;
+    if (scanner.kind != TokenKind::NUMBER) {
+        const bool refused_variable = is_user_variable(scanner.kind) && form.variable_message != 0;
         scanner.report_error_at_token(refused_variable ? form.variable_message : form.not_value_message);
         return {};
     }
@@ -132,7 +127,7 @@ ReadValue append_value(Context& context, const ValueForm& form, std::span<const 
     if (form.reader_kind != 0) {
         scanner.value = scaled;
         accepted = scanner.numeric_argument(form.reader_kind);
-        if (scanner.kind == ERROR) return {};
+        if (scanner.kind == TokenKind::ERROR) return {};
     }
     encode(instruction, form.encoding, accepted, group);
     return {.ok = true, .number = truncate_number(accepted)};

@@ -184,7 +184,7 @@ struct ReadValue {
 
 // Whether the token is of a kind the form takes (a number, a user variable where
 // allowed, one of the form's words), before any check of the value.
-bool could_take(const ValueForm& form, int kind);
+bool could_take(const ValueForm& form, TokenKind kind);
 
 // Takes the current token as a value of the form and appends its words.
 // `group` holds the truncated numbers of the earlier positions of the same group.

@@ -169,7 +169,7 @@ std::optional<int64_t> read_master_slave(Context& context, Header header) {
         scanner.report_error_at_token(invalid_master);
         return std::nullopt;
     }
-    if (!expect_next(scanner, COMMA, comma_expected)) return std::nullopt;
+    if (!expect_next(scanner, TokenKind::COMMA, comma_expected)) return std::nullopt;
     const std::optional<double> slave_number = read_number(scanner, invalid_slave);
     if (!slave_number) return std::nullopt;
     const int64_t slave = truncate_number(*slave_number);
@@ -181,7 +181,7 @@ std::optional<int64_t> read_master_slave(Context& context, Header header) {
     context.instruction.append(static_cast<int32_t>(slave));
     if (header == Header::master_slave) return slave;
 
-    if (!expect_next(scanner, COMMA, comma_expected)) return std::nullopt;
+    if (!expect_next(scanner, TokenKind::COMMA, comma_expected)) return std::nullopt;
     const int probe_message = header == Header::master_slave_gear_probe ? invalid_probe_input : invalid_axes_code;
     const std::optional<double> probe = read_checked_number(scanner, probe_message, is_probe_input);
     if (!probe) return std::nullopt;
@@ -207,7 +207,7 @@ std::optional<int64_t> read_header(Context& context, Header header) {
         const std::optional<double> filter = read_number(scanner, invalid_m);
         if (!filter) return std::nullopt;
         instruction.append(static_cast<int32_t>(truncate_number(*filter)));
-        if (!expect_next(scanner, COMMA, comma_expected)) return std::nullopt;
+        if (!expect_next(scanner, TokenKind::COMMA, comma_expected)) return std::nullopt;
         break;
     }
     case Header::block_code: {
@@ -233,7 +233,7 @@ std::optional<int64_t> read_header(Context& context, Header header) {
     return append_code(code);
 }
 
-bool refuses(const Limit& refusal, const ValueForm& form, int kind, int values, const Instruction& instruction) {
+bool refuses(const Limit& refusal, const ValueForm& form, TokenKind kind, int values, const Instruction& instruction) {
     switch (refusal.unit) {
     case Unit::values_due: return values >= refusal.count;
     case Unit::values: return could_take(form, kind) && values >= refusal.count;
@@ -271,10 +271,10 @@ void compile_value_list(Context& context, int command_code) {
     bool separator_expected = list.header != Header::none;
     for (;;) {
         scanner.next_token();
-        if (scanner.kind == ERROR) return;
+        if (scanner.kind == TokenKind::ERROR) return;
         if (separator_expected) {
-            if (scanner.kind == RPAREN) break;
-            if (scanner.kind != COMMA) {
+            if (scanner.kind == TokenKind::RPAREN) break;
+            if (scanner.kind != TokenKind::COMMA) {
                 scanner.report_error_at_token(comma_expected);
                 return;
             }

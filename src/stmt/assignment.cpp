@@ -117,11 +117,11 @@ void compile_assignment(Context& context, int destination) {
     context.register_class = 0;
     if (!scanner.expect_equal()) return;
     scanner.next_token();
-    if (scanner.kind == ERROR) return;
+    if (scanner.kind == TokenKind::ERROR) return;
 
     Operand left;
     if (!read_operand(context, left)) {
-        if (scanner.kind == TILDE) compile_complement(context, left, destination);
+        if (scanner.kind == TokenKind::TILDE) compile_complement(context, left, destination);
         else refuse_token(scanner, var_expected_message);
         return;
     }
@@ -150,11 +150,11 @@ void compile_table_assignment(Context& context, int table) {
     if (!scanner.expect_lparen()) return;
     scanner.next_token();
     const int32_t index = read_table_index(context);
-    if (index < 0 || !expect_current(scanner, RPAREN, missing_rparen_message)) return;
+    if (index < 0 || !expect_current(scanner, TokenKind::RPAREN, missing_rparen_message)) return;
     if (!scanner.expect_equal()) return;
     scanner.next_token();
     Instruction& instruction = context.instruction;
-    if (scanner.kind == NUMBER) {
+    if (scanner.kind == TokenKind::NUMBER) {
         instruction.start(hllcode::store_constant_in_table);
         instruction.append(table);
         instruction.append(index);

@@ -18,9 +18,9 @@ int32_t low_byte(double number) {
 
 void compile_byte_argument(Context& context, int hllcode, int not_a_number_message) {
     Scanner& scanner = context.scanner;
-    if (!scanner.expect_lparen() || !expect_next(scanner, NUMBER, not_a_number_message)) return;
+    if (!scanner.expect_lparen() || !expect_next(scanner, TokenKind::NUMBER, not_a_number_message)) return;
     const int32_t byte = low_byte(scanner.value);
-    if (!expect_next(scanner, RPAREN, missing_rparen_message)) return;
+    if (!expect_next(scanner, TokenKind::RPAREN, missing_rparen_message)) return;
     context.instruction.start(hllcode);
     context.instruction.append(byte);
 }

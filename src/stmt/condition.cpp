@@ -9,13 +9,7 @@
 namespace vorn {
 namespace {
 
-constexpr int and_code = 19;
-constexpr int or_code = 20;
-constexpr int first_state_variable = 35;
-constexpr int last_state_variable = 115;
-constexpr int first_register = 116;
-constexpr int last_register = 132;
-constexpr int pi_code = 414;
+using enum TokenKind;
 
 constexpr int32_t user_variable_base = 30;
 constexpr int32_t negated_user_variable_base = 172;
@@ -36,7 +30,7 @@ constexpr int message_mask_expected = 41;
 // The left operands of a comparison, by family: their StatementCodes, the code
 // base of their comparisons and the constants they may be compared with.
 struct OperandFamily {
-    int first_code, last_code;
+    TokenKind first_code, last_code;
     int32_t base;
     int32_t minimum, maximum;
     // The codes of bit-mask tests on commanded positions, positions, commanded
@@ -45,38 +39,40 @@ struct OperandFamily {
 };
 
 constexpr std::array<OperandFamily, 12> operand_families = {{
-    {35, 42, 2, -largest_constant, largest_constant, false},    // cpos1..8
-    {43, 50, 9, -largest_constant, largest_constant, false},    // pos1..8
-    {51, 58, 16, -67108864, 67108864, false},                  // cvel1..8
-    {67, 74, 23, -largest_constant, largest_constant, false},   // err1..8
-    {133, 260, 30, -largest_constant, largest_constant},       // var1..128
-    {59, 66, 37, -largest_constant, largest_constant},         // vel1..8
-    {75, 82, 44, -largest_constant, largest_constant},         // index_pos1..8
-    {83, 90, 51, -largest_constant, largest_constant},         // probe_pos1..8
-    {112, 115, 58, -largest_constant, largest_constant},       // adc1..4
-    {91, 98, 65, -largest_constant, largest_constant},         // vect4_par1..8
-    {107, 111, 72, -largest_constant, largest_constant},       // icubcount, timer1..4
-    {99, 106, 79, -largest_constant, largest_constant},        // camcount1..8
+    {CPOS1, CPOS8, 2, -largest_constant, largest_constant, false},
+    {POS1, POS8, 9, -largest_constant, largest_constant, false},
+    {CVEL1, CVEL8, 16, -67108864, 67108864, false},
+    {ERR1, ERR8, 23, -largest_constant, largest_constant, false},
+    {VAR1, VAR128, user_variable_base, -largest_constant, largest_constant},
+    {VEL1, VEL8, 37, -largest_constant, largest_constant},
+    {INDEX_POS1, INDEX_POS8, 44, -largest_constant, largest_constant},
+    {PROBE_POS1, PROBE_POS8, 51, -largest_constant, largest_constant},
+    {ADC1, ADC4, 58, -largest_constant, largest_constant},
+    {VECT4_PAR1, VECT4_PAR8, 65, -largest_constant, largest_constant},
+    {ICUBCOUNT, TIMER4, 72, -largest_constant, largest_constant},
+    {CAMCOUNT1, CAMCOUNT8, 79, -largest_constant, largest_constant},
 }};
 
-constexpr OperandFamily negated_user_variables = {133, 260, negated_user_variable_base, -largest_constant,
+constexpr OperandFamily negated_user_variables = {VAR1, VAR128, negated_user_variable_base, -largest_constant,
                                                   largest_constant};  // "~" var1..128
 
-// Register class of each register, by StatementCode - 116 ("index_reg" .. "enchlt_reg").
+// Register class of each register, from "index_reg" to "enchlt_reg".
 constexpr std::array<int32_t, 17> register_classes = {10, 8, 9, 11, 5, 5, 5, 5, 0, 0, 0, 0, 0, 0, 6, 7, 0};
 
 // The relational operator numbers 0..5 (>, <, ==, >=, <=, !=) with the operands
 // exchanged; for the bit-mask operators (& 0, | 1) the first two entries.
 constexpr std::array<int32_t, 6> mirrored_operator = {1, 0, 2, 4, 3, 5};
 
-const OperandFamily* find_family(int code) {
+static_assert(register_classes.size() == static_cast<size_t>(kind_offset(ENCHLT_REG, INDEX_REG) + 1));
+
+const OperandFamily* find_family(TokenKind code) {
     for (const OperandFamily& family : operand_families)
-        if (code >= family.first_code && code <= family.last_code) return &family;
+        if (kind_within(code, family.first_code, family.last_code)) return &family;
     return nullptr;
 }
 
-bool is_state_variable(int code) { return code >= first_state_variable && code <= last_state_variable; }
-bool is_register(int code) { return code >= first_register && code <= last_register; }
+bool is_state_variable(TokenKind code) { return kind_within(code, CPOS1, ADC4); }
+bool is_register(TokenKind code) { return kind_within(code, INDEX_REG, ENCHLT_REG); }
 
 // The words of one comparison: 3, or 5 for a controller float constant.
 struct Comparison {
@@ -97,8 +93,8 @@ public:
             if (!read_parenthesised_comparison(connective)) return std::nullopt;
             scanner_.next_token();
             if (scanner_.kind == RPAREN) return size_;
-            if (scanner_.kind == and_code || scanner_.kind == or_code) {
-                connective = scanner_.kind == or_code ? 1 : 0;
+            if (scanner_.kind == AND || scanner_.kind == OR) {
+                connective = scanner_.kind == OR ? 1 : 0;
                 continue;
             }
             if (scanner_.kind != ERROR) scanner_.report_error_at_token(message_invalid_expression);
@@ -136,7 +132,7 @@ private:
 
     std::optional<Comparison> compile_comparison() {
         scanner_.next_token();
-        const int code = scanner_.kind;
+        const TokenKind code = scanner_.kind;
         if (code == TILDE) {
             scanner_.next_token();
             if (is_register(scanner_.kind)) return compile_register_test(true, scanner_.kind);
@@ -144,13 +140,13 @@ private:
                 return compile_operand_test(negated_user_variables, user_variable_index(scanner_.kind));
             return refuse(message_invalid_expression);
         }
-        if (const OperandFamily* family = find_family(code)) return compile_operand_test(*family, code - family->first_code);
+        if (const OperandFamily* family = find_family(code)) return compile_operand_test(*family, kind_offset(code, family->first_code));
         if (is_register(code)) return compile_register_test(false, code);
         return refuse(message_invalid_identifier);
     }
 
-    std::optional<Comparison> compile_register_test(bool negated, int register_code) {
-        const int32_t register_index = register_code - first_register;
+    std::optional<Comparison> compile_register_test(bool negated, TokenKind register_code) {
+        const int32_t register_index = kind_offset(register_code, INDEX_REG);
         context_.register_class = register_classes[static_cast<size_t>(register_index)];
         scanner_.next_token();
         if (scanner_.kind != AMP) return refuse(message_invalid_identifier);
@@ -167,9 +163,9 @@ private:
         bool bit_mask = false;
         if (scanner_.kind >= GT && scanner_.kind <= NE) {
             if (family.base == negated_user_variable_base) return refuse(message_invalid_expression);
-            operator_number = scanner_.kind - GT;
+            operator_number = kind_offset(scanner_.kind, GT);
         } else if ((scanner_.kind == AMP || scanner_.kind == BAR) && family.bit_mask_test) {
-            operator_number = scanner_.kind - AMP;
+            operator_number = kind_offset(scanner_.kind, AMP);
             bit_mask = true;
         } else {
             return refuse(message_invalid_expression);
@@ -177,7 +173,7 @@ private:
         int32_t code = family.base + operator_number;
 
         scanner_.next_token();
-        const int right = scanner_.kind;
+        const TokenKind right = scanner_.kind;
         if (right == ERROR) return std::nullopt;
         if (bit_mask) {
             if (right != NUMBER) return refuse(message_mask_expected);
@@ -190,14 +186,14 @@ private:
             if (scanner_.value < family.minimum || scanner_.value > family.maximum) return refuse(message_out_of_range);
             return constant_comparison(code, index, scanner_.value);
         }
-        if (right == pi_code) return constant_comparison(code, index, std::numbers::pi);
+        if (right == PI) return constant_comparison(code, index, std::numbers::pi);
         if (is_user_variable(right))
             return three_words(code + variable_operand_offset, index, user_variable_index(right));
         if (family.base == user_variable_base && is_state_variable(right)) {
             // Written with the state variable on the left, as the controller wants it.
             const OperandFamily& state = *find_family(right);
             return three_words(state.base + variable_operand_offset + mirrored_operator[static_cast<size_t>(operator_number)],
-                               right - state.first_code, index);
+                               kind_offset(right, state.first_code), index);
         }
         return refuse(message_number_expected);
     }

@@ -31,10 +31,10 @@ enum class Form {
     byte,     // one word, the low 8 bits of the truncated number, unchecked
 };
 
-bool is_number_or_variable(int token_kind) { return token_kind == NUMBER || is_user_variable(token_kind); }
+bool is_number_or_variable(TokenKind token_kind) { return token_kind == TokenKind::NUMBER || is_user_variable(token_kind); }
 
-bool expect_comma(Scanner& scanner) { return expect_next(scanner, COMMA, comma_expected_message); }
-bool expect_rparen(Scanner& scanner) { return expect_next(scanner, RPAREN, missing_rparen_message); }
+bool expect_comma(Scanner& scanner) { return expect_next(scanner, TokenKind::COMMA, comma_expected_message); }
+bool expect_rparen(Scanner& scanner) { return expect_next(scanner, TokenKind::RPAREN, missing_rparen_message); }
 
 // Appends argument `position` from the current token, a number in the given form
 // or a user variable, whose bit it sets in the mask.
@@ -46,12 +46,12 @@ bool append_argument(Context& context, Form form, int position, int32_t& mask) {
         mask |= 1 << position;
         return true;
     }
-    if (scanner.kind != NUMBER) return refuse_token(scanner, number_expected_message);
+    if (scanner.kind != TokenKind::NUMBER) return refuse_token(scanner, number_expected_message);
     if (form == Form::byte) return instruction.append(low_byte(scanner.value));
     if (form == Form::format && (scanner.value < 0 || scanner.value > largest_format))
         return refuse_token(scanner, out_of_range_message);
     const double number = scanner.numeric_argument(SIGNED_32BIT);
-    if (scanner.kind == ERROR) return false;
+    if (scanner.kind == TokenKind::ERROR) return false;
     const auto truncated = static_cast<int32_t>(std::trunc(number));
     instruction.append(truncated & 0xFFFF);
     if (form == Form::value32) instruction.append((truncated >> 16) & 0xFFFF);
@@ -74,7 +74,7 @@ bool read_user_variable(Context& context) {
     Scanner& scanner = context.scanner;
     scanner.next_token();
     if (is_user_variable(scanner.kind)) return context.instruction.append(user_variable_index(scanner.kind));
-    return refuse_token(scanner, scanner.kind == NUMBER ? var_expected_message : number_expected_message);
+    return refuse_token(scanner, scanner.kind == TokenKind::NUMBER ? var_expected_message : number_expected_message);
 }
 
 // A string argument: its length L in one word, then one word per character, the
@@ -82,12 +82,12 @@ bool read_user_variable(Context& context) {
 bool read_text(Context& context) {
     Scanner& scanner = context.scanner;
     Instruction& instruction = context.instruction;
-    if (!expect_next(scanner, STRING, syntax_error_message)) return false;
+    if (!expect_next(scanner, TokenKind::STRING, syntax_error_message)) return false;
     const auto length = static_cast<int32_t>(scanner.text.size());
     if (!instruction.has_room_for(1 + length)) {
         // One word per character: the text does not fit in the 99 words of an instruction.
         scanner.report_error(too_many_arguments_message);
-        scanner.kind = ERROR;
+        scanner.kind = TokenKind::ERROR;
         return false;
     }
     instruction.append(length);
@@ -110,7 +110,7 @@ void compile_console_values(Context& context, int32_t hllcode, int expected_argu
     int arguments = 0;
     for (bool value_expected = true;;) {
         scanner.next_token();
-        if (scanner.kind == ERROR) return;
+        if (scanner.kind == TokenKind::ERROR) return;
         if (value_expected) {
             if (!is_number_or_variable(scanner.kind)) {
                 refuse_token(scanner, number_expected_message);
@@ -124,9 +124,9 @@ void compile_console_values(Context& context, int32_t hllcode, int expected_argu
             if (!append_argument(context, form, arguments, mask)) return;
             ++arguments;
             value_expected = false;
-        } else if (scanner.kind == COMMA) {
+        } else if (scanner.kind == TokenKind::COMMA) {
             value_expected = true;
-        } else if (scanner.kind == RPAREN) {
+        } else if (scanner.kind == TokenKind::RPAREN) {
             break;
         } else {
             refuse_token(scanner, comma_expected_message);
@@ -135,7 +135,7 @@ void compile_console_values(Context& context, int32_t hllcode, int expected_argu
     }
     if (arguments < expected_arguments) {
         scanner.report_error(too_few_arguments_message);
-        scanner.kind = ERROR;
+        scanner.kind = TokenKind::ERROR;
         return;
     }
     context.instruction.words[0] = mask;

@@ -38,7 +38,7 @@ bool program_open(const ProgramEndCounts& counts) { return counts.program_labels
 // The label definitions, plc_program and end report at the current position.
 bool refuse_here(Context& context, int message) {
     context.scanner.report_error(message);
-    context.scanner.kind = ERROR;
+    context.scanner.kind = TokenKind::ERROR;
     return false;
 }
 
@@ -79,7 +79,7 @@ void read_in_label_reference_mode(Scanner& scanner) {
 const ProgramLabel* read_label_reference(Context& context) {
     Scanner& scanner = context.scanner;
     read_in_label_reference_mode(scanner);
-    if (scanner.kind != LABEL_REF) {
+    if (scanner.kind != TokenKind::LABEL_REF) {
         scanner.report_error_at_token(message_invalid_label);
         return nullptr;
     }
@@ -90,7 +90,7 @@ const ProgramLabel* read_label_reference(Context& context) {
     return scanner.found_label;
 }
 
-bool expect_rparen(Context& context) { return expect_next(context.scanner, RPAREN, message_missing_rparen); }
+bool expect_rparen(Context& context) { return expect_next(context.scanner, TokenKind::RPAREN, message_missing_rparen); }
 
 // Pass 1 knows no label yet: after "(" it passes over the arguments, the first
 // token read in label-reference mode, up to ")" or `most_tokens` tokens.
@@ -98,7 +98,7 @@ void skip_label_arguments(Context& context, int most_tokens) {
     Scanner& scanner = context.scanner;
     if (!scanner.expect_lparen()) return;
     read_in_label_reference_mode(scanner);
-    for (int read = 1; read < most_tokens && scanner.kind != RPAREN; ++read) scanner.next_token();
+    for (int read = 1; read < most_tokens && scanner.kind != TokenKind::RPAREN; ++read) scanner.next_token();
     context.instruction.start(hllcode::pass_1_marker);
 }
 
@@ -150,7 +150,7 @@ void compile_no_argument(Context& context, int hllcode) {
 void compile_ret_pass_1(Context& context, int hllcode) {
     compile_no_argument(context, hllcode);
     ProgramRecords& records = context.records;
-    if (context.scanner.kind == ERROR || !program_open(records.counts)) return;
+    if (context.scanner.kind == TokenKind::ERROR || !program_open(records.counts)) return;
     const size_t open_program = static_cast<size_t>(records.counts.ends);
     if (open_program < records.labels.size()) records.labels[open_program].contains_ret = true;
 }
@@ -188,9 +188,9 @@ void compile_run_stop(Context& context, int hllcode) {
         }
         instruction.append(label->instruction_index);
         scanner.next_token();
-        if (scanner.kind == RPAREN) break;
-        if (scanner.kind != COMMA || instruction.word_count == 3) {
-            expect_current(scanner, RPAREN, message_missing_rparen);  // reports what stands there instead
+        if (scanner.kind == TokenKind::RPAREN) break;
+        if (scanner.kind != TokenKind::COMMA || instruction.word_count == 3) {
+            expect_current(scanner, TokenKind::RPAREN, message_missing_rparen);  // reports what stands there instead
             return;
         }
     }

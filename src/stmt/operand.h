@@ -46,10 +46,6 @@ struct Operand {
 // Bit 15 of an index word: a negated operand, or a table index held in a variable.
 inline constexpr int32_t index_flag = 0x8000;
 
-bool is_user_variable(int token_kind);
-// varN as the index N-1; only for a user variable.
-int32_t user_variable_index(int token_kind);
-
 // Reads one operand from the current token on (the token after it is not read).
 // False without a message when the token cannot start an operand (the caller
 // reports), and false with the token kind ERROR after a message of its own. A

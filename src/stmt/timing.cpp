@@ -39,7 +39,7 @@ void compile_delay(Context& context, int) {
     if (is_user_variable(scanner.kind)) {
         instruction.append(1);
         instruction.append(user_variable_index(scanner.kind));
-    } else if (expect_current(scanner, NUMBER, message_syntax_error)) {
+    } else if (expect_current(scanner, TokenKind::NUMBER, message_syntax_error)) {
         if (scanner.value < 0 || scanner.value > longest_delay) {
             scanner.report_error_at_token(message_out_of_range);
             return;
@@ -49,7 +49,7 @@ void compile_delay(Context& context, int) {
     } else {
         return;
     }
-    expect_next(scanner, RPAREN, message_missing_rparen);
+    expect_next(scanner, TokenKind::RPAREN, message_missing_rparen);
 }
 
 // "wait_until" (condition): word 2 is the index of the instruction after it.
@@ -67,7 +67,7 @@ void compile_byte_statement(Context& context, int hllcode) {
 void compile_int_reg_clr(Context& context, int) {
     Scanner& scanner = context.scanner;
     Instruction& instruction = context.instruction;
-    if (!scanner.expect_lparen() || !expect_next(scanner, NUMBER, message_invalid_m)) return;
+    if (!scanner.expect_lparen() || !expect_next(scanner, TokenKind::NUMBER, message_invalid_m)) return;
     if (scanner.value > largest_register_mask) {
         scanner.report_error_at_token(message_out_of_range);
         return;
@@ -77,9 +77,9 @@ void compile_int_reg_clr(Context& context, int) {
     instruction.append(mask);
     for (;;) {
         scanner.next_token();
-        if (scanner.kind == RPAREN) break;
-        if (!expect_current(scanner, COMMA, message_comma_expected) ||
-            !expect_next(scanner, NUMBER, message_number_expected))
+        if (scanner.kind == TokenKind::RPAREN) break;
+        if (!expect_current(scanner, TokenKind::COMMA, message_comma_expected) ||
+            !expect_next(scanner, TokenKind::NUMBER, message_number_expected))
             return;
         if (instruction.word_count > most_register_values) {
             scanner.report_error_at_token(message_too_many_arguments);
@@ -91,10 +91,10 @@ void compile_int_reg_clr(Context& context, int) {
     const int selected = std::popcount(static_cast<uint32_t>(mask) & 0xFFu);
     if (values == 0 || values < selected) {
         scanner.report_error(message_too_few_arguments);
-        scanner.kind = ERROR;
+        scanner.kind = TokenKind::ERROR;
     } else if (values > selected) {
         scanner.report_error(message_too_many_arguments);
-        scanner.kind = ERROR;
+        scanner.kind = TokenKind::ERROR;
     }
 }
 

@@ -6,10 +6,11 @@ namespace vorn {
 namespace {
 
 using testing::ScannerHarness;
+using enum TokenKind;
 
 struct NumberCase {
     const char* text;
-    int kind;           // of the first token
+    TokenKind kind;     // of the first token
     double value;       // when NUMBER
     const char* error;  // the report, when ERROR
 };

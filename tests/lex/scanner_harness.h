@@ -14,12 +14,12 @@ struct ScannerHarness {
         scanner.next_char();
     }
     // Token kinds up to and including END_OF_FILE (at most 100).
-    std::vector<int> kinds() {
-        std::vector<int> result;
+    std::vector<TokenKind> kinds() {
+        std::vector<TokenKind> result;
         do {
             scanner.next_token();
             result.push_back(scanner.kind);
-        } while (scanner.kind != END_OF_FILE && result.size() < 100);
+        } while (scanner.kind != TokenKind::END_OF_FILE && result.size() < 100);
         return result;
     }
 

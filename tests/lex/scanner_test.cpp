@@ -8,48 +8,47 @@ namespace vorn {
 namespace {
 
 using testing::ScannerHarness;
+using enum TokenKind;
 
 TEST(Keywords, FindsWordsOfBothGroupsAndNothingElse) {
-    EXPECT_EQ(find_keyword("if"), 21);
-    EXPECT_EQ(find_keyword("var128"), 260);
-    EXPECT_EQ(find_keyword("inp8_reg"), 127);
-    EXPECT_EQ(find_keyword("stop_all_m_program"), 359);
-    EXPECT_EQ(find_keyword("kilimit"), 290);
-    EXPECT_EQ(find_keyword("rel_axmove_slave"), 334);
-    EXPECT_EQ(find_keyword("lookahead"), 323);
-    EXPECT_EQ(find_keyword("var129"), 0);
-    EXPECT_EQ(find_keyword("var01"), 0);
-    EXPECT_EQ(find_keyword("If"), 0);  // the lookup copy is lowercased before
-    EXPECT_EQ(find_keyword(""), 0);
-    EXPECT_EQ(find_keyword(std::string(21, 'a')), 0);
-    EXPECT_EQ(keyword_word(262), "outp_on");
+    // The StatementCodes as the language numbers them; 0: no keyword.
+    const std::pair<std::string, int> cases[] = {
+        {"if", 21},        {"var128", 260},  {"inp8_reg", 127},  {"stop_all_m_program", 359},
+        {"kilim", 290},    {"kilimit", 290}, {"relmove", 334},   {"rel_axmove_slave", 334},
+        {"lookahead", 323}, {"pi", 414},     {"var129", 0},      {"var01", 0},
+        {"If", 0},  // the lookup copy is lowercased before
+        {"", 0},           {std::string(21, 'a'), 0},
+    };
+    for (const auto& [word, code] : cases) EXPECT_EQ(static_cast<int>(find_keyword(word)), code) << word;
+    EXPECT_EQ(keyword_word(OUTP_ON), "outp_on");
+    EXPECT_EQ(keyword_word(KILIM), "kilim");
 }
 
 struct TokenCase {
     const char* text;
-    std::vector<int> kinds;
+    std::vector<TokenKind> kinds;
 };
 
 TEST(Scanner, CutsTextIntoTokenKinds) {
     const TokenCase cases[] = {
-        {"IF If if", {21, 21, 21, END_OF_FILE}},
+        {"IF If if", {IF, IF, IF, END_OF_FILE}},
         {"== => =< = >", {EQ, GE, LE, EQUAL, GT, END_OF_FILE}},
         {"a=-5", {ERROR, EQUAL, NUMBER, END_OF_FILE}},  // "a" is no keyword
-        {"var1=-5", {133, EQUAL, NUMBER, END_OF_FILE}},
-        {"-var1", {MINUS, 133, END_OF_FILE}},
+        {"var1=-5", {VAR1, EQUAL, NUMBER, END_OF_FILE}},
+        {"-var1", {MINUS, VAR1, END_OF_FILE}},
         {"< <= > >= != & | ~ ( ) , + /", {LT, LE, GT, GE, NE, AMP, BAR, TILDE, LPAREN, RPAREN, COMMA, PLUS, SLASH, END_OF_FILE}},
         {"main:", {LABEL_DEF, END_OF_FILE}},
-        {"start:", {283, ERROR, END_OF_FILE}},
-        {"if ; comment\n  wend", {21, 25, END_OF_FILE}},
-        {"delay ;c", {26, END_OF_FILE}},
+        {"start:", {START, ERROR, END_OF_FILE}},
+        {"if ; comment\n  wend", {IF, WEND, END_OF_FILE}},
+        {"delay ;c", {DELAY, END_OF_FILE}},
         {"\"text\" \"\"", {STRING, STRING, END_OF_FILE}},
-        {"\"open\nif", {ERROR, 21, END_OF_FILE}},
-        {"if\x7f" "while", {21, END_OF_FILE}},
-        {"$ if", {ERROR, 21, END_OF_FILE}},
-        {"! if", {ERROR, 21, END_OF_FILE}},
+        {"\"open\nif", {ERROR, IF, END_OF_FILE}},
+        {"if\x7f" "while", {IF, END_OF_FILE}},
+        {"$ if", {ERROR, IF, END_OF_FILE}},
+        {"! if", {ERROR, IF, END_OF_FILE}},
         {"- 5", {ERROR, NUMBER, END_OF_FILE}},
-        {"#include", {372, END_OF_FILE}},
-        {"if\r\n", {21, ERROR, END_OF_FILE}},  // a carriage return is no blank
+        {"#include", {INCLUDE_DIRECTIVE, END_OF_FILE}},
+        {"if\r\n", {IF, ERROR, END_OF_FILE}},  // a carriage return is no blank
     };
     for (const TokenCase& c : cases) EXPECT_EQ(ScannerHarness(c.text).kinds(), c.kinds) << c.text;
 }
@@ -95,14 +94,14 @@ TEST(Scanner, SkipLineDiscardsTheLineOfTheLookAhead) {
     h.scanner.next_token();  // wend: the look-ahead is now on line 2
     h.scanner.skip_line();
     h.scanner.next_token();
-    EXPECT_EQ(h.scanner.kind, 23);
+    EXPECT_EQ(h.scanner.kind, ENDIF);
 }
 
 TEST(Scanner, ReadsLinesAsPiecesOfAtMost255CharactersAndStopsAtZeroBytes) {
     std::string text = std::string(300, ' ') + "if\nwh" + std::string(1, '\0') + "xx\nwend\n";
     ScannerHarness h(text);
     // The zero byte also cut off the newline, so "wh" runs on into the next line.
-    EXPECT_EQ(h.kinds(), (std::vector<int>{21, ERROR, END_OF_FILE}));
+    EXPECT_EQ(h.kinds(), (std::vector<TokenKind>{IF, ERROR, END_OF_FILE}));
     EXPECT_EQ(h.scanner.word, "whwend");
     EXPECT_EQ(h.scanner.source_line_number, 4);
     EXPECT_NE(h.listing.text().find("   2    0: " + std::string(45, ' ') + "if\n   3    0: wh   4    0: wend\n"),
@@ -113,7 +112,7 @@ TEST(Scanner, AWordCutAtTheEndOfAPieceGoesOnInTheNextPiece) {
     // The first piece ends after "wait_", 255 characters in; TABs count to the next multiple of 8.
     ScannerHarness h(std::string(1, '\t') + std::string(249, ' ') + "wait_until\t(");
     h.scanner.next_token();
-    EXPECT_EQ(h.scanner.kind, 27);
+    EXPECT_EQ(h.scanner.kind, WAIT_UNTIL);
     EXPECT_EQ(h.scanner.text, "wait_until");
     EXPECT_EQ(h.scanner.source_line_number, 2);
     EXPECT_EQ(h.scanner.column, 8);  // the TAB after "until"

@@ -46,7 +46,7 @@ TEST(Diagnostics, SilentModeReportsAndCountsNothing) {
     h.instruction.hllcode = 28;
     h.scanner.next_token();
     h.scanner.next_token();
-    EXPECT_EQ(h.scanner.kind, ERROR);
+    EXPECT_EQ(h.scanner.kind, TokenKind::ERROR);
     EXPECT_EQ(h.diagnostics.errors, 0);
     EXPECT_EQ(h.log, "");
     EXPECT_EQ(h.instruction.hllcode, 28);

@@ -1,0 +1,21 @@
+// How the extension starts vornc-lsp and what it tells it at start.
+// Plain module: no editor API, so the tests load it under node.
+
+// `configuration` holds the values of the extension's settings by name.
+function serverOptions(configuration) {
+  const command = (configuration['server.path'] || '').trim() || 'vornc-lsp';
+  return { command, args: [] };
+}
+
+function initializationOptions(configuration) {
+  const options = {};
+  const turbo = configuration.turbo;
+  if (turbo === true || Array.isArray(turbo)) options.turbo = turbo;
+  const settings = {};
+  if (Number.isInteger(configuration.ioExpansionUnits)) settings.ZR6_IOEXP = configuration.ioExpansionUnits;
+  if (Number.isInteger(configuration.resetSignature)) settings.ZR6_RESET_SIGNATURE = configuration.resetSignature;
+  if (Object.keys(settings).length > 0) options.settings = settings;
+  return options;
+}
+
+module.exports = { serverOptions, initializationOptions };

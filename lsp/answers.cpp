@@ -1,0 +1,269 @@
+#include "answers.h"
+
+#include <algorithm>
+#include <array>
+#include <set>
+
+#include "driver/keyword_reference.h"
+#include "line_context.h"
+#include "uri.h"
+
+namespace vorn::lsp {
+
+namespace {
+
+struct Cursor {
+    int32_t line = 0;      // from 0
+    int32_t column = 0;    // byte column
+    std::string_view text; // the line
+};
+
+Cursor cursor_at(const DocumentView& view, Position position) {
+    const SourceText& text = view.document.text;
+    return {position.line, text.byte_column(position.line, position.character), text.line(position.line)};
+}
+
+Range word_range(const DocumentView& view, const Cursor& cursor, const WordSpan& word) {
+    const SourceText& text = view.document.text;
+    return {{cursor.line, text.utf16_column(cursor.line, word.begin)},
+            {cursor.line, text.utf16_column(cursor.line, word.end)}};
+}
+
+bool is_label(vorn::SymbolKind kind) {
+    return kind == vorn::SymbolKind::motion_program || kind == vorn::SymbolKind::subroutine ||
+           kind == vorn::SymbolKind::plc_program;
+}
+
+std::string_view kind_name(vorn::SymbolKind kind) {
+    switch (kind) {
+        case vorn::SymbolKind::motion_program: return "motion program";
+        case vorn::SymbolKind::subroutine: return "subroutine";
+        case vorn::SymbolKind::plc_program: return "PLC program";
+        case vorn::SymbolKind::define: return "define";
+        case vorn::SymbolKind::macro: return "macro";
+        case vorn::SymbolKind::include: return "include file";
+    }
+    return "";
+}
+
+// Whether a place in the document's file covers the word at the cursor.
+bool covers(const DocumentView& view, const SourceLocation& at, const Cursor& cursor, const WordSpan& word) {
+    if (at.file != view.file || at.line != cursor.line + 1) return false;
+    if (at.begin == at.end) return word.begin <= at.begin && at.begin <= word.end;
+    return at.begin < word.end && word.begin < at.end;
+}
+
+// The label, define or macro the word at the cursor stands for: a use of it,
+// its definition, or a word that names it.
+const Symbol* symbol_at(const DocumentView& view, const Cursor& cursor, const WordSpan& word) {
+    if (!view.result) return nullptr;
+    const CheckResult& result = *view.result;
+    for (const SymbolReference& reference : result.references)
+        if (reference.symbol >= 0 && reference.symbol < static_cast<int32_t>(result.symbols.size()) &&
+            covers(view, reference.at, cursor, word))
+            return &result.symbols[reference.symbol];
+    for (const Symbol& symbol : result.symbols)
+        if (symbol.kind != vorn::SymbolKind::include && covers(view, symbol.at, cursor, word)) return &symbol;
+    for (const Symbol& symbol : result.symbols)
+        if (symbol.kind != vorn::SymbolKind::include && same_word(symbol.name, word.text)) return &symbol;
+    return nullptr;
+}
+
+// The #include directive on the cursor's line.
+const Symbol* include_at(const DocumentView& view, const Cursor& cursor) {
+    if (!view.result) return nullptr;
+    for (const Symbol& symbol : view.result->symbols)
+        if (symbol.kind == vorn::SymbolKind::include && symbol.at.file == view.file &&
+            symbol.extent.line == cursor.line + 1)
+            return &symbol;
+    return nullptr;
+}
+
+std::string file_name(const CheckResult& result, int32_t file) {
+    if (file < 0 || file >= static_cast<int32_t>(result.files.size())) return {};
+    return result.files[file].name;
+}
+
+// "- `velocity`: a number; unit ms; 0 to 32767", plain or Markdown.
+std::string argument_line(const ArgumentReference& argument, bool markdown) {
+    std::string line = markdown ? "- `" + std::string(argument.name) + "`" : "  " + std::string(argument.name);
+    std::string description(argument.form);
+    if (!argument.unit.empty()) description += (description.empty() ? "" : "; ") + std::string("unit ") + std::string(argument.unit);
+    if (!argument.range.empty()) description += (description.empty() ? "" : "; ") + std::string(argument.range);
+    if (!description.empty()) line += ": " + description;
+    return line;
+}
+
+std::string keyword_text(const KeywordReference& keyword, bool markdown) {
+    std::string text = markdown ? "```vorn\n" + std::string(keyword.signature) + "\n```\n" + std::string(keyword.kind) + ": "
+                                : std::string(keyword.signature) + "\n" + std::string(keyword.kind) + ": ";
+    text += std::string(keyword.summary) + "\n";
+    if (!keyword.arguments.empty()) text += "\n";
+    for (const ArgumentReference& argument : keyword.arguments) text += argument_line(argument, markdown) + "\n";
+    if (!keyword.turbo_note.empty()) text += "\nTURBO: " + std::string(keyword.turbo_note) + "\n";
+    if (!keyword.plc_note.empty()) text += "\nPLC program: " + std::string(keyword.plc_note) + "\n";
+    return text;
+}
+
+std::string symbol_text(const CheckResult& result, const Symbol& symbol, bool markdown) {
+    const std::string place = file_name(result, symbol.at.file) + ", line " + std::to_string(symbol.at.line);
+    const auto code = [&](const std::string& body) { return markdown ? "```vorn\n" + body + "\n```\n" : body + "\n"; };
+    const auto name = [&]() { return markdown ? "`" + symbol.name + "`" : symbol.name; };
+    switch (symbol.kind) {
+        case vorn::SymbolKind::define:
+            return code("#define " + symbol.name + " " + symbol.detail) + "define in " + place;
+        case vorn::SymbolKind::macro:
+            return code(symbol.detail) + "macro of the library, " + place;
+        case vorn::SymbolKind::include: {
+            std::string text = std::string(kind_name(symbol.kind)) + " " + name();
+            if (symbol.target_file >= 0 && symbol.target_file < static_cast<int32_t>(result.files.size()))
+                text += ": " + result.files[symbol.target_file].path.string();
+            return text;
+        }
+        default:
+            return std::string(kind_name(symbol.kind)) + " " + name() + ", defined in " + place;
+    }
+}
+
+std::vector<Location> locations_of(const DocumentView& view, const std::vector<SourceLocation>& places) {
+    std::vector<Location> locations;
+    for (const SourceLocation& at : places)
+        if (const auto location = view.workspace.location(*view.result, at)) locations.push_back(*location);
+    return locations;
+}
+
+int32_t symbol_index(const CheckResult& result, const Symbol* symbol) {
+    return static_cast<int32_t>(symbol - result.symbols.data());
+}
+
+}  // namespace
+
+std::optional<HoverText> hover(const DocumentView& view, Position position, bool markdown) {
+    const Cursor cursor = cursor_at(view, position);
+    if (const Symbol* include = include_at(view, cursor))
+        return HoverText{symbol_text(*view.result, *include, markdown), {{cursor.line, 0}, {cursor.line, 0}}};
+    const auto word = word_at(cursor.text, cursor.column);
+    if (!word) return std::nullopt;
+    const Range range = word_range(view, cursor, *word);
+    if (const Symbol* symbol = symbol_at(view, cursor, *word))
+        return HoverText{symbol_text(*view.result, *symbol, markdown), range};
+    if (const KeywordReference* keyword = find_keyword_reference(word->text))
+        return HoverText{keyword_text(*keyword, markdown), range};
+    return std::nullopt;
+}
+
+std::vector<Location> definition(const DocumentView& view, Position position) {
+    const Cursor cursor = cursor_at(view, position);
+    if (const Symbol* include = include_at(view, cursor)) {
+        if (include->target_file < 0 || include->target_file >= static_cast<int32_t>(view.result->files.size()))
+            return {};
+        return {Location{uri_from_path(view.result->files[include->target_file].path), {}}};
+    }
+    const auto word = word_at(cursor.text, cursor.column);
+    if (!word) return {};
+    const Symbol* symbol = symbol_at(view, cursor, *word);
+    if (!symbol) return {};
+    return locations_of(view, {symbol->at});
+}
+
+std::vector<DocumentSymbol> document_symbols(const DocumentView& view) {
+    if (!view.result || view.file < 0) return {};
+    std::vector<DocumentSymbol> symbols;
+    for (const Symbol& symbol : view.result->symbols) {
+        if (symbol.at.file != view.file || symbol.kind == vorn::SymbolKind::include) continue;
+        const auto name = view.workspace.location(*view.result, symbol.at);
+        auto extent = view.workspace.location(*view.result, symbol.extent);
+        if (!name) continue;
+        if (!extent || extent->uri != name->uri || extent->range.start > name->range.start ||
+            extent->range.end < name->range.end)
+            extent = name;  // the protocol wants the name inside the whole
+        static constexpr std::array kinds{SymbolKind::module,   SymbolKind::function, SymbolKind::event,
+                                          SymbolKind::constant, SymbolKind::function, SymbolKind::file};
+        symbols.push_back({symbol.name, symbol.kind == vorn::SymbolKind::define ? symbol.detail
+                                                                                : std::string(kind_name(symbol.kind)),
+                           kinds[static_cast<size_t>(symbol.kind)], extent->range, name->range});
+    }
+    return symbols;
+}
+
+std::vector<CompletionItem> completion(const DocumentView& view, Position position) {
+    const Cursor cursor = cursor_at(view, position);
+    std::vector<CompletionItem> items;
+    const auto call = enclosing_call(cursor.text, cursor.column);
+    if (call && (same_word(call->name.text, "call") || same_word(call->name.text, "run_m_program") ||
+                 same_word(call->name.text, "stop_m_program"))) {
+        if (!view.result) return items;
+        const vorn::SymbolKind wanted =
+            same_word(call->name.text, "call") ? vorn::SymbolKind::subroutine : vorn::SymbolKind::motion_program;
+        for (const Symbol& symbol : view.result->symbols)
+            if (symbol.kind == wanted)
+                items.push_back({symbol.name, wanted == vorn::SymbolKind::subroutine ? CompletionKind::function
+                                                                                      : CompletionKind::module,
+                                 std::string(kind_name(symbol.kind)), {}});
+        return items;
+    }
+    for (const KeywordReference& keyword : keyword_references())
+        items.push_back({std::string(keyword.keyword), CompletionKind::keyword, std::string(keyword.signature),
+                         std::string(keyword.summary)});
+    if (!view.result) return items;
+    std::set<std::string> named;
+    for (const Symbol& symbol : view.result->symbols) {
+        if (symbol.kind != vorn::SymbolKind::define && symbol.kind != vorn::SymbolKind::macro) continue;
+        if (!named.insert(lower_case(symbol.name)).second) continue;
+        const bool define = symbol.kind == vorn::SymbolKind::define;
+        items.push_back({symbol.name, define ? CompletionKind::constant : CompletionKind::function,
+                         define ? symbol.detail : std::string("macro"),
+                         define ? std::string() : "```vorn\n" + symbol.detail + "\n```"});
+    }
+    return items;
+}
+
+std::vector<Location> references(const DocumentView& view, Position position, bool include_declaration) {
+    const Cursor cursor = cursor_at(view, position);
+    const auto word = word_at(cursor.text, cursor.column);
+    if (!word) return {};
+    const Symbol* symbol = symbol_at(view, cursor, *word);
+    if (!symbol || !(is_label(symbol->kind) || symbol->kind == vorn::SymbolKind::define)) return {};
+    std::vector<SourceLocation> places;
+    if (include_declaration) places.push_back(symbol->at);
+    const int32_t index = symbol_index(*view.result, symbol);
+    for (const SymbolReference& reference : view.result->references)
+        if (reference.symbol == index) places.push_back(reference.at);
+    return locations_of(view, places);
+}
+
+std::optional<SignatureHelp> signature_help(const DocumentView& view, Position position) {
+    const Cursor cursor = cursor_at(view, position);
+    const auto call = enclosing_call(cursor.text, cursor.column);
+    if (!call) return std::nullopt;
+    const KeywordReference* keyword = find_keyword_reference(call->name.text);
+    if (!keyword) return std::nullopt;
+    SignatureHelp help{std::string(keyword->signature), std::string(keyword->summary), {}, 0};
+    // Each argument's name where it stands in the signature, in order.
+    size_t from = help.label.find('(');
+    for (const ArgumentReference& argument : keyword->arguments) {
+        const size_t at = from == std::string::npos ? from : help.label.find(argument.name, from);
+        ParameterInformation parameter{0, 0, argument_line(argument, true)};
+        if (at != std::string::npos) {
+            parameter.begin = static_cast<int32_t>(at);
+            parameter.end = static_cast<int32_t>(at + argument.name.size());
+            from = at + argument.name.size();
+        }
+        help.parameters.push_back(parameter);
+    }
+    const int32_t last = std::max<int32_t>(static_cast<int32_t>(help.parameters.size()) - 1, 0);
+    help.active_parameter = std::min(call->argument, last);
+    return help;
+}
+
+std::vector<CodeAction> code_actions(const DocumentView& view, Range range) {
+    std::vector<CodeAction> actions;
+    for (const FileDiagnostic& diagnostic : view.workspace.diagnostics_of(view.document.uri)) {
+        if (diagnostic.range.end < range.start || range.end < diagnostic.range.start) continue;
+        for (const SuggestedEdit& fix : diagnostic.fixes)
+            actions.push_back({"Replace with '" + fix.new_text + "'", diagnostic, view.document.uri, fix});
+    }
+    return actions;
+}
+
+}  // namespace vorn::lsp

@@ -1,0 +1,36 @@
+// The answers to an editor's requests about one open document, drawn from the
+// last check of its program and from the keyword reference.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "protocol_types.h"
+#include "workspace.h"
+
+namespace vorn::lsp {
+
+// A keyword's signature and arguments, a label's kind and place, a define's
+// value, a macro's header and body. Markdown when `markdown`, plain text otherwise.
+std::optional<HoverText> hover(const DocumentView& view, Position position, bool markdown);
+
+// Where a label, define or macro is defined; the file an #include names.
+std::vector<Location> definition(const DocumentView& view, Position position);
+
+// Motion programs, subroutines, the PLC program, defines (and the macros of the library file).
+std::vector<DocumentSymbol> document_symbols(const DocumentView& view);
+
+// The program's labels inside call(, run_m_program(, stop_m_program(; keywords,
+// defines and library macros elsewhere.
+std::vector<CompletionItem> completion(const DocumentView& view, Position position);
+
+// The uses of the label or define at the position, its definition first when asked.
+std::vector<Location> references(const DocumentView& view, Position position, bool include_declaration);
+
+// The command whose parentheses hold the position, and which argument it is on.
+std::optional<SignatureHelp> signature_help(const DocumentView& view, Position position);
+
+// The replacements the compiler's notes suggest for the diagnostics in the range.
+std::vector<CodeAction> code_actions(const DocumentView& view, Range range);
+
+}  // namespace vorn::lsp

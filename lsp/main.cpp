@@ -1,0 +1,23 @@
+// vornc-lsp: the language server of VORN, speaking the Language Server
+// Protocol on standard input and output.
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+
+#include "server.h"
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
+        std::puts("vornc-lsp 5.0");
+        return 0;
+    }
+    if (argc > 1) {
+        std::fputs("usage: vornc-lsp\n"
+                   "Speaks the Language Server Protocol on standard input and output; an editor starts it.\n",
+                   argc > 1 && std::strcmp(argv[1], "--help") == 0 ? stdout : stderr);
+        return std::strcmp(argv[1], "--help") == 0 ? 0 : 2;
+    }
+    // Unsynchronised streams read ahead and can tell whether more input waits.
+    std::ios::sync_with_stdio(false);
+    return vorn::lsp::serve(std::cin, std::cout, vorn::lsp::process_server_options());
+}

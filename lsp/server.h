@@ -1,0 +1,26 @@
+// vornc-lsp's protocol: JSON-RPC messages in, answers and diagnostics out, on
+// one thread. Documents are synchronised whole; the programs they belong to
+// are checked once the client has nothing more queued (so a burst of changes
+// costs one check) or when a request about a document needs the newest check.
+#pragma once
+
+#include <istream>
+#include <ostream>
+
+#include "platform/settings.h"
+#include "workspace.h"
+
+namespace vorn::lsp {
+
+struct ServerOptions {
+    Analyser analyser;                       // vorn::check, or a stand-in in tests
+    platform::VariableLookup environment;    // defaults of the ZR6_* settings
+};
+
+ServerOptions process_server_options();
+
+// Serves one client until it sends "exit" or the input ends. Returns the exit
+// status: 0 when "shutdown" came before "exit", 1 otherwise.
+int serve(std::istream& in, std::ostream& out, const ServerOptions& options);
+
+}  // namespace vorn::lsp

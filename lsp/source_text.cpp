@@ -1,0 +1,83 @@
+#include "source_text.h"
+
+#include <algorithm>
+
+namespace vorn::lsp {
+
+namespace {
+
+// Length in bytes of the valid UTF-8 sequence at the front of `text`, 0 when
+// it does not start with one (overlong forms and surrogates are not valid).
+int utf8_sequence_length(std::string_view text) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80) return 1;
+    int length;
+    uint32_t minimum;
+    if (lead >= 0xC2 && lead <= 0xDF) length = 2, minimum = 0x80;
+    else if (lead >= 0xE0 && lead <= 0xEF) length = 3, minimum = 0x800;
+    else if (lead >= 0xF0 && lead <= 0xF4) length = 4, minimum = 0x10000;
+    else return 0;
+    if (text.size() < static_cast<size_t>(length)) return 0;
+    uint32_t code = lead & (0x3F >> (length - 1));
+    for (int i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (byte(i) & 0x3F);
+    }
+    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+    return length;
+}
+
+// Walks a line character by character: bytes taken and UTF-16 units counted.
+struct Step {
+    int bytes;
+    int units;
+};
+
+Step next_character(std::string_view rest) {
+    const int length = utf8_sequence_length(rest);
+    if (length == 0) return {1, 1};
+    return {length, length == 4 ? 2 : 1};
+}
+
+}  // namespace
+
+SourceText::SourceText(std::string text) : text_(std::move(text)) {
+    line_starts_.push_back(0);
+    for (size_t i = 0; i < text_.size(); ++i)
+        if (text_[i] == '\n') line_starts_.push_back(i + 1);
+}
+
+std::string_view SourceText::line(int32_t index) const {
+    if (index < 0 || index >= line_count()) return {};
+    const size_t start = line_starts_[index];
+    size_t end = index + 1 < line_count() ? line_starts_[index + 1] - 1 : text_.size();
+    if (end > start && text_[end - 1] == '\r') --end;
+    return std::string_view(text_).substr(start, end - start);
+}
+
+int32_t SourceText::utf16_column(int32_t line_index, int32_t byte_column) const {
+    const std::string_view text = line(line_index);
+    const size_t limit = std::min<size_t>(std::max(byte_column, 0), text.size());
+    int32_t units = 0;
+    for (size_t at = 0; at < limit;) {
+        const Step step = next_character(text.substr(at));
+        at += step.bytes;
+        units += step.units;
+    }
+    return units;
+}
+
+int32_t SourceText::byte_column(int32_t line_index, int32_t utf16_column) const {
+    const std::string_view text = line(line_index);
+    size_t at = 0;
+    for (int32_t units = 0; at < text.size();) {
+        const Step step = next_character(text.substr(at));
+        if (units + step.units > utf16_column) break;
+        at += step.bytes;
+        units += step.units;
+    }
+    return static_cast<int32_t>(at);
+}
+
+}  // namespace vorn::lsp

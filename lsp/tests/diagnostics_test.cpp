@@ -1,0 +1,162 @@
+// Diagnostics pushed to the client: which file, where, and when they go away.
+#include <gtest/gtest.h>
+
+#include "support/temp_dir.h"
+#include "session.h"
+
+namespace vorn::lsp::testing {
+namespace {
+
+using vorn::testing::TempDir;
+
+json range(int line, int start, int end) { return {{"start", position(line, start)}, {"end", position(line, end)}}; }
+
+// A request that makes the server check what is pending and answer.
+void sync(Session& session, const std::filesystem::path& path) {
+    session.request("textDocument/documentSymbol", {{"textDocument", {{"uri", uri_from_path(path)}}}});
+}
+
+TEST(Diagnostics, PublishedOnOpenUpdatedOnChangeClearedWhenGone) {
+    TempDir dir;
+    const auto program = dir.path() / "prog.hll";
+    Session session;
+    session.initialize().open(program, "main:\n  bad\nend\n");
+    sync(session, program);
+    session.change(program, "main:\n\n  bad bad\nend\n", 2);
+    sync(session, program);
+    session.change(program, "main:\nend\n", 3);
+    session.run();
+
+    const auto lists = session.published(program);
+    ASSERT_EQ(lists.size(), 3u);
+    ASSERT_EQ(lists[0].size(), 1u);
+    const json& first = lists[0][0];
+    EXPECT_EQ(first["range"], range(1, 2, 5));
+    EXPECT_EQ(first["severity"], 1);
+    EXPECT_EQ(first["code"], 5);
+    EXPECT_EQ(first["source"], "vornc");
+    EXPECT_EQ(first["message"], "Syntax error");
+    EXPECT_EQ(first["relatedInformation"][0]["message"], "did you mean 'good'?");
+    EXPECT_EQ(first["relatedInformation"][0]["location"]["uri"], uri_from_path(program));
+    ASSERT_EQ(lists[1].size(), 2u);
+    EXPECT_EQ(lists[1][1]["range"], range(2, 6, 9));
+    EXPECT_TRUE(lists[2].empty());
+}
+
+TEST(Diagnostics, IncludeFileGetsItsOwnUriAndColumnsInUtf16Units) {
+    TempDir dir;
+    const auto program = dir.path() / "prog.hll";
+    // Non-ASCII text in a comment before the word; an include file in a
+    // single-byte encoding whose bytes are not UTF-8.
+    dir.write("axes.inc", "\xe4\xe4 bad\n");
+    Session session;
+    session.initialize().open(program, "#include \"axes.inc\"\n; Gr\xc3\xb6\xc3\x9f" "e \xf0\x9f\x98\x80 bad\n");
+    session.run();
+
+    const auto own = session.published(program);
+    ASSERT_EQ(own.size(), 1u);
+    ASSERT_EQ(own[0].size(), 1u);
+    EXPECT_EQ(own[0][0]["range"], range(1, 11, 14));  // bytes 15 to 18
+    const auto included = session.published(dir.path() / "axes.inc");
+    ASSERT_EQ(included.size(), 1u);
+    ASSERT_EQ(included[0].size(), 1u);
+    EXPECT_EQ(included[0][0]["range"], range(0, 3, 6));
+}
+
+TEST(Diagnostics, ChangesWaitingTogetherCostOneCheckOfTheNewestText) {
+    TempDir dir;
+    const auto program = dir.path() / "prog.hll";
+    FakeCheck check;
+    Session session(check);
+    session.initialize().open(program, "one\n").change(program, "two\n", 2).change(program, "three bad\n", 3);
+    sync(session, program);
+    session.run();
+
+    ASSERT_EQ(check.calls->size(), 1u);
+    EXPECT_EQ(check.calls->front().overlay.at(program), "three bad\n");
+    ASSERT_EQ(session.published(program).size(), 1u);
+}
+
+TEST(Diagnostics, IncludeFileOpenedAloneIsCheckedThroughTheProgramBesideIt) {
+    TempDir dir;
+    dir.write("cell.hll", "main:\n#include \"axes.inc\"\nend\n");
+    dir.write("other.hll", "main:\nend\n");
+    const auto include = dir.path() / "axes.inc";
+    FakeCheck check;
+    Session session(check);
+    session.initialize().open(include, "bad\n");
+    session.run();
+
+    ASSERT_FALSE(check.calls->empty());
+    EXPECT_EQ(check.calls->back().command_line, "cell.hll");
+    EXPECT_EQ(check.calls->back().environment.working_directory, dir.path());
+    const auto lists = session.published(include);
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(lists[0].size(), 1u);
+}
+
+TEST(Diagnostics, IncludeFileChangedOnDiskChecksTheProgramAgain) {
+    TempDir dir;
+    const auto program = dir.path() / "prog.hll";
+    const auto include = dir.path() / "axes.inc";
+    dir.write("axes.inc", "fine\n");
+    // The file changes on disk right after the first check.
+    FakeCheck check;
+    const Analyser check_then_edit = [&](std::string_view command_line, const platform::Environment& environment,
+                                         const SourceOverlay& overlay) {
+        CheckResult result = check(command_line, environment, overlay);
+        dir.write("axes.inc", "bad\n");
+        return result;
+    };
+    Session session(check_then_edit);
+    session.initialize().open(program, "#include \"axes.inc\"\n");
+    sync(session, program);
+    sync(session, program);  // nothing told the server: no second check
+    session.notify("workspace/didChangeWatchedFiles", {{"changes", json::array({{{"uri", uri_from_path(include)}, {"type", 2}}})}});
+    sync(session, program);
+    session.run();
+
+    EXPECT_EQ(check.calls->size(), 2u);
+    const auto lists = session.published(include);
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(lists[0].size(), 1u);
+}
+
+TEST(Diagnostics, SettingsComeFromTheOptionsWithTheEnvironmentAsDefault) {
+    TempDir dir;
+    const auto program = dir.path() / "prog.hll";
+    FakeCheck check;
+    Session session(check, [](const std::string& name) -> std::optional<std::string> {
+        if (name == "ZR6_RESET_SIGNATURE") return "0x55";
+        if (name == "ZR6_IOEXP") return "1";
+        return std::nullopt;
+    });
+    session.initialize({}, {{"turbo", json::array({"PROG.HLL"})}, {"settings", {{"ZR6_IOEXP", 3}}}}).open(program, "x\n");
+    session.run();
+
+    ASSERT_EQ(check.calls->size(), 1u);
+    EXPECT_EQ(check.calls->front().command_line, "prog.hll /turbo");
+    EXPECT_EQ(check.calls->front().environment.settings.io_expansion_count, 3);
+    EXPECT_EQ(check.calls->front().environment.settings.reset_signature, 0x55);
+}
+
+TEST(Diagnostics, QuickFixReplacesTheWordTheNoteNames) {
+    TempDir dir;
+    const auto program = dir.path() / "prog.hll";
+    Session session;
+    session.initialize().open(program, "main:\n  bad\nend\n");
+    session.request("textDocument/codeAction", {{"textDocument", {{"uri", uri_from_path(program)}}},
+                                                {"range", range(1, 3, 3)},
+                                                {"context", {{"diagnostics", json::array()}}}});
+    session.run();
+
+    const json actions = session.response(session.last_id())["result"];
+    ASSERT_EQ(actions.size(), 1u);
+    EXPECT_EQ(actions[0]["kind"], "quickfix");
+    const json edit = actions[0]["edit"]["changes"][uri_from_path(program)][0];
+    EXPECT_EQ(edit["range"], range(1, 2, 5));
+    EXPECT_EQ(edit["newText"], "good");
+}
+
+}  // namespace
+}  // namespace vorn::lsp::testing

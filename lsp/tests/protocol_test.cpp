@@ -1,0 +1,111 @@
+// The protocol's life cycle and its answers to messages that are wrong.
+#include <gtest/gtest.h>
+
+#include "session.h"
+
+namespace vorn::lsp::testing {
+namespace {
+
+TEST(Protocol, InitializeAnnouncesFullSyncAndEveryFeature) {
+    Session session;
+    session.initialize();
+    session.run();
+    const json capabilities = session.response(1)["result"]["capabilities"];
+    EXPECT_EQ(capabilities["textDocumentSync"]["change"], 1);
+    EXPECT_EQ(capabilities["textDocumentSync"]["openClose"], true);
+    EXPECT_EQ(capabilities["positionEncoding"], "utf-16");
+    for (const char* provider : {"hoverProvider", "definitionProvider", "documentSymbolProvider", "referencesProvider",
+                                 "completionProvider", "signatureHelpProvider", "codeActionProvider"})
+        EXPECT_TRUE(capabilities.contains(provider)) << provider;
+}
+
+// Each exchange ends with one request whose error code is checked.
+TEST(Protocol, WrongMessagesGetTheProtocolsErrors) {
+    struct Case {
+        const char* name;
+        bool initialize;
+        std::string body;
+        int code;
+    };
+    const Case cases[] = {
+        {"request before initialize", false, R"({"jsonrpc":"2.0","id":7,"method":"textDocument/hover","params":{}})", -32002},
+        {"unknown method", true, R"({"jsonrpc":"2.0","id":7,"method":"textDocument/frobnicate","params":{}})", -32601},
+        {"parameters of the wrong shape", true, R"({"jsonrpc":"2.0","id":7,"method":"textDocument/hover","params":{"position":3}})", -32602},
+        {"method not a string", true, R"({"jsonrpc":"2.0","id":7,"method":12})", -32600},
+        {"initialize twice", true, R"({"jsonrpc":"2.0","id":7,"method":"initialize","params":{}})", -32602},
+    };
+    for (const Case& test : cases) {
+        Session session;
+        if (test.initialize) session.initialize();
+        session.raw(frame(test.body)).run();
+        EXPECT_EQ(session.response(7)["error"]["code"], test.code) << test.name;
+    }
+}
+
+TEST(Protocol, MalformedJsonGetsAParseErrorAndTheSessionGoesOn) {
+    Session session;
+    session.initialize().raw(frame("{\"jsonrpc\": \"2.0\", \"id\": ")).raw(frame("\xff\xfe")).request("shutdown");
+    session.run();
+    ASSERT_GE(session.messages.size(), 3u);
+    EXPECT_EQ(session.messages[1]["error"]["code"], -32700);
+    EXPECT_TRUE(session.messages[1]["id"].is_null());
+    EXPECT_EQ(session.messages[2]["error"]["code"], -32700);
+    EXPECT_TRUE(session.response(session.last_id()).contains("result"));
+}
+
+TEST(Protocol, BadFramingIsSkipped) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"no Content-Length", "Content-Type: x\r\n\r\n{}"},
+        {"length not a number", "Content-Length: twelve\r\n\r\n"},
+        {"length beyond the limit", "Content-Length: 99999999999999999999\r\n\r\n"},
+        {"blank lines only", "\r\n\r\n\n"},
+    };
+    for (const Case& test : cases) {
+        Session session;
+        session.initialize().raw(test.bytes).raw("\r\n").request("shutdown");
+        session.run();
+        EXPECT_TRUE(session.response(session.last_id()).contains("result")) << test.name;
+    }
+}
+
+TEST(Protocol, InputThatEndsInsideAMessageEndsTheSession) {
+    Session session;
+    session.initialize().raw("Content-Length: 500\r\n\r\n{\"jsonrpc\"");
+    session.run();
+    EXPECT_EQ(session.status, 1);
+}
+
+TEST(Protocol, ExitStatusTellsWhetherShutdownCameFirst) {
+    struct Case {
+        const char* name;
+        bool shutdown;
+        bool exit;
+        int status;
+    };
+    for (const Case test : {Case{"shutdown, exit", true, true, 0}, Case{"exit alone", false, true, 1},
+                            Case{"input ends", false, false, 1}, Case{"shutdown, input ends", true, false, 1}}) {
+        Session session;
+        session.initialize();
+        if (test.shutdown) session.request("shutdown");
+        if (test.exit) session.notify("exit").request("shutdown");  // nothing after exit is read
+        session.run();
+        EXPECT_EQ(session.status, test.status) << test.name;
+        if (test.exit) {
+            EXPECT_TRUE(session.response(session.last_id()).is_null()) << test.name;
+        }
+    }
+}
+
+TEST(Protocol, RequestsAfterShutdownAreRefused) {
+    Session session;
+    session.initialize().request("shutdown").request("textDocument/hover", json::object());
+    session.run();
+    EXPECT_EQ(session.response(session.last_id())["error"]["code"], -32600);
+}
+
+}  // namespace
+}  // namespace vorn::lsp::testing

@@ -1,0 +1,305 @@
+#include "workspace.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <system_error>
+
+#include "line_context.h"
+#include "uri.h"
+
+namespace vorn::lsp {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Rounds of checking in one call: a program checked for the first time may
+// show that an open document belongs to another program, which is then checked.
+constexpr int max_check_rounds = 4;
+// How far up a chain of include files in one folder the search for a program goes.
+constexpr int max_include_chain = 32;
+
+std::string read_file(const fs::path& path) {
+    std::error_code error;
+    if (!fs::is_regular_file(path, error)) return {};
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool reads_file(const CheckResult& result, const fs::path& path) {
+    return std::any_of(result.files.begin() + std::min<size_t>(1, result.files.size()), result.files.end(),
+                       [&](const CheckedFile& file) { return same_file(file.path, path); });
+}
+
+// The file names of the #include directives of a text, as written.
+std::vector<std::string> include_names(std::string_view text) {
+    std::vector<std::string> names;
+    std::istringstream lines{std::string(text)};
+    for (std::string line; std::getline(lines, line);) {
+        const std::string lower = lower_case(line);
+        const size_t directive = lower.find("#include");
+        if (directive == std::string::npos || lower.substr(0, directive).find(';') != std::string::npos) continue;
+        const size_t open = line.find('"', directive);
+        const size_t close = open == std::string::npos ? open : line.find('"', open + 1);
+        if (close != std::string::npos) names.push_back(line.substr(open + 1, close - open - 1));
+    }
+    return names;
+}
+
+// An include file name as the compiler resolves it from its working directory.
+fs::path resolve_include(const fs::path& folder, std::string name) {
+    std::replace(name.begin(), name.end(), '\\', '/');
+    return (folder / name).lexically_normal();
+}
+
+}  // namespace
+
+bool same_file(const fs::path& path, const fs::path& other) {
+    const fs::path a = path.lexically_normal(), b = other.lexically_normal();
+    if (a == b) return true;
+    return a.parent_path() == b.parent_path() && same_word(a.filename().string(), b.filename().string());
+}
+
+Workspace::Workspace(Analyser analyser, AnalysisSettings settings)
+    : analyser_(std::move(analyser)), settings_(std::move(settings)) {}
+
+const SourceText& Workspace::text_of(const fs::path& path) const {
+    for (const OpenDocument& document : documents_)
+        if (same_file(document.path, path)) return document.text;
+    auto found = disk_texts_.find(path);
+    if (found == disk_texts_.end()) found = disk_texts_.emplace(path, SourceText(read_file(path))).first;
+    return found->second;
+}
+
+// The program in the document's folder that includes it, directly or through
+// further include files of that folder; nothing when none does.
+static std::optional<fs::path> find_folder_includer(const Workspace& workspace, const fs::path& file) {
+    const fs::path folder = file.parent_path();
+    std::error_code error;
+    std::vector<fs::path> programs;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
+        if (same_word(entry->path().extension().string(), ".hll") && entry->is_regular_file(error))
+            programs.push_back(entry->path().lexically_normal());
+    std::sort(programs.begin(), programs.end());
+
+    std::optional<fs::path> includer;
+    std::set<fs::path> visited{file};
+    fs::path wanted = file;
+    for (int depth = 0; depth < max_include_chain; ++depth) {
+        const auto next = std::find_if(programs.begin(), programs.end(), [&](const fs::path& program) {
+            if (visited.contains(program)) return false;
+            const auto names = include_names(workspace.text_of(program).text());
+            return std::any_of(names.begin(), names.end(),
+                               [&](const std::string& name) { return same_file(resolve_include(folder, name), wanted); });
+        });
+        if (next == programs.end()) break;
+        includer = wanted = *next;
+        visited.insert(*next);
+    }
+    return includer;
+}
+
+void Workspace::open(const std::string& uri, const fs::path& path, int64_t version, std::string text) {
+    close(uri);
+    documents_.push_back({uri, path.lexically_normal(), version, SourceText(std::move(text)), std::nullopt});
+    documents_.back().folder_includer = find_folder_includer(*this, documents_.back().path);
+    mark_stale_where_read(documents_.back().path);
+}
+
+void Workspace::change(const std::string& uri, int64_t version, std::string text) {
+    for (OpenDocument& document : documents_) {
+        if (document.uri != uri) continue;
+        document.version = version;
+        document.text = SourceText(std::move(text));
+        mark_stale_where_read(document.path);
+    }
+}
+
+void Workspace::close(const std::string& uri) {
+    const auto closed = std::find_if(documents_.begin(), documents_.end(),
+                                     [&](const OpenDocument& document) { return document.uri == uri; });
+    if (closed == documents_.end()) return;
+    const fs::path path = closed->path;
+    documents_.erase(closed);
+    mark_stale_where_read(path);  // the disk's text stands in for it again
+}
+
+void Workspace::file_changed(const fs::path& changed) {
+    const fs::path path = changed.lexically_normal();
+    disk_texts_.erase(path);
+    mark_stale_where_read(path);
+    // A file that appears in a program's folder (or its macro library folder)
+    // may be an include file the program missed so far.
+    for (auto& [program, check] : checks_) {
+        const fs::path folder = program.parent_path();
+        if (path.parent_path() == folder || path.parent_path() == folder / "hll") check.stale = true;
+    }
+    for (OpenDocument& document : documents_)
+        if (document.path.parent_path() == path.parent_path())
+            document.folder_includer = find_folder_includer(*this, document.path);
+}
+
+void Workspace::set_settings(AnalysisSettings settings) {
+    settings_ = std::move(settings);
+    for (auto& [program, check] : checks_) check.stale = true;
+}
+
+void Workspace::mark_stale_where_read(const fs::path& path) {
+    for (auto& [program, check] : checks_)
+        if (same_file(program, path) || reads_file(check.result, path)) check.stale = true;
+}
+
+fs::path Workspace::program_serving(const OpenDocument& document) const {
+    const auto own = checks_.find(document.path);
+    std::vector<fs::path> includers;
+    for (const auto& [program, check] : checks_) {
+        if (same_file(program, document.path) || !reads_file(check.result, document.path)) continue;
+        // Files that include each other: each is checked as a program of its own.
+        if (own != checks_.end() && reads_file(own->second.result, program)) continue;
+        includers.push_back(program);
+    }
+    // Prefer a program no other program includes.
+    const auto outermost = std::find_if(includers.begin(), includers.end(), [&](const fs::path& includer) {
+        return std::none_of(checks_.begin(), checks_.end(),
+                            [&](const auto& entry) { return reads_file(entry.second.result, includer); });
+    });
+    if (outermost != includers.end()) return *outermost;
+    if (!includers.empty()) return includers.front();
+    if (document.folder_includer) return *document.folder_includer;
+    return document.path;
+}
+
+bool Workspace::has_pending_checks() const {
+    return std::any_of(documents_.begin(), documents_.end(), [&](const OpenDocument& document) {
+        const auto check = checks_.find(program_serving(document));
+        return check == checks_.end() || check->second.stale;
+    });
+}
+
+std::string Workspace::command_line_for(const fs::path& program) const {
+    std::string command_line = program.filename().string();
+    const bool turbo = settings_.turbo_everywhere ||
+                       std::any_of(settings_.turbo_programs.begin(), settings_.turbo_programs.end(),
+                                   [&](const std::string& name) {
+                                       const fs::path named(name);
+                                       return named.is_absolute() ? same_file(named, program)
+                                                                  : same_word(name, program.filename().string());
+                                   });
+    if (turbo) command_line += " /turbo";
+    return command_line;
+}
+
+std::vector<PublishedDiagnostics> Workspace::check_pending() {
+    disk_texts_.clear();  // files that are not open are read afresh for each round of checks
+    for (int round = 0; round < max_check_rounds; ++round) {
+        std::set<fs::path> wanted;
+        for (const OpenDocument& document : documents_) wanted.insert(program_serving(document));
+        std::erase_if(checks_, [&](const auto& entry) { return !wanted.contains(entry.first); });
+
+        SourceOverlay overlay;
+        for (const OpenDocument& document : documents_) overlay[document.path] = document.text.text();
+        bool checked = false;
+        for (const fs::path& program : wanted) {
+            ProgramCheck& check = checks_[program];
+            if (!check.stale) continue;
+            platform::Environment environment;
+            environment.working_directory = program.parent_path();
+            environment.settings = settings_.controller;
+            check.result = analyser_(command_line_for(program), environment, overlay);
+            check.stale = false;
+            checked = true;
+        }
+        if (!checked) break;
+    }
+
+    std::map<std::string, std::vector<FileDiagnostic>> current = diagnostics_by_uri();
+    std::vector<PublishedDiagnostics> changes;
+    for (const auto& [uri, diagnostics] : current) {
+        const auto before = published_.find(uri);
+        if (before == published_.end() || before->second != diagnostics) changes.push_back({uri, {}, diagnostics});
+    }
+    for (const auto& [uri, diagnostics] : published_)
+        if (!current.contains(uri)) changes.push_back({uri, {}, {}});
+    for (PublishedDiagnostics& change : changes)
+        if (const OpenDocument* open = document(change.uri)) change.version = open->version;
+    published_ = std::move(current);
+    return changes;
+}
+
+std::optional<Location> Workspace::location(const CheckResult& result, const SourceLocation& at) const {
+    int32_t file = at.file;
+    if (file < 0 || file >= static_cast<int32_t>(result.files.size())) {
+        if (result.files.empty()) return std::nullopt;
+        file = 0;
+    }
+    const fs::path& path = result.files[file].path;
+    const SourceText& text = text_of(path);
+    const int32_t line = std::max(at.line - 1, 0);
+    const int32_t begin = text.utf16_column(line, at.begin);
+    const int32_t end = std::max(begin, text.utf16_column(line, at.end));
+    return Location{uri_from_path(path), {{line, begin}, {line, end}}};
+}
+
+FileDiagnostic Workspace::convert(const CheckResult& result, const Diagnostic& diagnostic) const {
+    FileDiagnostic converted;
+    const auto place = location(result, diagnostic.at);
+    if (place) converted.range = place->range;
+    converted.severity =
+        diagnostic.severity == Severity::warning ? DiagnosticSeverity::warning : DiagnosticSeverity::error;
+    converted.code = diagnostic.message_number;
+    converted.message = diagnostic.text;
+    for (const DiagnosticNote& note : diagnostic.notes) {
+        const auto at = location(result, note.at);
+        if (!at) continue;
+        converted.related.push_back({*at, note.text});
+        if (!note.replacement.empty() && place && at->uri == place->uri)
+            converted.fixes.push_back({at->range, note.replacement});
+    }
+    return converted;
+}
+
+std::map<std::string, std::vector<FileDiagnostic>> Workspace::diagnostics_by_uri() const {
+    std::map<std::string, std::vector<FileDiagnostic>> by_uri;
+    for (const auto& [program, check] : checks_) {
+        for (const Diagnostic& diagnostic : check.result.diagnostics) {
+            const auto at = location(check.result, diagnostic.at);
+            const std::string uri = at ? at->uri : uri_from_path(program);
+            std::vector<FileDiagnostic>& list = by_uri[uri];
+            FileDiagnostic converted = convert(check.result, diagnostic);
+            // An include file read by two programs shows each of its diagnostics once.
+            if (std::find(list.begin(), list.end(), converted) == list.end()) list.push_back(std::move(converted));
+        }
+    }
+    return by_uri;
+}
+
+const OpenDocument* Workspace::document(const std::string& uri) const {
+    for (const OpenDocument& document : documents_)
+        if (document.uri == uri) return &document;
+    return nullptr;
+}
+
+const std::vector<FileDiagnostic>& Workspace::diagnostics_of(const std::string& uri) const {
+    static const std::vector<FileDiagnostic> none;
+    const auto found = published_.find(uri);
+    return found == published_.end() ? none : found->second;
+}
+
+std::optional<DocumentView> Workspace::view(const std::string& uri) const {
+    const OpenDocument* open = document(uri);
+    if (!open) return std::nullopt;
+    DocumentView view{*this, *open};
+    const auto check = checks_.find(program_serving(*open));
+    if (check == checks_.end()) return view;
+    view.result = &check->second.result;
+    const auto& files = view.result->files;
+    const auto file = std::find_if(files.begin(), files.end(),
+                                   [&](const CheckedFile& checked) { return same_file(checked.path, open->path); });
+    if (file != files.end()) view.file = static_cast<int32_t>(file - files.begin());
+    return view;
+}
+
+}  // namespace vorn::lsp

@@ -1,0 +1,107 @@
+// The documents an editor has open and the check results that answer for them.
+//
+// Every open document is served by one program: itself, or, for an include
+// file, a program that includes it (an open document whose last check read the
+// file, or a program in the file's folder that names it in an #include). Each
+// such program is checked with the compiler's working directory set to its
+// folder and the open documents laid over the disk, so include files and the
+// macro library resolve as they do for a run started there. A program is
+// checked again only when one of the files it read (or its folder) changed,
+// and then once however many changes came in between.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "driver/check.h"
+#include "platform/settings.h"
+#include "protocol_types.h"
+#include "source_text.h"
+
+namespace vorn::lsp {
+
+using Analyser = std::function<CheckResult(std::string_view command_line, const platform::Environment&,
+                                           const SourceOverlay&)>;
+
+// What changes the compiler's messages, from the client's initialization options.
+struct AnalysisSettings {
+    bool turbo_everywhere = false;
+    std::vector<std::string> turbo_programs;  // file names or absolute paths of programs in TURBO mode
+    platform::Settings controller;            // the ZR6_* settings
+};
+
+struct OpenDocument {
+    std::string uri;
+    std::filesystem::path path;
+    int64_t version = 0;
+    SourceText text;
+    std::optional<std::filesystem::path> folder_includer;  // a program beside it on disk that includes it
+};
+
+class Workspace;
+
+// What a request about one open document may read.
+struct DocumentView {
+    const Workspace& workspace;
+    const OpenDocument& document;
+    const CheckResult* result = nullptr;  // null until its program has been checked
+    int32_t file = -1;                    // the document among result->files; -1 when it is not there
+};
+
+class Workspace {
+public:
+    Workspace(Analyser analyser, AnalysisSettings settings);
+
+    void open(const std::string& uri, const std::filesystem::path& path, int64_t version, std::string text);
+    void change(const std::string& uri, int64_t version, std::string text);
+    void close(const std::string& uri);
+    // A file changed outside the editor (created, changed or deleted).
+    void file_changed(const std::filesystem::path& path);
+    void set_settings(AnalysisSettings settings);
+
+    bool has_pending_checks() const;
+    // Checks every program that waits for it and returns the files whose
+    // diagnostics changed since the last call (an empty list clears a file).
+    std::vector<PublishedDiagnostics> check_pending();
+
+    const OpenDocument* document(const std::string& uri) const;
+    // The diagnostics last published for a file.
+    const std::vector<FileDiagnostic>& diagnostics_of(const std::string& uri) const;
+    std::optional<DocumentView> view(const std::string& uri) const;
+
+    // A place a check result names, converted to the protocol's terms; the
+    // text of a file that is not open is read from the disk.
+    std::optional<Location> location(const CheckResult& result, const SourceLocation& at) const;
+    const SourceText& text_of(const std::filesystem::path& path) const;
+
+private:
+    struct ProgramCheck {
+        CheckResult result;
+        bool stale = true;
+    };
+
+    std::filesystem::path program_serving(const OpenDocument& document) const;
+    void mark_stale_where_read(const std::filesystem::path& path);
+    std::string command_line_for(const std::filesystem::path& program) const;
+    std::map<std::string, std::vector<FileDiagnostic>> diagnostics_by_uri() const;
+    FileDiagnostic convert(const CheckResult& result, const Diagnostic& diagnostic) const;
+
+    Analyser analyser_;
+    AnalysisSettings settings_;
+    std::vector<OpenDocument> documents_;                          // in the order they were opened
+    std::map<std::filesystem::path, ProgramCheck> checks_;         // by program path
+    std::map<std::string, std::vector<FileDiagnostic>> published_; // by URI
+    mutable std::map<std::filesystem::path, SourceText> disk_texts_;
+};
+
+// Whether the file at `path` is `other`, as the compiler finds files (a name
+// that differs in case only still names it).
+bool same_file(const std::filesystem::path& path, const std::filesystem::path& other);
+
+}  // namespace vorn::lsp

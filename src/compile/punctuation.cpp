@@ -2,16 +2,16 @@
 
 namespace vorn {
 
-bool refuse_token(Scanner& scanner, int message) {
+bool refuse_token(Scanner& scanner, Message message) {
     if (scanner.kind != TokenKind::ERROR) scanner.report_error_at_token(message);
     return false;
 }
 
-bool expect_current(Scanner& scanner, TokenKind token_kind, int message) {
+bool expect_current(Scanner& scanner, TokenKind token_kind, Message message) {
     return scanner.kind == token_kind || refuse_token(scanner, message);
 }
 
-bool expect_next(Scanner& scanner, TokenKind token_kind, int message) {
+bool expect_next(Scanner& scanner, TokenKind token_kind, Message message) {
     scanner.next_token();
     return expect_current(scanner, token_kind, message);
 }

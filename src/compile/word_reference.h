@@ -12,7 +12,6 @@ namespace vorn {
 constexpr int32_t largest_word_reference = 0xFFFF;
 // The PLC entry instruction's word holds 0xFFFF when there is no PLC program.
 constexpr int32_t largest_plc_start_index = largest_word_reference - 1;
-constexpr int message_reference_out_of_reach = 9;
 
 inline bool reference_fits_word(int32_t index_or_distance) { return index_or_distance <= largest_word_reference; }
 

@@ -12,9 +12,6 @@
 namespace vorn {
 namespace {
 
-constexpr int plc_refused_message = 56;
-constexpr int turbo_refused_message = 82;
-
 // Controller commands, the timing and call statements and the PLC entry
 // instruction may not stand in the PLC program.
 constexpr std::array<int32_t, 6> plc_forbidden_hllcodes = {hllcode::command, hllcode::delay, hllcode::wait_until_rtc,
@@ -34,7 +31,7 @@ void finish_statement(Context& context) {
     }
     if (scanner.kind == TokenKind::END_OF_FILE || context.instruction.hllcode <= 0) return;
     if (context.pass == Pass::two && context.plc_section && forbidden_in_plc(context.instruction.hllcode)) {
-        scanner.report_error(plc_refused_message);
+        scanner.report_error(Message::ILLEGAL_IN_PLC);
         return;
     }
     ++context.download.instruction_counter;
@@ -57,7 +54,7 @@ void compile_statement(Context& context) {
     const TokenKind statement = scanner.kind;
     const DispatchEntry& entry = dispatch_entry(statement);
     if (context.options.turbo && (statement == TokenKind::EN_ENCFLT || statement == TokenKind::EN_ERRHLT)) {
-        scanner.report_error_at_token(turbo_refused_message);
+        scanner.report_error_at_token(Message::NOT_IN_TURBO_MODE);
     } else {
         StatementCompiler compiler =
             context.pass == Pass::one && entry.pass_1_compiler ? entry.pass_1_compiler : entry.compiler;

@@ -50,7 +50,7 @@ double voltage_code(double volts) {
 
 }  // namespace
 
-void Scanner::read_digit_run(double& target, int message, bool hexadecimal) {
+void Scanner::read_digit_run(double& target, Message message, bool hexadecimal) {
     if (!hexadecimal && current == '.') {
         // A run that starts at "." reads as the single digit 0: "-.5" is -0.5.
         target = 0;
@@ -81,21 +81,21 @@ bool Scanner::scan_number(bool starts_with_point) {
     int integer_digits = 0, fraction_shift = 0;
 
     if (!starts_with_point) {
-        read_digit_run(mantissa, 5, false);
+        read_digit_run(mantissa, Message::INVALID_NUMBER, false);
         if (kind == TokenKind::ERROR) return hexadecimal;
         integer_digits = digit_count_;
     }
     if (current == '.') {
         next_char();
         text.push_back('.');
-        read_digit_run(mantissa, 6, false);
+        read_digit_run(mantissa, Message::INVALID_FRACTION, false);
         if (kind == TokenKind::ERROR) return hexadecimal;
         fraction_shift = integer_digits - digit_count_;
     } else if (current == 'x' || current == 'X') {
         hexadecimal = true;
         next_char();
         text.push_back('x');
-        read_digit_run(mantissa, 5, true);
+        read_digit_run(mantissa, Message::INVALID_NUMBER, true);
         if (kind == TokenKind::ERROR) return hexadecimal;
     }
     if (!hexadecimal && (current == 'E' || current == 'e')) {
@@ -106,19 +106,19 @@ bool Scanner::scan_number(bool starts_with_point) {
             text.push_back(static_cast<char>(current));
             next_char();
         }
-        read_digit_run(exponent, 5, false);
+        read_digit_run(exponent, Message::INVALID_NUMBER, false);
         if (kind == TokenKind::ERROR) return hexadecimal;
         if (negative_exponent) exponent = -exponent;
     }
     if (too_many_digits_) {
-        report_error(8);
+        report_error(Message::TOO_MANY_DIGITS);
         kind = TokenKind::ERROR;
         return hexadecimal;
     }
     if (!hexadecimal) {
         double scale = fraction_shift + std::trunc(exponent);
         if (scale + integer_digits < -max_decimal_scale || scale + integer_digits > max_decimal_scale) {
-            report_error(7);
+            report_error(Message::INVALID_EXPONENT);
             kind = TokenKind::ERROR;
             return hexadecimal;
         }
@@ -127,7 +127,7 @@ bool Scanner::scan_number(bool starts_with_point) {
         mantissa -= 4294967296.0;  // the 32-bit pattern read as a signed number
     }
     if (mantissa < -largest_number || mantissa > largest_number) {
-        report_error(9);
+        report_error(Message::NUMBER_OUT_OF_RANGE);
         kind = TokenKind::ERROR;
         return hexadecimal;
     }
@@ -146,22 +146,22 @@ double Scanner::numeric_argument(int argument_kind) {
     }
     double result = argument_kind == VOLTAGE ? voltage_code(value) : value;
     if (result < range.low || result > range.high) {
-        report_error(9);
+        report_error(Message::NUMBER_OUT_OF_RANGE);
         kind = TokenKind::ERROR;
     }
     return result;
 }
 
-bool Scanner::expect_token(TokenKind wanted_kind, int message) {
+bool Scanner::expect_token(TokenKind wanted_kind, Message message) {
     next_token();
-    if (kind == TokenKind::END_OF_FILE) report_error_at_token(4);
+    if (kind == TokenKind::END_OF_FILE) report_error_at_token(Message::UNEXPECTED_END_OF_FILE);
     else if (kind != wanted_kind) report_error_at_token(message);
     else return true;
     return false;
 }
 
-bool Scanner::expect_lparen() { return expect_token(TokenKind::LPAREN, 10); }
+bool Scanner::expect_lparen() { return expect_token(TokenKind::LPAREN, Message::MISSING_LPAREN); }
 
-bool Scanner::expect_equal() { return expect_token(TokenKind::EQUAL, 13); }
+bool Scanner::expect_equal() { return expect_token(TokenKind::EQUAL, Message::INVALID_ASSIGNMENT); }
 
 }  // namespace vorn

@@ -133,7 +133,7 @@ void Scanner::read_word() {
         kind = TokenKind::LABEL_DEF;
         return;
     }
-    report_error_at_token(16);
+    report_error_at_token(Message::INVALID_IDENTIFIER);
 }
 
 void Scanner::scan_special() {
@@ -151,7 +151,7 @@ void Scanner::scan_special() {
         if (current == '=') {
             take_second(TokenKind::NE);
         } else {
-            report_error(16);
+            report_error(Message::INVALID_IDENTIFIER);
             kind = TokenKind::ERROR;
         }
         return;
@@ -160,7 +160,7 @@ void Scanner::scan_special() {
         text.clear();
         while (current != '"') {
             if (current == '\n' || current == end_marker) {
-                report_error(1);
+                report_error(Message::SYNTAX_ERROR);
                 kind = TokenKind::ERROR;
                 return;
             }
@@ -181,13 +181,13 @@ void Scanner::scan_special() {
         next_char();
         if (char_class(current) == DIGIT || current == '.') {
             if (scan_number(false)) {
-                report_error(39);
+                report_error(Message::INVALID_HEX_VALUE);
                 kind = TokenKind::ERROR;
             } else {
                 value = -value;
             }
         } else if (current == ' ') {
-            report_error(12);
+            report_error(Message::INVALID_EXPRESSION);
             kind = TokenKind::ERROR;
         } else {
             kind = TokenKind::MINUS;
@@ -211,7 +211,7 @@ void Scanner::scan_special() {
         else if (current == '<') take_second(TokenKind::LE);
         return;
     default:
-        report_error(16);
+        report_error(Message::INVALID_IDENTIFIER);
         kind = TokenKind::ERROR;
         next_char();
         return;
@@ -224,19 +224,19 @@ SourcePosition Scanner::token_position() const {
     return position_at(column - (static_cast<int32_t>(text.size()) - 1));
 }
 
-void Scanner::report_error(int number) {
-    diagnostics_.report_error(number, current_position());
+void Scanner::report_error(Message message) {
+    diagnostics_.report_error(message, current_position());
     if (!diagnostics_.silent) text.clear();
 }
 
-void Scanner::report_error_at_token(int number) {
+void Scanner::report_error_at_token(Message message) {
     kind = TokenKind::ERROR;
-    diagnostics_.report_error(number, token_position());
+    diagnostics_.report_error(message, token_position());
     if (!diagnostics_.silent) text.clear();
 }
 
-void Scanner::report_warning(int number) { diagnostics_.report_warning(number, current_position()); }
+void Scanner::report_warning(Message message) { diagnostics_.report_warning(message, current_position()); }
 
-void Scanner::report_warning_at_token(int number) { diagnostics_.report_warning(number, token_position()); }
+void Scanner::report_warning_at_token(Message message) { diagnostics_.report_warning(message, token_position()); }
 
 }  // namespace vorn

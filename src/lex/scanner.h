@@ -92,10 +92,10 @@ public:
     // Reports. At the current position: the caret stands under the character
     // before the look-ahead; at the token: under the token's first character.
     // The _at_token error forms set the token kind to ERROR.
-    void report_error(int number);
-    void report_error_at_token(int number);
-    void report_warning(int number);
-    void report_warning_at_token(int number);
+    void report_error(Message message);
+    void report_error_at_token(Message message);
+    void report_warning(Message message);
+    void report_warning_at_token(Message message);
     SourcePosition current_position() const;
     SourcePosition token_position() const;
     // A position in the current line.
@@ -121,9 +121,9 @@ private:
     bool next_line();  // false at the end of the program, with the end marker as look-ahead
     void read_word();
     void scan_special();
-    void read_digit_run(double& target, int message, bool hexadecimal);
+    void read_digit_run(double& target, Message message, bool hexadecimal);
     // Reads a token that must be of the wanted kind; reports the message at it otherwise.
-    bool expect_token(TokenKind wanted_kind, int message);
+    bool expect_token(TokenKind wanted_kind, Message message);
 
     Listing& listing_;
     Diagnostics& diagnostics_;

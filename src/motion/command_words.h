@@ -11,29 +11,6 @@
 
 namespace vorn {
 
-// The messages the motion statements raise.
-namespace motion_message {
-inline constexpr int syntax_error = 1;
-inline constexpr int number_out_of_range = 9;
-inline constexpr int missing_rparen = 11;
-inline constexpr int invalid_constant = 24;
-inline constexpr int too_few_arguments = 27;
-inline constexpr int too_many_arguments = 28;
-inline constexpr int number_expected = 29;
-inline constexpr int comma_expected = 30;
-inline constexpr int invalid_axes_code = 31;
-inline constexpr int invalid_index_axes = 35;
-inline constexpr int invalid_m = 36;
-inline constexpr int wrong_reset_signature = 37;
-inline constexpr int invalid_master = 69;
-inline constexpr int invalid_slave = 70;
-inline constexpr int ratio_too_small = 72;
-inline constexpr int ratio_too_large = 73;
-inline constexpr int invalid_block_rate = 75;
-inline constexpr int wrong_number_of_points = 76;
-inline constexpr int invalid_probe_input = 80;
-}  // namespace motion_message
-
 // The number of axes an axes code selects: only bits 0 to 7 count.
 int selected_axes(int64_t axes_code);
 
@@ -51,10 +28,10 @@ void append_byte_pair(Instruction& instruction, int64_t value);
 bool open_command(Context& context, int command_code);
 
 // Ends the statement with a message at the current position (after the last token read).
-void fail_here(Scanner& scanner, int message);
+void fail_here(Scanner& scanner, Message message);
 
 // Reads a token that must be a number; otherwise reports `message` at it. A token
 // the scanner already refused ends the statement without a further message.
-std::optional<double> read_number(Scanner& scanner, int message);
+std::optional<double> read_number(Scanner& scanner, Message message);
 
 }  // namespace vorn

@@ -11,8 +11,6 @@ namespace vorn {
 namespace {
 
 using namespace forms;
-using namespace motion_message;
-
 // A check of the complete instruction, after the closing parenthesis.
 enum class FinalCheck : uint8_t {
     none,
@@ -62,14 +60,15 @@ const FixedCommand& fixed_command_for(int command_code) {
     return *std::ranges::find(fixed_commands, command_code, &FixedCommand::command_code);
 }
 
-// The message of a failed final check, 0 when the instruction stands.
-int final_check_message(FinalCheck check, int32_t argument) {
+// The message of a failed final check, NO_ERROR when the instruction stands.
+Message final_check_message(FinalCheck check, int32_t argument) {
+    using enum Message;
     switch (check) {
-    case FinalCheck::one_axis: return selected_axes(argument) == 1 ? 0 : invalid_index_axes;
-    case FinalCheck::transfer_rate: return argument >= 0 && argument <= 3 ? 0 : invalid_m;
-    case FinalCheck::none: return 0;
+    case FinalCheck::one_axis: return selected_axes(argument) == 1 ? NO_ERROR : INVALID_INDEX_AXIS_CODE;
+    case FinalCheck::transfer_rate: return argument >= 0 && argument <= 3 ? NO_ERROR : INVALID_M;
+    case FinalCheck::none: return NO_ERROR;
     }
-    return 0;
+    return NO_ERROR;
 }
 
 }  // namespace
@@ -81,15 +80,16 @@ void compile_fixed_arguments(Context& context, int command_code) {
     if (!open_command(context, command_code)) return;
     bool first = true;
     for (const ValueForm& argument : command.arguments) {
-        if (!first && !expect_next(scanner, TokenKind::COMMA, comma_expected)) return;
+        if (!first && !expect_next(scanner, TokenKind::COMMA, Message::COMMA_EXPECTED)) return;
         first = false;
         scanner.next_token();
         if (scanner.kind == TokenKind::ERROR) return;
         if (command.variable_flag) instruction.append(is_user_variable(scanner.kind) ? 1 : 0);
         if (!append_value(context, argument, {}).ok) return;
     }
-    if (!expect_next(scanner, TokenKind::RPAREN, missing_rparen)) return;
-    if (const int message = final_check_message(command.final_check, instruction.words[1]))
+    if (!expect_next(scanner, TokenKind::RPAREN, Message::MISSING_RPAREN)) return;
+    if (const Message message = final_check_message(command.final_check, instruction.words[1]);
+        message != Message::NO_ERROR)
         fail_here(scanner, message);
 }
 

@@ -6,8 +6,6 @@
 namespace vorn {
 namespace {
 
-using namespace motion_message;
-
 // 4 masks per unit, 2 words per mask: 12 units take 96 words, 13 would not fit in 99.
 constexpr int max_io_expansion_count = 12;
 static_assert(1 + 2 * 4 * max_io_expansion_count <= Instruction::max_words);
@@ -18,7 +16,7 @@ void compile_output_masks(Context& context, int hllcode) {
     Scanner& scanner = context.scanner;
     const int expansion_count = context.options.settings.io_expansion_count;
     if (expansion_count < 0 || expansion_count > max_io_expansion_count) {
-        scanner.report_error_at_token(number_out_of_range);  // at the keyword: the setting, not the source, is wrong
+        scanner.report_error_at_token(Message::NUMBER_OUT_OF_RANGE);  // at the keyword: the setting, not the source, is wrong
         return;
     }
     const int masks = expansion_count == 0 ? 2 : 4 * expansion_count;
@@ -27,12 +25,12 @@ void compile_output_masks(Context& context, int hllcode) {
     instruction.start(hllcode);
     if (hllcode == hllcode::command) instruction.append(input_state_command);
     for (int i = 0; i < masks; ++i) {
-        if (i > 0 && !expect_next(scanner, TokenKind::COMMA, comma_expected)) return;
-        const std::optional<double> mask = read_number(scanner, number_expected);
+        if (i > 0 && !expect_next(scanner, TokenKind::COMMA, Message::COMMA_EXPECTED)) return;
+        const std::optional<double> mask = read_number(scanner, Message::NUMBER_EXPECTED);
         if (!mask) return;
         append_byte_pair(instruction, truncate_number(*mask));
     }
-    expect_next(scanner, TokenKind::RPAREN, missing_rparen);
+    expect_next(scanner, TokenKind::RPAREN, Message::MISSING_RPAREN);
 }
 
 }  // namespace vorn

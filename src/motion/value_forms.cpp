@@ -109,7 +109,7 @@ ReadValue append_value(Context& context, const ValueForm& form, std::span<const 
         return {.ok = true, .number = truncate_number(*value)};
     }
     if (scanner.kind != TokenKind::NUMBER) {
-        const bool refused_variable = is_user_variable(scanner.kind) && form.variable_message != 0;
+        const bool refused_variable = is_user_variable(scanner.kind) && form.variable_message != Message::NO_ERROR;
         scanner.report_error_at_token(refused_variable ? form.variable_message : form.not_value_message);
         return {};
     }
@@ -119,7 +119,7 @@ ReadValue append_value(Context& context, const ValueForm& form, std::span<const 
         return {};
     }
     const double scaled = scanner.hex && !form.scale_hex ? written : written * form.scale;
-    if (form.zero_message != 0 && truncate_number(scaled) == 0) {
+    if (form.zero_message != Message::NO_ERROR && truncate_number(scaled) == 0) {
         scanner.report_error_at_token(form.zero_message);
         return {};
     }

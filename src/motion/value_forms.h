@@ -63,13 +63,14 @@ struct Range {
 struct ValueForm {
     Accept accept = Accept::number;
     Range range{};
-    int refusal_message = motion_message::number_out_of_range;  // a number that fails the check (at the number)
-    int not_value_message = motion_message::number_expected;    // a token that is no value of the form (at it)
-    int variable_message = 0;  // a user variable where none may stand; 0: not_value_message
+    Message refusal_message = Message::NUMBER_OUT_OF_RANGE;  // a number that fails the check (at the number)
+    Message not_value_message = Message::NUMBER_EXPECTED;    // a token that is no value of the form (at it)
+    // A user variable where none may stand; NO_ERROR: not_value_message.
+    Message variable_message = Message::NO_ERROR;
     bool variable = false;       // a user variable may stand here (one word, N - 1)
     double scale = 1;            // applied to decimal numbers after the check
     bool scale_hex = false;      // hexadecimal numbers are scaled too (else taken raw)
-    int zero_message = 0;        // refused when the scaled number truncates to 0
+    Message zero_message = Message::NO_ERROR;  // refused when the scaled number truncates to 0 (NO_ERROR: never)
     int reader_kind = 0;         // numeric_argument kind for the scaled number (0: none)
     Encoding encoding = Encoding::word;
 };
@@ -77,8 +78,6 @@ struct ValueForm {
 constexpr int width_of(const ValueForm& form) { return number_width(form.encoding); }
 
 namespace forms {
-
-namespace msg = motion_message;
 
 constexpr double max_number = 2147483647;
 
@@ -103,9 +102,9 @@ inline constexpr ValueForm plain_number{};
 inline constexpr ValueForm encoder_filter{.range = {0, 65535}, .encoding = Encoding::byte_pair};
 
 // Gearing and cams.
-inline constexpr ValueForm ratio{.range = {-256, 255.9921875}, .refusal_message = msg::ratio_too_large,
+inline constexpr ValueForm ratio{.range = {-256, 255.9921875}, .refusal_message = Message::RATIO_TOO_LARGE,
                                  .variable = true, .scale = 128, .scale_hex = true,
-                                 .zero_message = msg::ratio_too_small};
+                                 .zero_message = Message::RATIO_TOO_SMALL};
 inline constexpr ValueForm cam_word{.range = {0, 32767}, .variable = true, .reader_kind = SIGNED_32BIT};
 inline constexpr ValueForm any_word{.range = {-max_number, max_number}, .variable = true,
                                     .reader_kind = SIGNED_32BIT};
@@ -116,30 +115,30 @@ inline constexpr ValueForm acceleration{.range = {0, 65536}, .variable = true, .
                                         .reader_kind = SIGNED_65536};
 inline constexpr ValueForm break_output{.range = {0, 65535}, .variable = true, .reader_kind = SIGNED_32BIT};
 inline constexpr ValueForm integral_limit{.range = {0, 14}, .reader_kind = UNCHECKED, .encoding = Encoding::low_byte};
-inline constexpr ValueForm notch_axis{.accept = Accept::single_axis, .refusal_message = msg::invalid_axes_code,
-                                      .not_value_message = msg::syntax_error,
-                                      .variable_message = msg::number_expected};
-inline constexpr ValueForm notch_setting{.range = {0, 1650}, .not_value_message = msg::syntax_error,
+inline constexpr ValueForm notch_axis{.accept = Accept::single_axis, .refusal_message = Message::INVALID_AXES_CODE,
+                                      .not_value_message = Message::SYNTAX_ERROR,
+                                      .variable_message = Message::NUMBER_EXPECTED};
+inline constexpr ValueForm notch_setting{.range = {0, 1650}, .not_value_message = Message::SYNTAX_ERROR,
                                          .variable = true};
-inline constexpr ValueForm notch_flag{.range = {0, 1}, .not_value_message = msg::syntax_error,
-                                      .variable_message = msg::number_expected};
+inline constexpr ValueForm notch_flag{.range = {0, 1}, .not_value_message = Message::SYNTAX_ERROR,
+                                      .variable_message = Message::NUMBER_EXPECTED};
 inline constexpr ValueForm reset_word{.accept = Accept::reset_signature,
-                                      .refusal_message = msg::wrong_reset_signature};
+                                      .refusal_message = Message::WRONG_RESET_SIGNATURE};
 
 // Vectors, cubic splines and tables.
-inline constexpr ValueForm vector_switch{.accept = Accept::switch_state, .refusal_message = msg::invalid_constant,
-                                         .not_value_message = msg::invalid_constant,
+inline constexpr ValueForm vector_switch{.accept = Accept::switch_state, .refusal_message = Message::INVALID_CONSTANT,
+                                         .not_value_message = Message::INVALID_CONSTANT,
                                          .encoding = Encoding::word_and_zero};
 inline constexpr ValueForm spline_factor{.range = {-2, 2, Range::closed_open},
-                                         .refusal_message = msg::wrong_number_of_points, .variable = true,
+                                         .refusal_message = Message::WRONG_NUMBER_OF_POINTS, .variable = true,
                                          .scale = 16384, .scale_hex = true, .encoding = Encoding::byte_pair};
 inline constexpr ValueForm spline_integer{.range = {-max_number, max_number}, .variable = true,
                                           .reader_kind = SIGNED_32BIT, .encoding = Encoding::four_bytes};
-inline constexpr ValueForm spline_points{.range = {0, 2000}, .refusal_message = msg::wrong_number_of_points,
-                                         .not_value_message = msg::syntax_error, .variable = true};
-inline constexpr ValueForm spline_coefficient{.range = {0, 32767}, .not_value_message = msg::syntax_error,
+inline constexpr ValueForm spline_points{.range = {0, 2000}, .refusal_message = Message::WRONG_NUMBER_OF_POINTS,
+                                         .not_value_message = Message::SYNTAX_ERROR, .variable = true};
+inline constexpr ValueForm spline_coefficient{.range = {0, 32767}, .not_value_message = Message::SYNTAX_ERROR,
                                               .variable = true};
-inline constexpr ValueForm spline_divisor{.range = {1, 255}, .not_value_message = msg::syntax_error,
+inline constexpr ValueForm spline_divisor{.range = {1, 255}, .not_value_message = Message::SYNTAX_ERROR,
                                           .variable = true};
 inline constexpr ValueForm table_number{.range = {1, 128}, .reader_kind = UNCHECKED, .encoding = Encoding::low_byte};
 
@@ -147,8 +146,8 @@ inline constexpr ValueForm table_number{.range = {1, 128}, .reader_kind = UNCHEC
 inline constexpr ValueForm current_limit{.range = {0, 100}, .reader_kind = UNCHECKED,
                                          .encoding = Encoding::current_limit};
 inline constexpr ValueForm current_gain{.range = {0, 32767}, .encoding = Encoding::byte_pair};
-inline constexpr ValueForm motor_type{.accept = Accept::motor_type, .refusal_message = msg::invalid_constant,
-                                      .not_value_message = msg::invalid_constant,
+inline constexpr ValueForm motor_type{.accept = Accept::motor_type, .refusal_message = Message::INVALID_CONSTANT,
+                                      .not_value_message = Message::INVALID_CONSTANT,
                                       .encoding = Encoding::word_and_zero};
 inline constexpr ValueForm pwm_frequency{.range = {1000, 31000}, .reader_kind = UNCHECKED,
                                          .encoding = Encoding::pwm_period};
@@ -158,20 +157,20 @@ inline constexpr ValueForm encoder_flag{.range = {0, 1}, .encoding = Encoding::e
 inline constexpr ValueForm output_gain{.range = {0, 4}, .variable = true, .reader_kind = SIGNED_32BIT};
 
 // Fixed arguments of single commands.
-inline constexpr ValueForm any_axes{.not_value_message = msg::invalid_axes_code};
-inline constexpr ValueForm some_axes{.range = {1, 255}, .not_value_message = msg::invalid_axes_code};
-inline constexpr ValueForm single_axis{.accept = Accept::single_axis, .not_value_message = msg::invalid_axes_code};
-inline constexpr ValueForm on_off_flag{.range = {0, 1}, .not_value_message = msg::invalid_axes_code};
-inline constexpr ValueForm probe_input{.accept = Accept::probe_input, .refusal_message = msg::invalid_m};
+inline constexpr ValueForm any_axes{.not_value_message = Message::INVALID_AXES_CODE};
+inline constexpr ValueForm some_axes{.range = {1, 255}, .not_value_message = Message::INVALID_AXES_CODE};
+inline constexpr ValueForm single_axis{.accept = Accept::single_axis, .not_value_message = Message::INVALID_AXES_CODE};
+inline constexpr ValueForm on_off_flag{.range = {0, 1}, .not_value_message = Message::INVALID_AXES_CODE};
+inline constexpr ValueForm probe_input{.accept = Accept::probe_input, .refusal_message = Message::INVALID_M};
 inline constexpr ValueForm vector_number{.range = {0, 255}};
-inline constexpr ValueForm view_axes{.range = {1, 15}, .refusal_message = msg::invalid_axes_code,
-                                     .not_value_message = msg::invalid_axes_code};
-inline constexpr ValueForm view_mode{.range = {0, 7}, .refusal_message = msg::invalid_m,
-                                     .not_value_message = msg::invalid_m};
-inline constexpr ValueForm block_rate{.range = {5, 511}, .refusal_message = msg::invalid_block_rate,
-                                      .not_value_message = msg::invalid_block_rate, .variable = true};
-inline constexpr ValueForm autostart_state{.accept = Accept::autostart_state, .refusal_message = msg::syntax_error,
-                                           .not_value_message = msg::syntax_error};
+inline constexpr ValueForm view_axes{.range = {1, 15}, .refusal_message = Message::INVALID_AXES_CODE,
+                                     .not_value_message = Message::INVALID_AXES_CODE};
+inline constexpr ValueForm view_mode{.range = {0, 7}, .refusal_message = Message::INVALID_M,
+                                     .not_value_message = Message::INVALID_M};
+inline constexpr ValueForm block_rate{.range = {5, 511}, .refusal_message = Message::INVALID_BLOCK_RATE,
+                                      .not_value_message = Message::INVALID_BLOCK_RATE, .variable = true};
+inline constexpr ValueForm autostart_state{.accept = Accept::autostart_state, .refusal_message = Message::SYNTAX_ERROR,
+                                           .not_value_message = Message::SYNTAX_ERROR};
 
 }  // namespace forms
 

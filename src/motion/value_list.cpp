@@ -15,8 +15,6 @@ namespace vorn {
 namespace {
 
 using namespace forms;
-using namespace motion_message;
-
 // The arguments before the values.
 enum class Header : uint8_t {
     none,                     // the values start at once
@@ -149,7 +147,7 @@ bool is_probe_input(double value) {
 }
 
 // A number token that must satisfy `valid`, with `message` for a token that is no number or fails.
-std::optional<double> read_checked_number(Scanner& scanner, int message, bool (*valid)(double)) {
+std::optional<double> read_checked_number(Scanner& scanner, Message message, bool (*valid)(double)) {
     const std::optional<double> number = read_number(scanner, message);
     if (!number) return std::nullopt;
     if (!valid(*number)) {
@@ -162,27 +160,27 @@ std::optional<double> read_checked_number(Scanner& scanner, int message, bool (*
 // Master, slave and (for the probe variants) the probe input; gives the slave code.
 std::optional<int64_t> read_master_slave(Context& context, Header header) {
     Scanner& scanner = context.scanner;
-    const std::optional<double> master_number = read_number(scanner, invalid_axes_code);
+    const std::optional<double> master_number = read_number(scanner, Message::INVALID_AXES_CODE);
     if (!master_number) return std::nullopt;
     const int64_t master = truncate_number(*master_number);
     if (selected_axes(master) != 1) {
-        scanner.report_error_at_token(invalid_master);
+        scanner.report_error_at_token(Message::INVALID_MASTER);
         return std::nullopt;
     }
-    if (!expect_next(scanner, TokenKind::COMMA, comma_expected)) return std::nullopt;
-    const std::optional<double> slave_number = read_number(scanner, invalid_slave);
+    if (!expect_next(scanner, TokenKind::COMMA, Message::COMMA_EXPECTED)) return std::nullopt;
+    const std::optional<double> slave_number = read_number(scanner, Message::INVALID_SLAVE);
     if (!slave_number) return std::nullopt;
     const int64_t slave = truncate_number(*slave_number);
     if ((slave & master) != 0) {
-        scanner.report_error_at_token(invalid_slave);
+        scanner.report_error_at_token(Message::INVALID_SLAVE);
         return std::nullopt;
     }
     context.instruction.append(static_cast<int32_t>(master));
     context.instruction.append(static_cast<int32_t>(slave));
     if (header == Header::master_slave) return slave;
 
-    if (!expect_next(scanner, TokenKind::COMMA, comma_expected)) return std::nullopt;
-    const int probe_message = header == Header::master_slave_gear_probe ? invalid_probe_input : invalid_axes_code;
+    if (!expect_next(scanner, TokenKind::COMMA, Message::COMMA_EXPECTED)) return std::nullopt;
+    const Message probe_message = header == Header::master_slave_gear_probe ? Message::INVALID_PROBE_INPUT : Message::INVALID_AXES_CODE;
     const std::optional<double> probe = read_checked_number(scanner, probe_message, is_probe_input);
     if (!probe) return std::nullopt;
     context.instruction.append(static_cast<int32_t>(truncate_number(*probe)));
@@ -204,26 +202,26 @@ std::optional<int64_t> read_header(Context& context, Header header) {
     case Header::master_slave_gear_probe:
     case Header::master_slave_cam_probe: return read_master_slave(context, header);
     case Header::filter_and_axes: {
-        const std::optional<double> filter = read_number(scanner, invalid_m);
+        const std::optional<double> filter = read_number(scanner, Message::INVALID_M);
         if (!filter) return std::nullopt;
         instruction.append(static_cast<int32_t>(truncate_number(*filter)));
-        if (!expect_next(scanner, TokenKind::COMMA, comma_expected)) return std::nullopt;
+        if (!expect_next(scanner, TokenKind::COMMA, Message::COMMA_EXPECTED)) return std::nullopt;
         break;
     }
     case Header::block_code: {
         auto is_block_code = [](double code) { return code == 3 || code == 12 || code == 15; };
-        const std::optional<double> code = read_checked_number(scanner, invalid_axes_code, is_block_code);
+        const std::optional<double> code = read_checked_number(scanner, Message::INVALID_AXES_CODE, is_block_code);
         if (!code) return std::nullopt;
         return append_code(truncate_number(*code));
     }
     default: break;
     }
     const std::optional<double> number =
-        read_number(scanner, header == Header::axes_number ? number_expected : invalid_axes_code);
+        read_number(scanner, header == Header::axes_number ? Message::NUMBER_EXPECTED : Message::INVALID_AXES_CODE);
     if (!number) return std::nullopt;
     const int64_t code = truncate_number(*number);
     if (header == Header::two_axes && selected_axes(code) != 2) {
-        scanner.report_error_at_token(invalid_axes_code);
+        scanner.report_error_at_token(Message::INVALID_AXES_CODE);
         return std::nullopt;
     }
     if (header == Header::paired_axes) {
@@ -275,7 +273,7 @@ void compile_value_list(Context& context, int command_code) {
         if (separator_expected) {
             if (scanner.kind == TokenKind::RPAREN) break;
             if (scanner.kind != TokenKind::COMMA) {
-                scanner.report_error_at_token(comma_expected);
+                scanner.report_error_at_token(Message::COMMA_EXPECTED);
                 return;
             }
             separator_expected = false;
@@ -284,7 +282,7 @@ void compile_value_list(Context& context, int command_code) {
         const size_t position = static_cast<size_t>(values) % group_size;
         const ValueForm& form = list.forms[position];
         if (refuses(list.refusal, form, scanner.kind, values, instruction)) {
-            scanner.report_error_at_token(too_many_arguments);
+            scanner.report_error_at_token(Message::TOO_MANY_ARGUMENTS);
             return;
         }
         const ReadValue value = append_value(context, form, std::span(group).first(position));
@@ -297,12 +295,12 @@ void compile_value_list(Context& context, int command_code) {
 
     const int held = list.minimum.unit == Unit::words ? instruction.word_count : values;
     if (held < list.minimum.count) {
-        fail_here(scanner, too_few_arguments);
+        fail_here(scanner, Message::TOO_FEW_ARGUMENTS);
         return;
     }
     const int required = required_values(list, *counted_code);
     if (values != required) {
-        fail_here(scanner, values > required ? too_many_arguments : too_few_arguments);
+        fail_here(scanner, values > required ? Message::TOO_MANY_ARGUMENTS : Message::TOO_FEW_ARGUMENTS);
         return;
     }
     for (int i = 0; i < list.mask_words; ++i)

@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "output/format.h"
-#include "output/messages.h"
 
 namespace vorn {
 namespace {
@@ -39,27 +38,27 @@ void Diagnostics::abort_run(std::string_view line) {
     throw EarlyEnd(-1, "", summary_ending());
 }
 
-void Diagnostics::report_error(int number, SourcePosition at) {
+void Diagnostics::report_error(Message message, SourcePosition at) {
     if (silent) {
         ++silenced_reports;
         return;
     }
     instruction_.hllcode = 0;
     write_caret(at);
-    const std::string text(message_text(number));
+    const std::string text(message_text(message));
     write_both(format(" ***ERROR: %s.\n\n", text.c_str()));
     log_ += separator_line;
     if (terminal) terminal->report(Severity::error, plain_text(text), at);
     if (++errors > report_limit) abort_run("TOO MANY SYNTAX ERRORS. PROGRAM ABORTED.\n");
 }
 
-void Diagnostics::report_warning(int number, SourcePosition at) {
+void Diagnostics::report_warning(Message message, SourcePosition at) {
     if (silent) {
         ++silenced_reports;
         return;
     }
     write_caret(at);
-    const std::string text(message_text(first_warning_message + number));
+    const std::string text(message_text(message));
     write_both(format(" ***WARNING: %s.\n", text.c_str()));
     log_ += "\n";
     log_ += separator_line;
@@ -67,8 +66,8 @@ void Diagnostics::report_warning(int number, SourcePosition at) {
     if (++warnings > report_limit) abort_run("TOO MANY WARNINGS. PROGRAM ABORTED.\n");
 }
 
-void Diagnostics::fatal_error(int number) {
-    const std::string text(message_text(number));
+void Diagnostics::fatal_error(Message message) {
+    const std::string text(message_text(message));
     if (terminal) terminal->report(Severity::fatal, plain_text(text));
     throw EarlyEnd(-1, format("\n \n\n FATAL ERROR!(%s)\n", text.c_str()), Ending{});
 }

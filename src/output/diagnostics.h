@@ -11,6 +11,7 @@
 #include "output/early_end.h"
 #include "output/instruction.h"
 #include "output/listing.h"
+#include "output/messages.h"
 #include "output/source_position.h"
 #include "output/terminal_diagnostics.h"
 
@@ -30,14 +31,14 @@ public:
     Diagnostics(Listing& listing, std::string& log, Instruction& instruction, const DownloadFile& download)
         : listing_(listing), log_(log), instruction_(instruction), download_(download) {}
 
-    // Error n at the position: clears the current hllcode, writes caret and text,
+    // An error at the position: clears the current hllcode, writes caret and text,
     // counts it; the 1001st error aborts the run. In silent mode it is only
     // counted among the silenced reports.
-    void report_error(int number, SourcePosition at);
-    // Warning w (text 86 + w) at the position; the statement is still compiled.
-    void report_warning(int number, SourcePosition at);
-    // Message n as a fatal error: ends the run at once, in either pass.
-    [[noreturn]] void fatal_error(int number);
+    void report_error(Message message, SourcePosition at);
+    // A warning at the position; the statement is still compiled.
+    void report_warning(Message message, SourcePosition at);
+    // A message as a fatal error: ends the run at once, in either pass.
+    [[noreturn]] void fatal_error(Message message);
     // A fault of the compiler itself: the text goes to the log only, uncounted.
     void note_internal_error(std::string_view text);
 

@@ -1,14 +1,18 @@
 // The MessageTable: the numbered texts of every diagnostic.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace vorn {
 
-inline constexpr int message_count = 97;
-inline constexpr int first_warning_message = 86;  // warning w shows message 86 + w
+enum class Message : int16_t {
+#define MESSAGE(number, identifier, text) identifier = number,
+#include "output/messages.def"
+#undef MESSAGE
+};
 
-// The text of message n; empty for a number outside the table.
-std::string_view message_text(int number);
+// The text of a message.
+std::string_view message_text(Message message);
 
 }  // namespace vorn

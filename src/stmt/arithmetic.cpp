@@ -10,14 +10,6 @@
 namespace vorn {
 namespace {
 
-constexpr int syntax_error_message = 1;
-constexpr int out_of_range_message = 9;
-constexpr int invalid_expression_message = 12;
-constexpr int invalid_operator_message = 77;
-constexpr int divide_by_zero_message = 78;
-constexpr int two_state_variables_message = 81;
-constexpr int divide_by_state_variable_message = 84;
-
 constexpr double largest_mask = 65535;
 
 // How the words after the ADC channel word are formed; "first" is the operand the
@@ -118,23 +110,23 @@ bool pair_allowed(Context& context, const Operand& left, Operator op, SourcePlac
                   const Operand& right) {
     const bool scaled = op == Operator::multiply || op == Operator::divide;
     auto either_is = [&](OperandKind kind) { return left.kind == kind || right.kind == kind; };
-    int message = 0;
+    Message message = Message::NO_ERROR;
     SourcePlace place = operator_place;
     if (scaled && either_is(table_element)) {
-        message = invalid_operator_message;
+        message = Message::INVALID_OPERATOR;
     } else if (op == Operator::divide && right.kind == state_variable) {
-        message = divide_by_state_variable_message;
+        message = Message::DIVIDE_BY_STATE_VARIABLE;
         place = right.place;
     } else if (either_is(state_variable) && either_is(table_element)) {
-        message = syntax_error_message;
+        message = Message::SYNTAX_ERROR;
     } else if (is_bitwise(op) && either_is(state_variable) && (either_is(user_variable) || either_is(constant))) {
         // The controller has no bitwise instruction on a state variable.
-        message = invalid_operator_message;
+        message = Message::INVALID_OPERATOR;
     } else if (op == Operator::divide && right.kind == constant && right.value == 0) {
-        message = divide_by_zero_message;
+        message = Message::DIVIDE_BY_ZERO;
         place = right.place;
     }
-    if (message == 0) return true;
+    if (message == Message::NO_ERROR) return true;
     report_error_at(context, message, place);
     return false;
 }
@@ -144,12 +136,12 @@ bool bitwise_operands_allowed(Context& context, const Match& match) {
     bool allowed = true;
     for (const Operand* operand : {&match.first, &match.second}) {
         if (!operand->positive) {
-            report_error_at(context, invalid_expression_message, operand->place);
+            report_error_at(context, Message::INVALID_EXPRESSION, operand->place);
             allowed = false;
         }
     }
     if (allowed && match.row.form == constant_mask && match.second.value > largest_mask) {
-        report_error_at(context, out_of_range_message, match.second.place);
+        report_error_at(context, Message::NUMBER_OUT_OF_RANGE, match.second.place);
         allowed = false;
     }
     return allowed;
@@ -222,8 +214,8 @@ void compile_operation(Context& context, Operand left, Operator op, SourcePlace 
     std::optional<Match> match = find_row(op, left, right);
     if (!match) {
         const bool two_state_variables = left.kind == state_variable && right.kind == state_variable;
-        if (two_state_variables) report_error_at(context, two_state_variables_message, right.place);
-        else report_error_at(context, syntax_error_message, operator_place);
+        if (two_state_variables) report_error_at(context, Message::TWO_STATE_VARIABLES, right.place);
+        else report_error_at(context, Message::SYNTAX_ERROR, operator_place);
         return;
     }
     const Form form = match->row.form;

@@ -13,12 +13,6 @@
 namespace vorn {
 namespace {
 
-constexpr int missing_rparen_message = 11;
-constexpr int invalid_expression_message = 12;
-constexpr int invalid_assignment_message = 13;
-constexpr int var_expected_message = 40;
-constexpr int function_negated_message = 79;
-
 // The operator characters between two operands. They are read as characters,
 // not tokens: "*" and "^" are no tokens of the language.
 constexpr std::array<std::pair<unsigned char, Operator>, 7> operator_characters = {{
@@ -50,21 +44,21 @@ void compile_complement(Context& context, const Operand& before, int32_t destina
     Scanner& scanner = context.scanner;
     if (!before.positive) {
         // "-~varM" has no instruction; leaving out the negation would compute the wrong value.
-        report_error_at(context, invalid_expression_message, before.place);
+        report_error_at(context, Message::INVALID_EXPRESSION, before.place);
         return;
     }
     scanner.next_token();
     Operand operand;
     if (!read_operand(context, operand)) {
-        refuse_token(scanner, var_expected_message);
+        refuse_token(scanner, Message::VAR_EXPECTED);
         return;
     }
     if (operand.kind != OperandKind::user_variable) {
-        report_error_at(context, var_expected_message, operand.place);
+        report_error_at(context, Message::VAR_EXPECTED, operand.place);
         return;
     }
     if (!operand.positive) {
-        report_error_at(context, invalid_expression_message, operand.place);
+        report_error_at(context, Message::INVALID_EXPRESSION, operand.place);
         return;
     }
     context.instruction.start(hllcode::assign_complement);
@@ -72,7 +66,7 @@ void compile_complement(Context& context, const Operand& before, int32_t destina
 }
 
 // Reports the message; the statement has been dealt with.
-bool refuse(Context& context, int message, SourcePlace place) {
+bool refuse(Context& context, Message message, SourcePlace place) {
     report_error_at(context, message, place);
     return true;
 }
@@ -84,18 +78,18 @@ bool compile_standalone(Context& context, const Operand& operand, int32_t destin
     Instruction& instruction = context.instruction;
     switch (operand.kind) {
     case OperandKind::register_:
-        if (!operand.positive) return refuse(context, invalid_expression_message, operand.place);
+        if (!operand.positive) return refuse(context, Message::INVALID_EXPRESSION, operand.place);
         start_arithmetic(context, hllcode::assign_register);
         instruction.append(operand.index);
         break;
     case OperandKind::function:
         if (!operand.positive && !operand.function->negation_in_index)
-            return refuse(context, function_negated_message, operand.place);
+            return refuse(context, Message::FUNCTION_NEGATED, operand.place);
         start_arithmetic(context, operand.function->hllcode);
         instruction.append(operand.index | (operand.positive ? 0 : index_flag));
         break;
     case OperandKind::table_element:
-        if (!operand.positive) return refuse(context, invalid_expression_message, operand.place);
+        if (!operand.positive) return refuse(context, Message::INVALID_EXPRESSION, operand.place);
         start_arithmetic(context, hllcode::assign_table_element);
         instruction.append(operand.table);
         instruction.append(operand.index);
@@ -122,7 +116,7 @@ void compile_assignment(Context& context, int destination) {
     Operand left;
     if (!read_operand(context, left)) {
         if (scanner.kind == TokenKind::TILDE) compile_complement(context, left, destination);
-        else refuse_token(scanner, var_expected_message);
+        else refuse_token(scanner, Message::VAR_EXPECTED);
         return;
     }
     if (compile_standalone(context, left, destination)) return;
@@ -139,7 +133,7 @@ void compile_assignment(Context& context, int destination) {
     scanner.next_token();
     Operand right;
     if (!read_operand(context, right)) {
-        refuse_token(scanner, var_expected_message);
+        refuse_token(scanner, Message::VAR_EXPECTED);
         return;
     }
     compile_operation(context, left, *op, operator_place, right, destination);
@@ -150,7 +144,7 @@ void compile_table_assignment(Context& context, int table) {
     if (!scanner.expect_lparen()) return;
     scanner.next_token();
     const int32_t index = read_table_index(context);
-    if (index < 0 || !expect_current(scanner, TokenKind::RPAREN, missing_rparen_message)) return;
+    if (index < 0 || !expect_current(scanner, TokenKind::RPAREN, Message::MISSING_RPAREN)) return;
     if (!scanner.expect_equal()) return;
     scanner.next_token();
     Instruction& instruction = context.instruction;
@@ -165,7 +159,7 @@ void compile_table_assignment(Context& context, int table) {
         instruction.append(index);
         instruction.append(user_variable_index(scanner.kind));
     } else {
-        refuse_token(scanner, invalid_assignment_message);
+        refuse_token(scanner, Message::INVALID_ASSIGNMENT);
     }
 }
 

@@ -8,7 +8,7 @@ namespace vorn {
 
 // Fills the instruction `hllcode` with the byte; when no number stands in the
 // parentheses, reports `not_a_number_message` at the token there.
-void compile_byte_argument(Context& context, int hllcode, int not_a_number_message);
+void compile_byte_argument(Context& context, int hllcode, Message not_a_number_message);
 
 // The low 8 bits of a number truncated toward zero.
 int32_t low_byte(double number);

@@ -18,15 +18,6 @@ constexpr int32_t mask_operand_offset = 140;     // bit-mask test against a cons
 constexpr int32_t largest_mask = 65535;
 constexpr int32_t largest_constant = 2147483647;
 
-constexpr int message_missing_lparen = 10;
-constexpr int message_missing_rparen = 11;
-constexpr int message_invalid_expression = 12;
-constexpr int message_out_of_range = 9;
-constexpr int message_invalid_identifier = 16;
-constexpr int message_too_many_arguments = 28;
-constexpr int message_number_expected = 29;
-constexpr int message_mask_expected = 41;
-
 // The left operands of a comparison, by family: their StatementCodes, the code
 // base of their comparisons and the constants they may be compared with.
 struct OperandFamily {
@@ -97,7 +88,7 @@ public:
                 connective = scanner_.kind == OR ? 1 : 0;
                 continue;
             }
-            if (scanner_.kind != ERROR) scanner_.report_error_at_token(message_invalid_expression);
+            if (scanner_.kind != ERROR) scanner_.report_error_at_token(Message::INVALID_EXPRESSION);
             return std::nullopt;
         }
     }
@@ -110,10 +101,10 @@ private:
             scanner_.next_char();
             if (!read_comparison(connective)) return false;
             scanner_.next_token();
-            if (scanner_.kind != RPAREN) return fail(message_missing_rparen);
+            if (scanner_.kind != RPAREN) return fail(Message::MISSING_RPAREN);
             return true;
         }
-        if (size_.comparisons > 0) return fail(message_missing_lparen);
+        if (size_.comparisons > 0) return fail(Message::MISSING_LPAREN);
         return read_comparison(connective);
     }
 
@@ -122,7 +113,7 @@ private:
         std::optional<Comparison> comparison = compile_comparison();
         if (!comparison) return false;
         Instruction& instruction = context_.instruction;
-        if (!instruction.has_room_for(comparison->count + 1)) return fail(message_too_many_arguments);
+        if (!instruction.has_room_for(comparison->count + 1)) return fail(Message::TOO_MANY_ARGUMENTS);
         for (int32_t i = 0; i < comparison->count; ++i) instruction.append(comparison->words[static_cast<size_t>(i)]);
         instruction.append(connective);
         size_.words += comparison->count + 1;
@@ -138,22 +129,22 @@ private:
             if (is_register(scanner_.kind)) return compile_register_test(true, scanner_.kind);
             if (is_user_variable(scanner_.kind))
                 return compile_operand_test(negated_user_variables, user_variable_index(scanner_.kind));
-            return refuse(message_invalid_expression);
+            return refuse(Message::INVALID_EXPRESSION);
         }
         if (const OperandFamily* family = find_family(code)) return compile_operand_test(*family, kind_offset(code, family->first_code));
         if (is_register(code)) return compile_register_test(false, code);
-        return refuse(message_invalid_identifier);
+        return refuse(Message::INVALID_IDENTIFIER);
     }
 
     std::optional<Comparison> compile_register_test(bool negated, TokenKind register_code) {
         const int32_t register_index = kind_offset(register_code, INDEX_REG);
         context_.register_class = register_classes[static_cast<size_t>(register_index)];
         scanner_.next_token();
-        if (scanner_.kind != AMP) return refuse(message_invalid_identifier);
+        if (scanner_.kind != AMP) return refuse(Message::INVALID_IDENTIFIER);
         scanner_.next_token();
-        if (scanner_.kind != NUMBER) return refuse(message_mask_expected);
+        if (scanner_.kind != NUMBER) return refuse(Message::USER_MASK_EXPECTED);
         const double mask = scanner_.value;
-        if (!(mask > 0 && mask <= largest_mask)) return refuse(message_out_of_range);
+        if (!(mask > 0 && mask <= largest_mask)) return refuse(Message::NUMBER_OUT_OF_RANGE);
         return three_words(negated ? 1 : 0, register_index, static_cast<int32_t>(mask));
     }
 
@@ -162,13 +153,13 @@ private:
         int32_t operator_number = 0;
         bool bit_mask = false;
         if (scanner_.kind >= GT && scanner_.kind <= NE) {
-            if (family.base == negated_user_variable_base) return refuse(message_invalid_expression);
+            if (family.base == negated_user_variable_base) return refuse(Message::INVALID_EXPRESSION);
             operator_number = kind_offset(scanner_.kind, GT);
         } else if ((scanner_.kind == AMP || scanner_.kind == BAR) && family.bit_mask_test) {
             operator_number = kind_offset(scanner_.kind, AMP);
             bit_mask = true;
         } else {
-            return refuse(message_invalid_expression);
+            return refuse(Message::INVALID_EXPRESSION);
         }
         int32_t code = family.base + operator_number;
 
@@ -176,14 +167,14 @@ private:
         const TokenKind right = scanner_.kind;
         if (right == ERROR) return std::nullopt;
         if (bit_mask) {
-            if (right != NUMBER) return refuse(message_mask_expected);
+            if (right != NUMBER) return refuse(Message::USER_MASK_EXPECTED);
             const double mask = scanner_.value;
-            if (mask < 0 || mask > largest_mask) return refuse(message_out_of_range);
+            if (mask < 0 || mask > largest_mask) return refuse(Message::NUMBER_OUT_OF_RANGE);
             if (family.base != negated_user_variable_base) code += mask_operand_offset;
             return three_words(code, index, static_cast<int32_t>(mask));
         }
         if (right == NUMBER) {
-            if (scanner_.value < family.minimum || scanner_.value > family.maximum) return refuse(message_out_of_range);
+            if (scanner_.value < family.minimum || scanner_.value > family.maximum) return refuse(Message::NUMBER_OUT_OF_RANGE);
             return constant_comparison(code, index, scanner_.value);
         }
         if (right == PI) return constant_comparison(code, index, std::numbers::pi);
@@ -195,7 +186,7 @@ private:
             return three_words(state.base + variable_operand_offset + mirrored_operator[static_cast<size_t>(operator_number)],
                                kind_offset(right, state.first_code), index);
         }
-        return refuse(message_number_expected);
+        return refuse(Message::NUMBER_EXPECTED);
     }
 
     static Comparison constant_comparison(int32_t code, int32_t index, double value) {
@@ -204,11 +195,11 @@ private:
     }
 
     // Reports at the current token, unless the scanner has refused it already.
-    std::nullopt_t refuse(int message) {
+    std::nullopt_t refuse(Message message) {
         if (scanner_.kind != ERROR) scanner_.report_error_at_token(message);
         return std::nullopt;
     }
-    bool fail(int message) {
+    bool fail(Message message) {
         refuse(message);
         return false;
     }

@@ -12,16 +12,6 @@
 namespace vorn {
 namespace {
 
-constexpr int syntax_error_message = 1;
-constexpr int invalid_number_message = 5;
-constexpr int out_of_range_message = 9;
-constexpr int missing_rparen_message = 11;
-constexpr int too_few_arguments_message = 27;
-constexpr int too_many_arguments_message = 28;
-constexpr int number_expected_message = 29;
-constexpr int comma_expected_message = 30;
-constexpr int var_expected_message = 40;
-
 constexpr double largest_format = 9999;
 
 // How a numeric argument is sent; a user variable is always one word, N-1.
@@ -33,8 +23,8 @@ enum class Form {
 
 bool is_number_or_variable(TokenKind token_kind) { return token_kind == TokenKind::NUMBER || is_user_variable(token_kind); }
 
-bool expect_comma(Scanner& scanner) { return expect_next(scanner, TokenKind::COMMA, comma_expected_message); }
-bool expect_rparen(Scanner& scanner) { return expect_next(scanner, TokenKind::RPAREN, missing_rparen_message); }
+bool expect_comma(Scanner& scanner) { return expect_next(scanner, TokenKind::COMMA, Message::COMMA_EXPECTED); }
+bool expect_rparen(Scanner& scanner) { return expect_next(scanner, TokenKind::RPAREN, Message::MISSING_RPAREN); }
 
 // Appends argument `position` from the current token, a number in the given form
 // or a user variable, whose bit it sets in the mask.
@@ -46,10 +36,10 @@ bool append_argument(Context& context, Form form, int position, int32_t& mask) {
         mask |= 1 << position;
         return true;
     }
-    if (scanner.kind != TokenKind::NUMBER) return refuse_token(scanner, number_expected_message);
+    if (scanner.kind != TokenKind::NUMBER) return refuse_token(scanner, Message::NUMBER_EXPECTED);
     if (form == Form::byte) return instruction.append(low_byte(scanner.value));
     if (form == Form::format && (scanner.value < 0 || scanner.value > largest_format))
-        return refuse_token(scanner, out_of_range_message);
+        return refuse_token(scanner, Message::NUMBER_OUT_OF_RANGE);
     const double number = scanner.numeric_argument(SIGNED_32BIT);
     if (scanner.kind == TokenKind::ERROR) return false;
     const auto truncated = static_cast<int32_t>(std::trunc(number));
@@ -74,7 +64,7 @@ bool read_user_variable(Context& context) {
     Scanner& scanner = context.scanner;
     scanner.next_token();
     if (is_user_variable(scanner.kind)) return context.instruction.append(user_variable_index(scanner.kind));
-    return refuse_token(scanner, scanner.kind == TokenKind::NUMBER ? var_expected_message : number_expected_message);
+    return refuse_token(scanner, scanner.kind == TokenKind::NUMBER ? Message::VAR_EXPECTED : Message::NUMBER_EXPECTED);
 }
 
 // A string argument: its length L in one word, then one word per character, the
@@ -82,11 +72,11 @@ bool read_user_variable(Context& context) {
 bool read_text(Context& context) {
     Scanner& scanner = context.scanner;
     Instruction& instruction = context.instruction;
-    if (!expect_next(scanner, TokenKind::STRING, syntax_error_message)) return false;
+    if (!expect_next(scanner, TokenKind::STRING, Message::SYNTAX_ERROR)) return false;
     const auto length = static_cast<int32_t>(scanner.text.size());
     if (!instruction.has_room_for(1 + length)) {
         // One word per character: the text does not fit in the 99 words of an instruction.
-        scanner.report_error(too_many_arguments_message);
+        scanner.report_error(Message::TOO_MANY_ARGUMENTS);
         scanner.kind = TokenKind::ERROR;
         return false;
     }
@@ -113,11 +103,11 @@ void compile_console_values(Context& context, int32_t hllcode, int expected_argu
         if (scanner.kind == TokenKind::ERROR) return;
         if (value_expected) {
             if (!is_number_or_variable(scanner.kind)) {
-                refuse_token(scanner, number_expected_message);
+                refuse_token(scanner, Message::NUMBER_EXPECTED);
                 return;
             }
             if (arguments == expected_arguments) {
-                refuse_token(scanner, too_many_arguments_message);
+                refuse_token(scanner, Message::TOO_MANY_ARGUMENTS);
                 return;
             }
             Form form = arguments == 0 ? Form::value32 : Form::format;
@@ -129,12 +119,12 @@ void compile_console_values(Context& context, int32_t hllcode, int expected_argu
         } else if (scanner.kind == TokenKind::RPAREN) {
             break;
         } else {
-            refuse_token(scanner, comma_expected_message);
+            refuse_token(scanner, Message::COMMA_EXPECTED);
             return;
         }
     }
     if (arguments < expected_arguments) {
-        scanner.report_error(too_few_arguments_message);
+        scanner.report_error(Message::TOO_FEW_ARGUMENTS);
         scanner.kind = TokenKind::ERROR;
         return;
     }
@@ -190,7 +180,7 @@ void compile_console_char(Context& context, int hllcode) {
 }
 
 void compile_console_command(Context& context, int hllcode) {
-    compile_byte_argument(context, hllcode, invalid_number_message);
+    compile_byte_argument(context, hllcode, Message::INVALID_NUMBER);
 }
 
 void compile_console_key(Context& context, int hllcode) {

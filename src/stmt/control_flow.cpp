@@ -14,12 +14,6 @@
 namespace vorn {
 namespace {
 
-constexpr int message_missing_while = 19;
-constexpr int message_missing_wend = 20;
-constexpr int message_missing_if = 21;
-constexpr int message_missing_endif = 22;
-constexpr int message_else_array_overflow = 47;
-
 using JumpArray = std::array<JumpRecord, StructureRecords::array_capacity>;
 
 // What tells "if" and "while" apart.
@@ -27,15 +21,16 @@ struct OpeningWord {
     StructureKind kind;
     int32_t ProgramEndCounts::*count;  // its ordinals
     JumpArray StructureRecords::*jumps;
-    int stack_overflow;     // fatal
-    int array_overflow;     // fatal
-    int missing_closing;    // its closing word never came
+    Message stack_overflow;   // fatal
+    Message array_overflow;   // fatal
+    Message missing_closing;  // its closing word never came
 };
 
-constexpr OpeningWord if_word = {StructureKind::if_block, &ProgramEndCounts::ifs, &StructureRecords::ifs, 42, 43,
-                                 message_missing_endif};
+constexpr OpeningWord if_word = {StructureKind::if_block, &ProgramEndCounts::ifs, &StructureRecords::ifs,
+                                 Message::IF_STACK_OVERFLOW, Message::IF_ARRAY_OVERFLOW,
+                                 Message::MISSING_ENDIF};
 constexpr OpeningWord while_word = {StructureKind::while_loop, &ProgramEndCounts::whiles, &StructureRecords::whiles,
-                                    44, 45, message_missing_wend};
+                                    Message::WHILE_STACK_OVERFLOW, Message::WHILE_ARRAY_OVERFLOW, Message::MISSING_WEND};
 
 int32_t current_index(const Context& context) { return context.download.instruction_counter; }
 
@@ -75,7 +70,7 @@ void compile_opening(Context& context, const OpeningWord& word) {
         return;
     }
     if (!reference_fits_word(jump.distance)) {
-        report_error_at(context, message_reference_out_of_reach, keyword);
+        report_error_at(context, Message::NUMBER_OUT_OF_RANGE, keyword);
         return;
     }
     context.instruction.hllcode = jump.hllcode;
@@ -89,18 +84,18 @@ OpenStructure* closed_structure(Context& context, StructureKind kind, bool is_el
     Scanner& scanner = context.scanner;
     const bool any_open = std::any_of(open.begin(), open.end(), [&](const OpenStructure& s) { return s.kind == kind; });
     if (!any_open) {
-        scanner.report_error_at_token(kind == StructureKind::if_block ? message_missing_if : message_missing_while);
+        scanner.report_error_at_token(kind == StructureKind::if_block ? Message::MISSING_IF : Message::MISSING_WHILE);
         return nullptr;
     }
     OpenStructure& innermost = open.back();
     if (innermost.kind != kind) {
         // Structures may nest but not cross: the inner one must be closed first.
-        scanner.report_error_at_token(innermost.kind == StructureKind::if_block ? message_missing_endif
-                                                                                : message_missing_wend);
+        scanner.report_error_at_token(innermost.kind == StructureKind::if_block ? Message::MISSING_ENDIF
+                                                                                : Message::MISSING_WEND);
         return nullptr;
     }
     if (is_else && innermost.has_else) {
-        scanner.report_error_at_token(message_missing_endif);
+        scanner.report_error_at_token(Message::MISSING_ENDIF);
         return nullptr;
     }
     return &innermost;
@@ -123,13 +118,13 @@ void compile_else(Context& context, int) {
         structure->distance_to_else = distance_past_current(context, structure->index_after);
         context.instruction.start(hllcode::pass_1_marker);
     } else {
-        if (is_overflowing(counts.elses)) context.diagnostics.fatal_error(message_else_array_overflow);
+        if (is_overflowing(counts.elses)) context.diagnostics.fatal_error(Message::ELSE_ARRAY_OVERFLOW);
         const int32_t distance = context.records.structure.elses[static_cast<size_t>(counts.elses)].distance;
         if (reference_fits_word(distance)) {
             context.instruction.start(hllcode::else_branch);
             context.instruction.append(distance);
         } else {
-            context.scanner.report_error_at_token(message_reference_out_of_reach);
+            context.scanner.report_error_at_token(Message::NUMBER_OUT_OF_RANGE);
         }
     }
     ++counts.elses;
@@ -145,7 +140,7 @@ void compile_endif(Context& context, int) {
         if (is_overflowing(structure.ordinal)) context.diagnostics.fatal_error(if_word.array_overflow);
         JumpRecord& if_jump = records.ifs[static_cast<size_t>(structure.ordinal)];
         if (structure.has_else) {
-            if (is_overflowing(structure.else_ordinal)) context.diagnostics.fatal_error(message_else_array_overflow);
+            if (is_overflowing(structure.else_ordinal)) context.diagnostics.fatal_error(Message::ELSE_ARRAY_OVERFLOW);
             records.elses[static_cast<size_t>(structure.else_ordinal)] = {
                 hllcode::else_branch, distance_past_current(context, structure.index_after_else)};
             if_jump = {hllcode::if_with_else, structure.distance_to_else};

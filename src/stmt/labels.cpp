@@ -20,23 +20,10 @@ constexpr std::string_view plc_program_name = "plc_program";
 constexpr int call_tokens_at_most = 3;
 constexpr int run_stop_tokens_at_most = 5;
 
-constexpr int message_missing_rparen = 11;
-constexpr int message_label_too_long = 48;
-constexpr int message_too_many_programs = 49;
-constexpr int message_label_without_end = 50;
-constexpr int message_end_without_label = 51;
-constexpr int message_label_duplicated = 52;
-constexpr int message_invalid_label = 53;
-constexpr int message_missing_colon = 54;
-constexpr int message_end_expected = 55;
-constexpr int message_cannot_run_subroutine = 66;
-constexpr int message_cannot_call = 67;
-constexpr int warning_same_label = 0;  // shows message 86 "Same Label Detected"
-
 bool program_open(const ProgramEndCounts& counts) { return counts.program_labels == counts.ends + 1; }
 
 // The label definitions, plc_program and end report at the current position.
-bool refuse_here(Context& context, int message) {
+bool refuse_here(Context& context, Message message) {
     context.scanner.report_error(message);
     context.scanner.kind = TokenKind::ERROR;
     return false;
@@ -44,7 +31,7 @@ bool refuse_here(Context& context, int message) {
 
 bool table_has_room(Context& context) {
     if (context.records.counts.program_labels < static_cast<int32_t>(ProgramRecords::label_capacity)) return true;
-    return refuse_here(context, message_too_many_programs);
+    return refuse_here(context, Message::TOO_MANY_PROGRAMS);
 }
 
 // A program starts. Pass 1 enters it into the program label table; pass 2
@@ -58,8 +45,8 @@ bool start_program(Context& context, const std::string& name) {
                                   .contains_ret = false});
     } else {
         if (std::ranges::find(records.pass_2_labels, name) != records.pass_2_labels.end())
-            return refuse_here(context, message_label_duplicated);
-        if (records.counts.program_labels != records.counts.ends) return refuse_here(context, message_end_expected);
+            return refuse_here(context, Message::LABEL_DUPLICATED);
+        if (records.counts.program_labels != records.counts.ends) return refuse_here(context, Message::END_EXPECTED);
         records.pass_2_labels.push_back(name);
     }
     ++records.counts.program_labels;
@@ -80,17 +67,17 @@ const ProgramLabel* read_label_reference(Context& context) {
     Scanner& scanner = context.scanner;
     read_in_label_reference_mode(scanner);
     if (scanner.kind != TokenKind::LABEL_REF) {
-        scanner.report_error_at_token(message_invalid_label);
+        scanner.report_error_at_token(Message::INVALID_LABEL);
         return nullptr;
     }
     if (!reference_fits_word(scanner.found_label->instruction_index)) {
-        scanner.report_error_at_token(message_reference_out_of_reach);
+        scanner.report_error_at_token(Message::NUMBER_OUT_OF_RANGE);
         return nullptr;
     }
     return scanner.found_label;
 }
 
-bool expect_rparen(Context& context) { return expect_next(context.scanner, TokenKind::RPAREN, message_missing_rparen); }
+bool expect_rparen(Context& context) { return expect_next(context.scanner, TokenKind::RPAREN, Message::MISSING_RPAREN); }
 
 // Pass 1 knows no label yet: after "(" it passes over the arguments, the first
 // token read in label-reference mode, up to ")" or `most_tokens` tokens.
@@ -108,7 +95,7 @@ void define_label(Context& context, int) {
     const std::string name = context.scanner.word;
     if (!table_has_room(context)) return;
     if (name.size() > ProgramRecords::label_name_limit) {
-        refuse_here(context, message_label_too_long);
+        refuse_here(context, Message::LABEL_TOO_LONG);
         return;
     }
     start_program(context, name);
@@ -118,7 +105,7 @@ void define_plc_program(Context& context, int) {
     Scanner& scanner = context.scanner;
     if (!table_has_room(context)) return;
     if (scanner.current != ':') {
-        refuse_here(context, message_missing_colon);
+        refuse_here(context, Message::MISSING_COLON);
         return;
     }
     const SourcePlace keyword = token_place(scanner);
@@ -128,7 +115,7 @@ void define_plc_program(Context& context, int) {
     if (context.pass == Pass::one) return;
     context.plc_section = true;
     if (context.records.plc_start_index > largest_plc_start_index)
-        report_error_at(context, message_reference_out_of_reach, keyword);
+        report_error_at(context, Message::NUMBER_OUT_OF_RANGE, keyword);
 }
 
 void compile_end(Context& context, int) {
@@ -138,7 +125,7 @@ void compile_end(Context& context, int) {
         context.instruction.start(hllcode::end_program);
         return;
     }
-    refuse_here(context, counts.ends + 1 >= counts.program_labels ? message_end_without_label : message_label_without_end);
+    refuse_here(context, counts.ends + 1 >= counts.program_labels ? Message::END_WITHOUT_LABEL : Message::LABEL_WITHOUT_END);
 }
 
 void compile_no_argument(Context& context, int hllcode) {
@@ -160,7 +147,7 @@ void compile_call(Context& context, int hllcode) {
     const ProgramLabel* label = read_label_reference(context);
     if (!label) return;
     if (!label->contains_ret) {
-        context.scanner.report_error_at_token(message_cannot_call);
+        context.scanner.report_error_at_token(Message::CANNOT_CALL_WITHOUT_RET);
         return;
     }
     if (!expect_rparen(context)) return;
@@ -183,20 +170,20 @@ void compile_run_stop(Context& context, int hllcode) {
         if (!label) return;
         // A subroutine returns to a caller; it cannot run as a motion program.
         if (hllcode == hllcode::run_program && label->contains_ret) {
-            scanner.report_error_at_token(message_cannot_run_subroutine);
+            scanner.report_error_at_token(Message::CANNOT_RUN_SUBROUTINE);
             return;
         }
         instruction.append(label->instruction_index);
         scanner.next_token();
         if (scanner.kind == TokenKind::RPAREN) break;
         if (scanner.kind != TokenKind::COMMA || instruction.word_count == 3) {
-            expect_current(scanner, TokenKind::RPAREN, message_missing_rparen);  // reports what stands there instead
+            expect_current(scanner, TokenKind::RPAREN, Message::MISSING_RPAREN);  // reports what stands there instead
             return;
         }
     }
     instruction.words[0] = instruction.word_count - 1;
     if (instruction.word_count == 3) {
-        if (instruction.words[1] == instruction.words[2]) scanner.report_warning_at_token(warning_same_label);
+        if (instruction.words[1] == instruction.words[2]) scanner.report_warning_at_token(Message::SAME_LABEL);
         if (instruction.words[1] > instruction.words[2]) std::swap(instruction.words[1], instruction.words[2]);
     }
 }

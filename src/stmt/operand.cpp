@@ -12,11 +12,6 @@ namespace {
 constexpr double pi = 3.141592653589793;
 constexpr double largest_table_index = 8191;
 
-constexpr int missing_rparen_message = 11;
-constexpr int out_of_range_message = 9;
-constexpr int invalid_statement_message = 18;
-constexpr int negative_square_root_message = 83;
-
 // The functions in StatementCode order, from "abs" to "arctan".
 constexpr std::array<ArithmeticFunction, 9> functions = {{
     {hllcode::assign_abs, true, [](double x) { return std::fabs(x); }},
@@ -52,7 +47,7 @@ bool read_function(Context& context, Operand& operand, const ArithmeticFunction&
     else if (scanner.kind == TokenKind::NUMBER) argument = scanner.value;
     else if (scanner.kind == TokenKind::PI) argument = pi;
     else return false;
-    if (!expect_next(scanner, TokenKind::RPAREN, missing_rparen_message)) return false;
+    if (!expect_next(scanner, TokenKind::RPAREN, Message::MISSING_RPAREN)) return false;
 
     if (variable_argument) {
         operand.kind = OperandKind::function;
@@ -60,7 +55,7 @@ bool read_function(Context& context, Operand& operand, const ArithmeticFunction&
         return true;
     }
     if (&function == &square_root && argument < 0) {
-        report_error_at(context, negative_square_root_message, argument_place);
+        report_error_at(context, Message::NEGATIVE_SQUARE_ROOT, argument_place);
         return false;
     }
     double result = function.evaluate(argument);
@@ -77,7 +72,7 @@ bool read_table_element(Context& context, Operand& operand) {
     if (!scanner.expect_lparen()) return false;
     scanner.next_token();
     operand.index = read_table_index(context);
-    return operand.index >= 0 && expect_current(scanner, TokenKind::RPAREN, missing_rparen_message);
+    return operand.index >= 0 && expect_current(scanner, TokenKind::RPAREN, Message::MISSING_RPAREN);
 }
 
 }  // namespace
@@ -86,7 +81,7 @@ SourcePlace token_place(const Scanner& scanner) {
     return {scanner.token_position().column, scanner.source_line_number};
 }
 
-void report_error_at(Context& context, int message, SourcePlace place) {
+void report_error_at(Context& context, Message message, SourcePlace place) {
     Scanner& scanner = context.scanner;
     if (place.line_number == scanner.source_line_number) {
         context.diagnostics.report_error(message, scanner.position_at(place.column));
@@ -140,12 +135,12 @@ int32_t read_table_index(Context& context) {
     } else if (scanner.kind == TokenKind::NUMBER) {
         double truncated = std::trunc(scanner.value);
         if (truncated < 0 || truncated > largest_table_index) {
-            scanner.report_error_at_token(out_of_range_message);
+            scanner.report_error_at_token(Message::NUMBER_OUT_OF_RANGE);
             return -1;
         }
         index = static_cast<int32_t>(truncated);
     } else {
-        refuse_token(scanner, invalid_statement_message);
+        refuse_token(scanner, Message::INVALID_STATEMENT);
         return -1;
     }
     scanner.next_token();

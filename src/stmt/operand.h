@@ -20,7 +20,7 @@ struct SourcePlace {
 SourcePlace token_place(const Scanner& scanner);
 // Reports error `message` at `place`, or at the current position when the
 // scanner has since left that line; the statement is cancelled (token kind ERROR).
-void report_error_at(Context& context, int message, SourcePlace place);
+void report_error_at(Context& context, Message message, SourcePlace place);
 
 // A function of one operand as the controller computes it, and at compile time
 // when its argument is a constant.

@@ -16,17 +16,6 @@ constexpr double longest_delay = 65535;
 constexpr double largest_register_mask = 255;
 constexpr int most_register_values = 8;
 
-constexpr int message_syntax_error = 1;
-constexpr int message_out_of_range = 9;
-constexpr int message_missing_rparen = 11;
-constexpr int message_too_few_arguments = 27;
-constexpr int message_too_many_arguments = 28;
-constexpr int message_number_expected = 29;
-constexpr int message_comma_expected = 30;
-constexpr int message_invalid_axes_code = 31;
-constexpr int message_invalid_m = 36;
-
-
 }  // namespace
 
 // "delay" (t): word 0 is 0 for a number of 0 to 65535, 1 for a user variable; word 1 t or its index.
@@ -39,9 +28,9 @@ void compile_delay(Context& context, int) {
     if (is_user_variable(scanner.kind)) {
         instruction.append(1);
         instruction.append(user_variable_index(scanner.kind));
-    } else if (expect_current(scanner, TokenKind::NUMBER, message_syntax_error)) {
+    } else if (expect_current(scanner, TokenKind::NUMBER, Message::SYNTAX_ERROR)) {
         if (scanner.value < 0 || scanner.value > longest_delay) {
-            scanner.report_error_at_token(message_out_of_range);
+            scanner.report_error_at_token(Message::NUMBER_OUT_OF_RANGE);
             return;
         }
         instruction.append(0);
@@ -49,7 +38,7 @@ void compile_delay(Context& context, int) {
     } else {
         return;
     }
-    expect_next(scanner, TokenKind::RPAREN, message_missing_rparen);
+    expect_next(scanner, TokenKind::RPAREN, Message::MISSING_RPAREN);
 }
 
 // "wait_until" (condition): word 2 is the index of the instruction after it.
@@ -60,16 +49,16 @@ void compile_wait_until(Context& context, int) {
 }
 
 void compile_byte_statement(Context& context, int hllcode) {
-    compile_byte_argument(context, hllcode, message_invalid_axes_code);
+    compile_byte_argument(context, hllcode, Message::INVALID_AXES_CODE);
 }
 
 // "int_reg_clr" (mask, a1, ..., ak): one value for each of the 8 mask bits set.
 void compile_int_reg_clr(Context& context, int) {
     Scanner& scanner = context.scanner;
     Instruction& instruction = context.instruction;
-    if (!scanner.expect_lparen() || !expect_next(scanner, TokenKind::NUMBER, message_invalid_m)) return;
+    if (!scanner.expect_lparen() || !expect_next(scanner, TokenKind::NUMBER, Message::INVALID_M)) return;
     if (scanner.value > largest_register_mask) {
-        scanner.report_error_at_token(message_out_of_range);
+        scanner.report_error_at_token(Message::NUMBER_OUT_OF_RANGE);
         return;
     }
     const int32_t mask = static_cast<int32_t>(scanner.value);
@@ -78,11 +67,11 @@ void compile_int_reg_clr(Context& context, int) {
     for (;;) {
         scanner.next_token();
         if (scanner.kind == TokenKind::RPAREN) break;
-        if (!expect_current(scanner, TokenKind::COMMA, message_comma_expected) ||
-            !expect_next(scanner, TokenKind::NUMBER, message_number_expected))
+        if (!expect_current(scanner, TokenKind::COMMA, Message::COMMA_EXPECTED) ||
+            !expect_next(scanner, TokenKind::NUMBER, Message::NUMBER_EXPECTED))
             return;
         if (instruction.word_count > most_register_values) {
-            scanner.report_error_at_token(message_too_many_arguments);
+            scanner.report_error_at_token(Message::TOO_MANY_ARGUMENTS);
             return;
         }
         instruction.append(static_cast<int32_t>(scanner.value));
@@ -90,10 +79,10 @@ void compile_int_reg_clr(Context& context, int) {
     const int values = instruction.word_count - 1;
     const int selected = std::popcount(static_cast<uint32_t>(mask) & 0xFFu);
     if (values == 0 || values < selected) {
-        scanner.report_error(message_too_few_arguments);
+        scanner.report_error(Message::TOO_FEW_ARGUMENTS);
         scanner.kind = TokenKind::ERROR;
     } else if (values > selected) {
-        scanner.report_error(message_too_many_arguments);
+        scanner.report_error(Message::TOO_MANY_ARGUMENTS);
         scanner.kind = TokenKind::ERROR;
     }
 }

@@ -31,7 +31,7 @@ TEST(Diagnostics, WarningsLeaveTheInstructionAndAreCountedApart) {
     ScannerHarness h("abc\n");
     h.instruction.hllcode = 28;
     h.scanner.next_char();
-    h.scanner.report_warning(0);
+    h.scanner.report_warning(Message::SAME_LABEL);
     EXPECT_EQ(h.instruction.hllcode, 28);
     EXPECT_EQ(h.diagnostics.warnings, 1);
     EXPECT_EQ(h.diagnostics.errors, 0);

@@ -17,6 +17,7 @@ struct Environment {
     Settings settings;
     std::tm start_time{};
     std::ostream* terminal_diagnostics = nullptr;  // standard error when they are on; null when off
+    bool terminal_colour = false;                  // they may be coloured: a terminal, and NO_COLOR unset
     // Where the run says what kept it from its files (a write that failed, the
     // system's reason); null: nowhere.
     std::ostream* standard_error = &std::cerr;

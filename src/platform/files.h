@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,10 @@ namespace vorn::platform {
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
+
+// Texts that stand in for files: the key is the file's path (absolute, or
+// relative to the directory); a text here shadows the file on disk.
+using SourceOverlay = std::map<std::filesystem::path, std::string>;
 
 // A step on an output file that is made to fail as a full disk or a failing
 // device would, so that tests reach every failure path without one. The steps
@@ -32,7 +37,9 @@ struct WriteFault {
 // A file written front to back in pieces, unbuffered: every write reaches the
 // system at once, so its result is the write's own. Every step reports what
 // went wrong, if anything; a file not closed explicitly is closed when the
-// object goes, without a word (a run that drops a file that way is ending anyway).
+// object goes, without a word (a run that drops a file that way is ending
+// anyway). One made by a directory whose writes are discarded takes every byte
+// and keeps none.
 class OutputFile {
 public:
     [[nodiscard]] std::error_code append(std::string_view bytes);
@@ -58,13 +65,18 @@ public:
     // `fault`, for tests: a step on an output file that fails.
     explicit Directory(std::filesystem::path root, WriteFault* fault = nullptr);
 
+    // A directory read through an overlay (texts that shadow files), whose
+    // writes all succeed and go nowhere: nothing on disk changes through it.
+    static Directory read_only(std::filesystem::path root, const SourceOverlay& overlay);
+
     // Where a file name of the program lands: "\" separates directories,
     // a relative name is taken below the run's directory.
     std::filesystem::path path_of(std::string_view name) const;
 
     // Reads a whole file in text mode: a CR directly before an LF is dropped.
     // A name that does not exist as written is looked up ignoring case within
-    // its directory. Nothing when the file cannot be read.
+    // its directory (among the overlay's texts first). Nothing when the file
+    // cannot be read.
     std::optional<std::string> read_text(std::string_view name) const;
     // The size in bytes of the file found as read_text finds it; 0 when there is none.
     std::size_t size_of(std::string_view name) const;
@@ -85,12 +97,19 @@ public:
     // Deletes the file; a missing file is no error.
     void remove(std::string_view name) const;
 
+    // The absolute path of the file a name means, as read_text finds it; the
+    // path the name points at when there is no such file.
+    std::filesystem::path resolved_path(std::string_view name) const;
+
     const std::filesystem::path& root() const { return root_; }
 
 private:
     std::optional<std::filesystem::path> find(std::string_view name) const;
+    const std::string* overlaid(const std::filesystem::path& path) const;
     std::filesystem::path root_;
-    WriteFault* fault_;
+    WriteFault* fault_ = nullptr;
+    std::map<std::filesystem::path, const std::string*> overlay_;  // by absolute, normal path
+    bool writes_discarded_ = false;
 };
 
 }  // namespace vorn::platform

@@ -104,7 +104,7 @@ private:
         run_pass_1(context, program);
         reopen_outputs(context, program);
         run_pass_2(context, program);
-        context.diagnostics.check_program_end(context.records.end_counts());
+        check_program_end(context.diagnostics, context.records.end_counts());
         context.diagnostics.write_summary();
         finish(context.diagnostics.summary_ending());
     }
@@ -175,7 +175,7 @@ private:
         if (strategy_.reuse_pass_1_instructions)
             context.records.reusable.reserve_for_lines(
                 static_cast<size_t>(std::count(program.begin(), program.end(), '\n')));
-        download_.instruction_counter = 1;
+        context.instruction_counter = 1;
         try {
             run_statement_loop(context);
         } catch (const EarlyEnd&) {
@@ -191,19 +191,19 @@ private:
         context.diagnostics.errors = context.diagnostics.warnings = 0;
         context.scanner.start(program);
         context.scanner.echo = true;
-        context.scanner.known_labels = context.records.labels;
+        context.scanner.label_names = context.records.label_names();
         listing_.restart();
         context.records.restart_counts();
         download_.restart();
 
-        download_.instruction_counter = 1;
+        context.instruction_counter = 1;
         Instruction plc_entry;
         plc_entry.start(hllcode::plc_entry);
         plc_entry.append(context.records.plc_start_index);
         emit_instruction(plc_entry, listing_, download_);
 
         run_statement_loop(context);
-        download_.rewrite_header(download_.instruction_counter);
+        download_.rewrite_header(download_.instruction_count());
     }
 
     // Closes every output: writes what is open, removes the temporaries when the

@@ -1,9 +1,12 @@
 #include "lex/scanner.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "lex/char_classes.h"
 #include "lex/keywords.h"
+#include "output/diagnostics.h"
+#include "output/listing.h"
 
 namespace vorn {
 
@@ -120,12 +123,11 @@ void Scanner::read_word() {
         return;
     }
     if (label_reference_mode) {
-        for (const ProgramLabel& label : known_labels) {
-            if (label.name == word) {
-                kind = TokenKind::LABEL_REF;
-                found_label = &label;
-                return;
-            }
+        const auto label = std::ranges::find(label_names, word);
+        if (label != label_names.end()) {
+            kind = TokenKind::LABEL_REF;
+            found_label = static_cast<int32_t>(label - label_names.begin());
+            return;
         }
     } else if (current == ':') {
         text.push_back(':');

@@ -45,7 +45,7 @@ void compile_delay(Context& context, int) {
 void compile_wait_until(Context& context, int) {
     if (!compile_conditional_instruction(context)) return;
     context.instruction.hllcode = hllcode::wait_until;
-    context.instruction.words[2] = context.download.instruction_counter + 1;
+    context.instruction.words[2] = context.instruction_counter + 1;
 }
 
 void compile_byte_statement(Context& context, int hllcode) {

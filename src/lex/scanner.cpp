@@ -105,6 +105,7 @@ void Scanner::read_word() {
     auto in_word = [](unsigned char c) { return char_class(c) == LETTER || char_class(c) == DIGIT; };
     // The look-ahead, the word's first character, stands just before the cursor;
     // the rest of the word within the line is taken at once.
+    const size_t begin = cursor_ - 1;
     size_t end = cursor_;
     while (end < line_length_ && in_word(static_cast<unsigned char>(line_[end]))) ++end;
     text.assign(line_.data() + cursor_ - 1, end - cursor_ + 1);
@@ -127,6 +128,9 @@ void Scanner::read_word() {
         if (label != label_names.end()) {
             kind = TokenKind::LABEL_REF;
             found_label = static_cast<int32_t>(label - label_names.begin());
+            if (label_uses)
+                label_uses->push_back({found_label, source_line_number, static_cast<int32_t>(begin),
+                                       static_cast<int32_t>(begin + text.size())});
             return;
         }
     } else if (current == ':') {

@@ -18,6 +18,14 @@ namespace vorn {
 class Diagnostics;
 class Listing;
 
+// A word read as a reference to a program label: where it stands in its line.
+struct LabelUse {
+    int32_t label = 0;        // its place in label_names
+    int32_t line_number = 0;  // in the prepared program
+    int32_t begin = 0;        // byte range in that line
+    int32_t end = 0;
+};
+
 // Kinds of numeric argument: the conversion and the accepted range of numeric_argument.
 enum ArgumentKind : int {
     SIGNED_65536 = 2,
@@ -109,6 +117,7 @@ public:
     bool label_reference_mode = false;
     std::vector<std::string> label_names;  // lower case: the program labels pass 1 found, in table order
     int32_t found_label = -1;              // the label a LABEL_REF names: its place in label_names
+    std::vector<LabelUse>* label_uses = nullptr;  // gets every label reference read, when someone keeps them
     int32_t source_line_number = 0;
     bool echo = true;  // each line read is echoed into the listing
 

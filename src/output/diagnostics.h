@@ -13,7 +13,7 @@
 #include "output/listing.h"
 #include "output/messages.h"
 #include "output/source_position.h"
-#include "output/terminal_diagnostics.h"
+#include "output/report_observer.h"
 
 namespace vorn {
 
@@ -35,15 +35,15 @@ public:
     // A fault of the compiler itself: the text goes to the log only, uncounted.
     void note_internal_error(std::string_view text);
 
-    // An error of the whole program, at no place in it: the text, counted.
-    void report_program_error(std::string_view text);
+    // An error of the whole program, at no line of it: the text, counted.
+    void report_program_error(std::string_view text, ProgramPlace place);
     // The summary lines; the run's ending (status files, temporaries) follows from the counters.
     void write_summary();
     Ending summary_ending() const;
 
     bool silent = false;
     int32_t silenced_reports = 0;  // errors, warnings and internal errors that silent mode held back
-    TerminalDiagnostics* terminal = nullptr;  // shows every report there as well; null when off
+    ReportObserver* observer = nullptr;  // is handed every report as well; null when nobody reads them
     int32_t errors = 0;
     int32_t warnings = 0;
 

@@ -1,7 +1,11 @@
 // vornc: compiles a VORN program into the controller's download file.
 #include <cstdio>
+#include <cstring>
+#include <iostream>
 #include <string>
+#include <vector>
 
+#include "driver/check_command.h"
 #include "driver/command_help.h"
 #include "driver/run.h"
 #include "platform/environment.h"
@@ -12,6 +16,10 @@ int main(int argc, char** argv) {
         if (auto help = vorn::command_help(argv[1])) {
             const bool printed = std::fputs(help->c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
             return printed ? 0 : 1;
+        }
+        if (std::strcmp(argv[1], "--check") == 0) {
+            const std::vector<std::string> arguments(argv + 2, argv + argc);
+            return vorn::check_command(arguments, vorn::platform::process_environment(), std::cin, std::cerr);
         }
     }
     vorn::platform::keep_freed_memory_for_reuse();

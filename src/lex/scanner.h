@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -88,7 +89,14 @@ public:
 
     // Numbers (numbers.cpp).
     bool scan_number(bool starts_with_point);
-    double numeric_argument(int kind);
+    // The value as an argument of the kind: refused with message 9 when out of
+    // its range. `scale` is what the written number was multiplied by before,
+    // [low, high] what the caller already required of the written number.
+    double numeric_argument(int kind, double scale = 1, double low = -INFINITY, double high = INFINITY);
+    // Tells whoever reads the reports the values the next report's number had to take.
+    void note_accepted_range(double low, double high) const {
+        if (diagnostics_.observer) diagnostics_.observer->accepted_range(low, high);
+    }
     bool expect_lparen();
     bool expect_equal();
 

@@ -94,9 +94,7 @@ public:
     // [low, high] what the caller already required of the written number.
     double numeric_argument(int kind, double scale = 1, double low = -INFINITY, double high = INFINITY);
     // Tells whoever reads the reports the values the next report's number had to take.
-    void note_accepted_range(double low, double high) const {
-        if (diagnostics_.observer) diagnostics_.observer->accepted_range(low, high);
-    }
+    void note_accepted_range(double low, double high) const;
     bool expect_lparen();
     bool expect_equal();
 

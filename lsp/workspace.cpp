@@ -194,6 +194,7 @@ std::string Workspace::command_line_for(const fs::path& program) const {
 
 std::vector<PublishedDiagnostics> Workspace::check_pending() {
     disk_texts_.clear();  // files that are not open are read afresh for each round of checks
+    std::set<fs::path> checked_programs;
     for (int round = 0; round < max_check_rounds; ++round) {
         std::set<fs::path> wanted;
         for (const OpenDocument& document : documents_) wanted.insert(program_serving(document));
@@ -211,16 +212,27 @@ std::vector<PublishedDiagnostics> Workspace::check_pending() {
             check.result = analyser_(command_line_for(program), environment, overlay);
             check.stale = false;
             checked = true;
+            checked_programs.insert(program);
         }
         if (!checked) break;
     }
 
     std::map<std::string, std::vector<FileDiagnostic>> current = diagnostics_by_uri();
     std::vector<PublishedDiagnostics> changes;
+    // An open document hears after every check of its program, so the client
+    // knows its version was checked; other files only when their diagnostics changed.
+    const auto checked = [&](const std::string& uri) {
+        const OpenDocument* open = document(uri);
+        return open && checked_programs.contains(program_serving(*open));
+    };
     for (const auto& [uri, diagnostics] : current) {
         const auto before = published_.find(uri);
-        if (before == published_.end() || before->second != diagnostics) changes.push_back({uri, {}, diagnostics});
+        if (before == published_.end() || before->second != diagnostics || checked(uri))
+            changes.push_back({uri, {}, diagnostics});
     }
+    for (const OpenDocument& open : documents_)
+        if (!current.contains(open.uri) && !published_.contains(open.uri) && checked(open.uri))
+            changes.push_back({open.uri, {}, {}});
     for (const auto& [uri, diagnostics] : published_)
         if (!current.contains(uri)) changes.push_back({uri, {}, {}});
     for (PublishedDiagnostics& change : changes)

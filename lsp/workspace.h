@@ -66,8 +66,9 @@ public:
     void set_settings(AnalysisSettings settings);
 
     bool has_pending_checks() const;
-    // Checks every program that waits for it and returns the files whose
-    // diagnostics changed since the last call (an empty list clears a file).
+    // Checks every program that waits for it and returns the diagnostics to
+    // publish: those of every open document whose program was checked, and of
+    // every other file whose diagnostics changed (an empty list clears a file).
     std::vector<PublishedDiagnostics> check_pending();
 
     const OpenDocument* document(const std::string& uri) const;

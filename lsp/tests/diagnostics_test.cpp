@@ -25,10 +25,14 @@ TEST(Diagnostics, PublishedOnOpenUpdatedOnChangeClearedWhenGone) {
     session.change(program, "main:\n\n  bad bad\nend\n", 2);
     sync(session, program);
     session.change(program, "main:\nend\n", 3);
+    sync(session, program);
+    session.change(program, "main:\n\nend\n", 4);  // still clean: published all the same, with its version
     session.run();
 
     const auto lists = session.published(program);
-    ASSERT_EQ(lists.size(), 3u);
+    ASSERT_EQ(lists.size(), 4u);
+    EXPECT_TRUE(lists[3].empty());
+    EXPECT_EQ(session.messages.back()["params"]["version"], 4);
     ASSERT_EQ(lists[0].size(), 1u);
     const json& first = lists[0][0];
     EXPECT_EQ(first["range"], range(1, 2, 5));

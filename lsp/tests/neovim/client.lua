@@ -1,0 +1,103 @@
+-- Drives Neovim's built-in LSP client against vornc-lsp on the cell program
+-- (CELL, the server VORNC_LSP) and checks what an editor shows: diagnostics with
+-- their lines and columns (the include file's too), a hover text, a definition,
+-- the symbols, a completion list, and an edit that clears a diagnostic.
+-- Lines and columns are Neovim's: from 0, columns in bytes.
+local cell = os.getenv('CELL')
+local passed, failed = 0, 0
+
+local function check(condition, what, detail)
+  if condition then
+    passed = passed + 1
+    io.stdout:write('ok - ' .. what .. '\n')
+  else
+    failed = failed + 1
+    io.stdout:write('not ok - ' .. what .. (detail and (': ' .. vim.inspect(detail)) or '') .. '\n')
+  end
+end
+
+local function finish()
+  io.stdout:write(string.format('%d passed, %d failed\n', passed, failed))
+  vim.lsp.stop_client(vim.lsp.get_active_clients())
+  vim.cmd(failed == 0 and 'qall!' or 'cquit 1')
+end
+
+local function diagnostics_of(path)
+  local found = {}
+  for _, d in ipairs(vim.diagnostic.get(vim.uri_to_bufnr(vim.uri_from_fname(path)))) do
+    table.insert(found, { line = d.lnum, col = d.col, end_col = d.end_col, message = d.message })
+  end
+  table.sort(found, function(a, b) return a.line < b.line or (a.line == b.line and a.col < b.col) end)
+  return found
+end
+
+local function has_diagnostic(list, line, col, message)
+  for _, d in ipairs(list) do
+    if d.line == line and d.col == col and d.message:find(message, 1, true) then return true end
+  end
+  return false
+end
+
+local program = cell .. '/prog.hll'
+vim.cmd('edit ' .. program)
+local buffer = vim.api.nvim_get_current_buf()
+local client = vim.lsp.start_client({ name = 'vornc-lsp', cmd = { os.getenv('VORNC_LSP') }, root_dir = cell })
+vim.lsp.buf_attach_client(buffer, client)
+
+local function request(method, line, character, extra)
+  local params = vim.tbl_extend('force', {
+    textDocument = { uri = vim.uri_from_bufnr(buffer) },
+    position = { line = line, character = character },
+  }, extra or {})
+  local answers = vim.lsp.buf_request_sync(buffer, method, params, 5000) or {}
+  local answer = answers[client] or {}
+  return answer.result
+end
+
+local expect = dofile(vim.fn.fnamemodify(debug.getinfo(1, 'S').source:sub(2), ':h') .. '/expected.lua')
+
+-- Diagnostics, published after the server checked the opened program.
+vim.wait(10000, function() return #diagnostics_of(program) >= #expect.diagnostics end, 20)
+local shown = diagnostics_of(program)
+for _, d in ipairs(expect.diagnostics) do
+  check(has_diagnostic(shown, d.line, d.col, d.message), string.format('diagnostic at %d:%d %s', d.line, d.col, d.message), shown)
+end
+vim.wait(5000, function() return #diagnostics_of(cell .. '/' .. expect.include.file) > 0 end, 20)
+local included = diagnostics_of(cell .. '/' .. expect.include.file)
+check(has_diagnostic(included, expect.include.line, expect.include.col, expect.include.message),
+  'diagnostic in the include file under its own name', included)
+
+-- Hover on a keyword and on a label.
+for _, h in ipairs(expect.hovers) do
+  local hover = request('textDocument/hover', h.line, h.character)
+  local text = hover and hover.contents and hover.contents.value or ''
+  check(text:find(h.text, 1, true) ~= nil, 'hover at ' .. h.line .. ':' .. h.character .. ' shows ' .. h.text, text)
+end
+
+-- Definition of a label used in a call.
+local targets = request('textDocument/definition', expect.definition.line, expect.definition.character) or {}
+local target = targets[1] or {}
+check(target.uri == vim.uri_from_fname(program) and target.range and target.range.start.line == expect.definition.target_line,
+  'definition leads to the label', targets)
+
+-- Symbols of the program.
+local names = {}
+for _, symbol in ipairs(request('textDocument/documentSymbol', 0, 0) or {}) do table.insert(names, symbol.name) end
+check(vim.deep_equal(names, expect.symbols), 'document symbols', names)
+
+-- Completion inside call( offers the subroutines.
+local list = request('textDocument/completion', expect.completion.line, expect.completion.character) or {}
+local labels = {}
+for _, item in ipairs(list.items or list) do table.insert(labels, item.label) end
+table.sort(labels)
+check(vim.deep_equal(labels, expect.completion.labels), 'completion inside call(', labels)
+
+-- An edit that mends the line clears its diagnostic.
+local before = #diagnostics_of(program)
+vim.api.nvim_buf_set_lines(buffer, expect.edit.line, expect.edit.line + 1, false, { expect.edit.text })
+vim.wait(10000, function() return #diagnostics_of(program) < before end, 20)
+check(has_diagnostic(shown, expect.edit.line, expect.edit.col, expect.edit.message) and
+  not has_diagnostic(diagnostics_of(program), expect.edit.line, expect.edit.col, expect.edit.message),
+  'the edit cleared the diagnostic', diagnostics_of(program))
+
+finish()

@@ -1,0 +1,17 @@
+-- What client.lua expects of program/: lines from 0, columns in bytes.
+return {
+  diagnostics = {
+    { line = 6, col = 4, message = 'Invalid identifier' },   -- delai(5)
+    { line = 7, col = 33, message = 'Invalid identifier' },  -- bogus, after "Größe": 31 in UTF-16 units
+  },
+  include = { file = 'axes.inc', line = 3, col = 4, message = 'Invalid identifier' },  -- oops(3)
+  hovers = {
+    { line = 5, character = 6, text = 'axmove(' },                   -- a command keyword: its signature
+    { line = 4, character = 10, text = 'subroutine' },                -- call(home)
+    { line = 5, character = 20, text = '#define FEED 250' },         -- a define
+  },
+  definition = { line = 4, character = 10, target_line = 9 },        -- call(home) -> home:
+  symbols = { 'FEED', 'feeder', 'home', 'plc_program' },
+  completion = { line = 10, character = 9, labels = { 'home', 'park' } },  -- inside call(park)
+  edit = { line = 6, text = '    delay(5)', col = 4, message = 'Invalid identifier' },
+}

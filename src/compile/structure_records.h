@@ -27,6 +27,8 @@ struct OpenStructure {
     int32_t else_ordinal = 0;
     int32_t index_after_else = 0;
     int32_t distance_to_else = 0;  // IF with ELSE: from the IF to the instruction after the ELSE
+    int32_t line_number = 0;       // where its keyword stands: the prepared program's line
+    int32_t column = 0;            // and the keyword's report column there
 };
 
 struct StructureRecords {

@@ -14,12 +14,13 @@
 
 #include "output/severity.h"
 #include "platform/environment.h"
+#include "platform/files.h"
 
 namespace vorn {
 
 // Texts that stand in for files: the key is the file's path (absolute, or
 // relative to the working directory); a text here shadows the file on disk.
-using SourceOverlay = std::map<std::filesystem::path, std::string>;
+using SourceOverlay = platform::SourceOverlay;
 
 // A file the compilation read: the program, an include file, the macro library.
 struct CheckedFile {
@@ -28,12 +29,14 @@ struct CheckedFile {
 };
 
 // A place in a file: a line from 1 and a byte range within it, columns counted
-// from 0, `end` one past the last byte (equal to `begin` for a point).
+// from 0, `end` one past the last byte (equal to `begin` for a point). Line 0:
+// the file as a whole.
 struct SourceLocation {
     int32_t file = -1;  // index into CheckResult::files; -1 when there is no file
     int32_t line = 0;
     int32_t begin = 0;
     int32_t end = 0;
+    int32_t end_line = 0;  // the line `end` stands on when it lies beyond `line` (an extent); 0: on `line`
 };
 
 // Further information that belongs to a diagnostic, at a place of its own.

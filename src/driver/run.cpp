@@ -13,8 +13,8 @@
 #include "output/file_names.h"
 #include "output/format.h"
 #include "output/hllcodes.h"
-#include "output/line_map.h"
-#include "output/terminal_diagnostics.h"
+#include "driver/report_collector.h"
+#include "driver/terminal_report.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/memory.h"
@@ -58,10 +58,9 @@ std::string lowercase(std::string text) {
 
 class Run {
 public:
-    Run(const platform::Environment& environment, Strategy strategy)
-        : environment_(environment), strategy_(strategy), directory_(environment.working_directory) {
-        if (environment.terminal_diagnostics) terminal_.emplace(*environment.terminal_diagnostics, lines_);
-    }
+    Run(const platform::Environment& environment, Strategy strategy, const platform::Directory& directory,
+        ReportCollector* collector)
+        : environment_(environment), strategy_(strategy), directory_(directory), collector_(collector) {}
 
     int execute(std::string_view command_line) {
         for (const char* name : {error_status_name, warning_status_name, ok_status_name}) directory_.remove(name);
@@ -78,7 +77,7 @@ public:
             compile(split_command_line(command_line));
             return 0;
         } catch (const EarlyEnd& end) {
-            if (terminal_) terminal_->report_stop(end.log_text());
+            if (collector_) collector_->report_stop(end.log_text());
             log_ += end.log_text();
             finish(end.ending());
             return end.exit_status();
@@ -95,14 +94,19 @@ private:
 
         std::string source = open_files(words[0]);
         prepared_ = prep::prepare_source(source, {names_->temporary, names_->scratch, names_->source}, directory_,
-                                         terminal_ ? &lines_ : nullptr);
+                                         collector_ ? &collector_->lines : nullptr,
+                                         collector_ ? &collector_->record : nullptr);
         source = {};
         const std::string& program = *prepared_;
 
-        Context context(options, listing_, log_, download_);
-        if (terminal_) context.diagnostics.terminal = &*terminal_;
+        Context& context = context_.emplace(options, listing_, log_, download_);
+        context.diagnostics.observer = collector_;
         run_pass_1(context, program);
         reopen_outputs(context, program);
+        if (collector_) {
+            collector_->compiling(program, context);
+            context.scanner.label_uses = &collector_->label_uses;
+        }
         run_pass_2(context, program);
         context.diagnostics.check_program_end(context.records.end_counts());
         context.diagnostics.write_summary();
@@ -119,7 +123,7 @@ private:
             std::string warning = format("Invalid input flag '%s' ignored", lowered.c_str());
             log_ += " WARNING: " + warning + "\n\n";
             directory_.write(warning_status_name, "");
-            if (terminal_) terminal_->report(Severity::warning, warning);
+            if (collector_) collector_->report_program(Severity::warning, 0, warning, ProgramPlace::none);
         }
     }
 
@@ -131,7 +135,10 @@ private:
         platform::prepare_heap_for_source(directory_.size_of(names_->source));
         std::optional<std::string> source = directory_.read_text(names_->source);
         if (!source) throw EarlyEnd::fatal_stop(format("\n ERROR: %s file not found!\n\n", names_->source.c_str()));
-        lines_.files.assign(1, directory_.display_name(names_->source));
+        if (collector_) {
+            collector_->lines.files.assign(1, directory_.display_name(names_->source));
+            collector_->program_read(*source);
+        }
         open_listing();
         open_download();
         return std::move(*source);
@@ -238,22 +245,35 @@ private:
 
     const platform::Environment& environment_;
     Strategy strategy_;
-    platform::Directory directory_;
+    const platform::Directory& directory_;
+    ReportCollector* collector_;  // gets every report for people to read; null when nobody will
     std::string log_;
-    LineMap lines_;                                // where the prepared program's lines came from
-    std::optional<TerminalDiagnostics> terminal_;  // the diagnostics on standard error too, when wanted
     Listing listing_;
     DownloadFile download_;
     std::optional<FileNames> names_;
     std::optional<std::string> prepared_;  // the prepared program, once the text passes are through
     std::optional<platform::OutputFile> listing_file_;   // while the listing is open
     std::optional<platform::OutputFile> download_file_;  // while the download file is open
+    std::optional<Context> context_;                     // once the text passes are through
 };
 
 }  // namespace
 
+int run_in(std::string_view command_line, const platform::Environment& environment,
+           const platform::Directory& directory, ReportCollector* collector, Strategy strategy) {
+    const int status = Run(environment, strategy, directory, collector).execute(command_line);
+    if (collector) collector->finished();
+    return status;
+}
+
 int run(std::string_view command_line, const platform::Environment& environment, Strategy strategy) {
-    return Run(environment, strategy).execute(command_line);
+    const platform::Directory directory(environment.working_directory);
+    if (!environment.terminal_diagnostics) return run_in(command_line, environment, directory, nullptr, strategy);
+    ReportCollector collector;
+    const int status = run_in(command_line, environment, directory, &collector, strategy);
+    print_diagnostics(*environment.terminal_diagnostics, collector.result(directory),
+                      directory, {.colour = environment.terminal_colour, .summary = collector.summary_reached()});
+    return status;
 }
 
 }  // namespace vorn

@@ -93,4 +93,6 @@ std::string_view keyword_word(TokenKind statement_code) {
     return {};
 }
 
+std::span<const Keyword> all_keywords() { return keyword_table; }
+
 }  // namespace vorn

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <iterator>
+#include <span>
 #include <string_view>
 
 #include "lex/token_kinds.h"
@@ -31,6 +32,9 @@ inline constexpr TokenKind highest_statement_code = statement_codes[std::size(st
 // The StatementCode of a lowercased word: general words of 2 to 20 letters first,
 // then command words of 3 to 16 letters; TokenKind::NONE when the word is not in the table.
 TokenKind find_keyword(std::string_view lowercased_word);
+
+// Every keyword, in table order.
+std::span<const Keyword> all_keywords();
 
 // A word of the given StatementCode (the first in table order), for listings and
 // dumps; empty when no word has that code.

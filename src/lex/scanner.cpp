@@ -102,6 +102,7 @@ void Scanner::read_word() {
     auto in_word = [](unsigned char c) { return char_class(c) == LETTER || char_class(c) == DIGIT; };
     // The look-ahead, the word's first character, stands just before the cursor;
     // the rest of the word within the line is taken at once.
+    const size_t begin = cursor_ - 1;
     size_t end = cursor_;
     while (end < line_length_ && in_word(static_cast<unsigned char>(line_[end]))) ++end;
     text.assign(line_.data() + cursor_ - 1, end - cursor_ + 1);
@@ -124,6 +125,9 @@ void Scanner::read_word() {
             if (label.name == word) {
                 kind = TokenKind::LABEL_REF;
                 found_label = &label;
+                if (label_uses)
+                    label_uses->push_back({static_cast<int32_t>(&label - known_labels.data()), source_line_number,
+                                           static_cast<int32_t>(begin), static_cast<int32_t>(begin + text.size())});
                 return;
             }
         }

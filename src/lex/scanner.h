@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lex/token_kinds.h"
 #include "output/diagnostics.h"
@@ -21,6 +22,14 @@ struct ProgramLabel {
     int32_t instruction_index = 0;
     int32_t source_line = 0;
     bool contains_ret = false;
+};
+
+// A word read as a reference to a program label: where it stands in its line.
+struct LabelUse {
+    int32_t label = 0;        // index into the known labels
+    int32_t line_number = 0;  // in the prepared program
+    int32_t begin = 0;        // byte range in that line
+    int32_t end = 0;
 };
 
 // Kinds of numeric argument: the conversion and the accepted range of numeric_argument.
@@ -114,6 +123,7 @@ public:
     bool label_reference_mode = false;
     std::span<const ProgramLabel> known_labels;  // labels found by pass 1
     const ProgramLabel* found_label = nullptr;   // the label a LABEL_REF names
+    std::vector<LabelUse>* label_uses = nullptr; // gets every label reference read, when someone keeps them
     int32_t source_line_number = 0;
     bool echo = true;  // each line read is echoed into the listing
 

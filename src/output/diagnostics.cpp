@@ -33,7 +33,7 @@ void Diagnostics::write_caret(SourcePosition at) {
 
 void Diagnostics::abort_run(std::string_view line) {
     write_both(line);
-    if (terminal) terminal->report(Severity::fatal, plain_text(line));
+    if (observer) observer->report_program(Severity::fatal, 0, plain_text(line), ProgramPlace::none);
     write_summary();
     throw EarlyEnd(-1, "", summary_ending());
 }
@@ -48,7 +48,7 @@ void Diagnostics::report_error(Message message, SourcePosition at) {
     const std::string text(message_text(message));
     write_both(format(" ***ERROR: %s.\n\n", text.c_str()));
     log_ += separator_line;
-    if (terminal) terminal->report(Severity::error, plain_text(text), at);
+    if (observer) observer->report(Severity::error, static_cast<int>(message), plain_text(text), at);
     if (++errors > report_limit) abort_run("TOO MANY SYNTAX ERRORS. PROGRAM ABORTED.\n");
 }
 
@@ -62,13 +62,14 @@ void Diagnostics::report_warning(Message message, SourcePosition at) {
     write_both(format(" ***WARNING: %s.\n", text.c_str()));
     log_ += "\n";
     log_ += separator_line;
-    if (terminal) terminal->report(Severity::warning, plain_text(text), at);
+    if (observer) observer->report(Severity::warning, static_cast<int>(message), plain_text(text), at);
     if (++warnings > report_limit) abort_run("TOO MANY WARNINGS. PROGRAM ABORTED.\n");
 }
 
 void Diagnostics::fatal_error(Message message) {
     const std::string text(message_text(message));
-    if (terminal) terminal->report(Severity::fatal, plain_text(text));
+    if (observer)
+        observer->report_program(Severity::fatal, static_cast<int>(message), plain_text(text), ProgramPlace::none);
     throw EarlyEnd(-1, format("\n \n\n FATAL ERROR!(%s)\n", text.c_str()), Ending{});
 }
 
@@ -80,24 +81,26 @@ void Diagnostics::note_internal_error(std::string_view text) {
 }
 
 void Diagnostics::check_program_end(const ProgramEndCounts& counts) {
-    auto fail = [&](const std::string& text) {
+    auto fail = [&](const std::string& text, ProgramPlace place) {
         ++errors;
         write_both("\n ***ERROR: " + text + "\n");
-        if (terminal) terminal->report(Severity::error, plain_text(text));
+        if (observer) observer->report_program(Severity::error, 0, plain_text(text), place);
     };
+    constexpr ProgramPlace end = ProgramPlace::end_of_program;
     if (counts.endifs < counts.ifs)
-        fail(format("%d IF statement without ENDIF statement.", counts.ifs - counts.endifs));
+        fail(format("%d IF statement without ENDIF statement.", counts.ifs - counts.endifs), ProgramPlace::unclosed_if);
     else if (counts.endifs > counts.ifs)
-        fail(format("%d ENDIF statement without IF statement.", counts.endifs - counts.ifs));
+        fail(format("%d ENDIF statement without IF statement.", counts.endifs - counts.ifs), end);
     if (counts.elses > counts.ifs)
-        fail(format("%d ELSE statement without IF statement.", counts.elses - counts.ifs));
+        fail(format("%d ELSE statement without IF statement.", counts.elses - counts.ifs), end);
     if (counts.wends < counts.whiles)
-        fail(format("%d WHILE statement without WEND statement.", counts.whiles - counts.wends));
+        fail(format("%d WHILE statement without WEND statement.", counts.whiles - counts.wends),
+             ProgramPlace::unclosed_while);
     else if (counts.wends > counts.whiles)
-        fail(format("%d WEND statement without WHILE statement.", counts.wends - counts.whiles));
+        fail(format("%d WEND statement without WHILE statement.", counts.wends - counts.whiles), end);
     if (counts.ends < counts.program_labels)
-        fail(format("%d END statement missing", counts.program_labels - counts.ends));
-    if (counts.plc_start_index < 0) fail("PLC program missing");
+        fail(format("%d END statement missing", counts.program_labels - counts.ends), end);
+    if (counts.plc_start_index < 0) fail("PLC program missing", end);
 }
 
 void Diagnostics::write_summary() {
@@ -107,7 +110,7 @@ void Diagnostics::write_summary() {
     write_both(format(" %4d Errors\n", errors));
     write_both(format("\n\n Program size = %d words\n", download_.program_size()));
     write_both(format(" Program checksum = %lXh\n", static_cast<unsigned long>(download_.header_checksum())));
-    if (terminal) terminal->summary(errors, warnings);
+    if (observer) observer->summary(errors, warnings);
 }
 
 Ending Diagnostics::summary_ending() const {

@@ -13,7 +13,7 @@
 #include "output/listing.h"
 #include "output/messages.h"
 #include "output/source_position.h"
-#include "output/terminal_diagnostics.h"
+#include "output/report_observer.h"
 
 namespace vorn {
 
@@ -49,7 +49,7 @@ public:
 
     bool silent = false;
     int32_t silenced_reports = 0;  // errors, warnings and internal errors that silent mode held back
-    TerminalDiagnostics* terminal = nullptr;  // shows every report there as well; null when off
+    ReportObserver* observer = nullptr;  // is handed every report as well; null when nobody reads them
     int32_t errors = 0;
     int32_t warnings = 0;
 

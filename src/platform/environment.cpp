@@ -20,8 +20,9 @@ Environment process_environment() {
     if (ec) environment.working_directory = ".";
     environment.settings = read_settings(lookup);
     environment.start_time = start_time(lookup);
-    if (terminal_diagnostics_wanted(lookup, standard_error_is_terminal()))
-        environment.terminal_diagnostics = &std::cerr;
+    const bool terminal = standard_error_is_terminal();
+    if (terminal_diagnostics_wanted(lookup, terminal)) environment.terminal_diagnostics = &std::cerr;
+    environment.terminal_colour = terminal_colour_wanted(lookup, terminal);
     return environment;
 }
 

@@ -15,6 +15,7 @@ struct Environment {
     Settings settings;
     std::tm start_time{};
     std::ostream* terminal_diagnostics = nullptr;  // standard error when they are on; null when off
+    bool terminal_colour = false;                  // they may be coloured: a terminal, and NO_COLOR unset
 };
 
 // The environment of this process: current directory, environment variables,

@@ -44,6 +44,22 @@ std::string portable_name(std::string_view name) {
 
 Directory::Directory(fs::path root) : root_(std::move(root)) {}
 
+Directory Directory::read_only(fs::path root, const SourceOverlay& overlay) {
+    Directory directory(std::move(root));
+    directory.writes_discarded_ = true;
+    for (const auto& [path, text] : overlay) {
+        fs::path absolute = path.is_absolute() ? path : directory.root_ / path;
+        directory.overlay_.emplace(absolute.lexically_normal(), &text);
+    }
+    return directory;
+}
+
+const std::string* Directory::overlaid(const fs::path& path) const {
+    if (overlay_.empty()) return nullptr;
+    auto found = overlay_.find(path.lexically_normal());
+    return found == overlay_.end() ? nullptr : found->second;
+}
+
 fs::path Directory::path_of(std::string_view name) const {
     fs::path path(portable_name(name));
     return path.is_absolute() ? path : root_ / path;
@@ -52,9 +68,12 @@ fs::path Directory::path_of(std::string_view name) const {
 std::optional<fs::path> Directory::find(std::string_view name) const {
     if (name.empty()) return std::nullopt;
     fs::path exact = path_of(name);
-    if (is_readable_file(exact)) return exact;
+    if (overlaid(exact) || is_readable_file(exact)) return exact;
     fs::path folder = exact.parent_path();
     std::string wanted = exact.filename().string();
+    const fs::path normal_folder = folder.lexically_normal();
+    for (const auto& [path, text] : overlay_)
+        if (path.parent_path() == normal_folder && same_ignoring_case(path.filename().string(), wanted)) return path;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         if (same_ignoring_case(it->path().filename().string(), wanted) && is_readable_file(it->path()))
@@ -66,6 +85,11 @@ std::optional<fs::path> Directory::find(std::string_view name) const {
 std::optional<std::string> Directory::read_text(std::string_view name) const {
     auto path = find(name);
     if (!path) return std::nullopt;
+    if (const std::string* text = overlaid(*path)) {
+        std::string copy = *text;
+        drop_carriage_returns(copy);
+        return copy;
+    }
     File file(std::fopen(path->c_str(), "rb"));
     if (!file) return std::nullopt;
     std::string text;
@@ -81,6 +105,7 @@ std::optional<std::string> Directory::read_text(std::string_view name) const {
 
 std::size_t Directory::size_of(std::string_view name) const {
     auto path = find(name);
+    if (const std::string* text = path ? overlaid(*path) : nullptr) return text->size();
     std::error_code ec;
     const auto size = path ? fs::file_size(*path, ec) : 0;
     return ec ? 0 : static_cast<std::size_t>(size);
@@ -94,12 +119,18 @@ std::string Directory::display_name(std::string_view name) const {
     return relative.generic_string();
 }
 
+fs::path Directory::resolved_path(std::string_view name) const {
+    return find(name).value_or(path_of(name)).lexically_normal();
+}
+
 bool OutputFile::append(std::string_view bytes) {
+    if (!file_) return true;
     return std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) == bytes.size();
 }
 
 bool OutputFile::overwrite(std::size_t offset, std::string_view bytes) {
     std::FILE* file = file_.get();
+    if (!file) return true;
     const bool written = std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0 &&
                          std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     return std::fseek(file, 0, SEEK_END) == 0 && written;
@@ -107,6 +138,7 @@ bool OutputFile::overwrite(std::size_t offset, std::string_view bytes) {
 
 std::optional<OutputFile> Directory::create(std::string_view name) const {
     if (name.empty()) return std::nullopt;
+    if (writes_discarded_) return OutputFile(nullptr);
     std::FILE* file = std::fopen(path_of(name).c_str(), "wb");
     if (!file) return std::nullopt;
     return OutputFile(file);
@@ -118,7 +150,7 @@ bool Directory::write(std::string_view name, std::string_view bytes) const {
 }
 
 void Directory::remove(std::string_view name) const {
-    if (name.empty()) return;
+    if (name.empty() || writes_discarded_) return;
     std::error_code ec;
     fs::remove(path_of(name), ec);
 }

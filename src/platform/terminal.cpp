@@ -15,6 +15,10 @@ bool terminal_diagnostics_wanted(const VariableLookup& variable, bool standard_e
     return standard_error_is_terminal;
 }
 
+bool terminal_colour_wanted(const VariableLookup& variable, bool standard_error_is_terminal) {
+    return standard_error_is_terminal && variable("NO_COLOR").value_or("").empty();
+}
+
 bool standard_error_is_terminal() { return isatty(STDERR_FILENO) == 1; }
 
 }  // namespace vorn::platform

@@ -9,6 +9,9 @@ namespace vorn::platform {
 // unset, or set to anything else, they are on when standard error is a terminal.
 bool terminal_diagnostics_wanted(const VariableLookup& variable, bool standard_error_is_terminal);
 
+// Colour only on a terminal, and never when NO_COLOR is set to anything but the empty text.
+bool terminal_colour_wanted(const VariableLookup& variable, bool standard_error_is_terminal);
+
 bool standard_error_is_terminal();
 
 }  // namespace vorn::platform

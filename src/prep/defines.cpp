@@ -37,6 +37,14 @@ struct Define {
     std::string_view replacement;
 };
 
+// Where a line's substitutions go in the map and the record, when someone keeps them.
+struct SubstitutionMarks {
+    LineTracker& tracker;
+    PrepRecord* record;
+    std::size_t piece;        // the input piece
+    std::size_t line_offset;  // where the line will stand in the output
+};
+
 class DefineTable {
 public:
     void add(Define define) {
@@ -51,8 +59,10 @@ public:
 
     // Appends `text` with each token replaced by the first entry from `first`
     // on that names it; the replacement is scanned by the later entries only.
-    // False as soon as `line` grows beyond one piece.
-    bool append_substituted(std::string& line, std::string_view text, std::size_t first) const {
+    // False as soon as `line` grows beyond one piece. Given marks, `text` is
+    // the input piece and each replacement is marked as generated for its name.
+    bool append_substituted(std::string& line, std::string_view text, std::size_t first,
+                            const SubstitutionMarks* marks = nullptr) const {
         std::size_t position = 0;
         while (position < text.size()) {
             std::size_t start = position;
@@ -63,16 +73,27 @@ public:
             std::string_view token = text.substr(start, position - start);
             if (token.empty()) continue;
             std::size_t entry = find(token, first);
-            if (entry == entries_.size())
+            if (entry == entries_.size()) {
                 line += token;
-            else if (!append_substituted(line, entries_[entry].replacement, entry + 1))
-                return false;
+                continue;
+            }
+            if (marks) mark_replacement(*marks, line.size(), start, position, entry);
+            if (!append_substituted(line, entries_[entry].replacement, entry + 1)) return false;
+            if (marks) marks->tracker.from_piece(marks->line_offset + line.size(), marks->piece, static_cast<int32_t>(position));
             if (line.size() > kPieceLength) return false;
         }
         return line.size() <= kPieceLength;
     }
 
 private:
+    static void mark_replacement(const SubstitutionMarks& marks, std::size_t at, std::size_t begin, std::size_t end,
+                                 std::size_t entry) {
+        const auto b = static_cast<int32_t>(begin), e = static_cast<int32_t>(end);
+        marks.tracker.generated_for(marks.line_offset + at, marks.piece, b, e);
+        if (marks.record)
+            marks.record->define_uses.push_back({static_cast<int32_t>(entry), marks.tracker.original(marks.piece, b, e)});
+    }
+
     std::size_t find(std::string_view token, std::size_t first) const {
         // Most tokens differ from every name in their first character or length.
         if (token.size() >= 64 || !(name_lengths_ >> token.size() & 1) ||
@@ -93,8 +114,8 @@ private:
 
 class DefinePass {
 public:
-    DefinePass(std::string_view source_name, const FatalStop& stop, LineMap* lines)
-        : source_name_(source_name), stop_(stop), tracker_(lines) {}
+    DefinePass(std::string_view source_name, const FatalStop& stop, LineMap* lines, PrepRecord* record)
+        : source_name_(source_name), stop_(stop), tracker_(lines), record_(record) {}
 
     // Each piece of the input is lower-cased and cut at its comment as it is
     // used: the lowered piece ends where the input piece did, or at the line end
@@ -113,7 +134,7 @@ public:
             append_without_comment(section_, piece);
             const std::string_view lowered = std::string_view(section_).substr(start);
             if (!contains(lowered, kDirective)) continue;
-            collect(lowered);
+            collect(lowered, index);
             tracker_.from_piece(out.size(), index);
             out += lowered;
         }
@@ -148,7 +169,7 @@ private:
     }
 
     // Takes "#define STRING1 STRING2" apart into the table.
-    void collect(std::string_view piece) {
+    void collect(std::string_view piece, std::size_t index) {
         std::size_t position = 0;
         auto word = take_token(piece, position, kBlanks);
         bool legal = word && *word == kDirective;
@@ -169,7 +190,10 @@ private:
             if (table_.size() == kMaxDefines)
                 stop_.deleting_files(std::string("ERROR: Too many #define statements.\n") +
                                      "       Only 512 #define statements are allowed.\n");
-            if (legal) table_.add(Define{*name, *replacement});
+            if (legal) {
+                table_.add(Define{*name, *replacement});
+                if (record_) record_define(piece, index, *name, *replacement);
+            }
         }
         if (!legal)
             stop_.deleting_files(std::string("\n") + std::string(piece) + "ERROR: Illegal #define statement\n" +
@@ -177,6 +201,14 @@ private:
                                  "         following format:\n\n" + "       #define STRING1 STRING2\n\n" +
                                  "       where STRING2 will replace all instances of\n" +
                                  "       STRING1 in the VORN file before it is compiled\n");
+    }
+
+    void record_define(std::string_view piece, std::size_t index, std::string_view name, std::string_view value) {
+        const auto begin = static_cast<int32_t>(name.data() - piece.data());
+        const auto line_end = static_cast<int32_t>(piece.find_last_not_of(" \t\n") + 1);
+        record_->defines.push_back({std::string(name), std::string(value),
+                                    tracker_.original(index, begin, begin + static_cast<int32_t>(name.size())),
+                                    tracker_.original(index, 0, line_end)});
     }
 
     void check_length(std::string_view text, std::string_view piece) const {
@@ -201,7 +233,8 @@ private:
                 continue;
             }
             line.clear();
-            if (!table_.append_substituted(line, lowered, 0))
+            const SubstitutionMarks marks{tracker_, record_, index, out.size()};
+            if (!table_.append_substituted(line, lowered, 0, tracker_.tracking() ? &marks : nullptr))
                 stop_.deleting_files(std::string("\n") + as_line(lowered) +
                                      "ERROR: Line longer than 255 characters after #define substitution.\n");
             out += line;
@@ -213,13 +246,14 @@ private:
     std::string section_;  // the define section lower case, comments cut; the table's texts point into it
     DefineTable table_;
     LineTracker tracker_;
+    PrepRecord* record_;
 };
 
 }  // namespace
 
 std::string substitute_defines(std::string_view text, std::string_view source_name, const FatalStop& stop,
-                               LineMap* lines) {
-    return DefinePass(source_name, stop, lines).run(text);
+                               LineMap* lines, PrepRecord* record) {
+    return DefinePass(source_name, stop, lines, record).run(text);
 }
 
 }  // namespace vorn::prep

@@ -8,6 +8,7 @@
 
 #include "output/line_map.h"
 #include "prep/fatal_stop.h"
+#include "prep/prep_record.h"
 
 namespace vorn::prep {
 
@@ -16,8 +17,9 @@ inline constexpr std::size_t kMaxDefineText = 60;
 
 // The rewritten text. Every failure deletes the temporary source file and the
 // scratch file; `source_name` is the source file as opened, for one message.
-// Given a line map of the text, makes it a map of the rewritten text.
+// Given a line map of the text, makes it a map of the rewritten text; given a
+// record, adds the definitions and every substitution to it.
 std::string substitute_defines(std::string_view text, std::string_view source_name, const FatalStop& stop,
-                               LineMap* lines = nullptr);
+                               LineMap* lines = nullptr, PrepRecord* record = nullptr);
 
 }  // namespace vorn::prep

@@ -1,5 +1,6 @@
 #include "prep/flatten.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -49,6 +50,10 @@ std::string_view operator_text(OperationKind kind) {
     return kind == OperationKind::plus_sign ? "+" : "-";
 }
 
+// The origin of each byte of a generated statement when the line map is kept:
+// its column in the source piece, or -1 for text the flattening made up.
+using ByteOrigins = std::vector<int32_t>;
+
 class Flattener {
 public:
     Flattener(std::string_view text, const FatalStop& stop, LineMap* lines)
@@ -61,7 +66,7 @@ public:
         for (std::size_t index = 0; pieces.next(piece); ++index) {
             tracker_.from_piece(out_.size(), index);  // generated lines belong to their statement's line
             if (needs_flattening(piece))
-                flatten_piece(piece);
+                flatten_piece(piece, index);
             else
                 out_ += piece;
         }
@@ -70,44 +75,94 @@ public:
     }
 
 private:
-    void flatten_piece(std::string_view piece) {
+    void flatten_piece(std::string_view piece, std::size_t index) {
         piece_ = piece;
-        std::string stripped;
-        for (char c : piece)
-            if (c != ' ' && c != '\t' && c != '\n') stripped += c;
+        stripped_.clear();
+        stripped_columns_.clear();
+        for (std::size_t i = 0; i < piece.size(); ++i) {
+            const char c = piece[i];
+            if (c == ' ' || c == '\t' || c == '\n') continue;
+            stripped_ += c;
+            if (tracker_.tracking()) stripped_columns_.push_back(static_cast<int32_t>(i));
+        }
         Split split;
-        if (!split_expression(stripped, split)) {  // cannot happen: the piece holds "="
+        if (!split_expression(stripped_, split)) {  // cannot happen: the piece holds "="
             out_ += piece;
             return;
         }
         flatten_operation(split);
 
         std::string_view indentation = piece.substr(0, piece.find_first_not_of(" \t"));
-        for (const std::string& statement : statements_) {
+        for (std::size_t i = 0; i < statements_.size(); ++i) {
+            const std::string& statement = statements_[i];
             if (indentation.size() + statement.size() + 1 > kPieceLength)
                 fail("Line longer than 255 characters after flattening");
+            tracker_.from_piece(out_.size(), index);
             out_ += indentation;
+            if (tracker_.tracking()) mark_statement(origins_[i], index);
             out_ += statement;
             out_ += '\n';
         }
         statements_.clear();
+        origins_.clear();
         taken_.fill(false);
+    }
+
+    // Marks the runs of a statement about to be appended: bytes copied from the
+    // source piece, and the made-up text as standing for the whole statement.
+    void mark_statement(const ByteOrigins& origins, std::size_t index) {
+        const auto [begin, end] = statement_span(piece_);
+        tracker_.from_bytes(out_.size(), index, origins, begin, end);
+        tracker_.generated_for(out_.size() + origins.size(), index, begin, end);
     }
 
     // Flattens the operands depth first, the left before the right, then
     // generates the statement of the operation itself.
     OperandText flatten_operation(Split& split) {
         if (!split.operation.unary && split.left.operand_class == OperandClass::compound)
-            split.left = flatten_operand(split.left.text);
+            split.left = flatten_operand(split.left);
         if (split.right.operand_class == OperandClass::compound)
-            split.right = flatten_operand(split.right.text);
+            split.right = flatten_operand(split.right);
         return generate_statement(split.operation, std::move(split.left), std::move(split.right));
     }
 
-    OperandText flatten_operand(const std::string& text) {
+    OperandText flatten_operand(const OperandText& operand) {
         Split inner;
-        if (!split_expression(text, inner)) return OperandText{text, OperandClass::plain};
+        if (!split_expression(operand.text, inner))
+            return OperandText{operand.text, OperandClass::plain, -1, operand.from, operand.to};
+        for (OperandText* part : {&inner.left, &inner.right}) {
+            part->from += operand.from;
+            part->to += operand.from;
+        }
         return flatten_operation(inner);
+    }
+
+    // A statement as it is built: its text and, when tracking, its bytes' origins.
+    struct Statement {
+        std::string text;
+        ByteOrigins origins;
+    };
+
+    // Appends made-up text, or an operand's text standing where it stood in the source.
+    void put(Statement& statement, std::string_view text, const OperandText* operand = nullptr) const {
+        statement.text += text;
+        if (!tracker_.tracking()) return;
+        if (!operand || operand->operand_class == OperandClass::temporary) {
+            statement.origins.insert(statement.origins.end(), text.size(), -1);
+            return;
+        }
+        // A simple operand is its source text without parentheses, a table
+        // element's own put back: each other byte is the next such source byte.
+        std::size_t source = operand->from;
+        for (char c : text) {
+            while (source < operand->to && source < stripped_.size() && stripped_[source] != c &&
+                   (stripped_[source] == '(' || stripped_[source] == ')'))
+                ++source;
+            if (c != '(' && c != ')' && source < operand->to && source < stripped_.size() && stripped_[source] == c)
+                statement.origins.push_back(stripped_columns_[source++]);
+            else
+                statement.origins.push_back(-1);
+        }
     }
 
     // One statement for an operation on simple operands; every table element
@@ -115,39 +170,45 @@ private:
     OperandText generate_statement(const Operation& operation, OperandText left, OperandText right) {
         const int target = take_temporary();
         const bool assignment = operation.kind == OperationKind::assign;
-        std::string statement;
+        Statement statement;
         std::size_t left_at = std::string::npos;  // the complement does not use its left operand
         std::size_t right_at = 0;
         if (assignment) {
-            statement = left.text + " = ";
+            put(statement, left.text, &left);
+            put(statement, " = ");
             release(target);
         } else {
-            statement = temporary_name(target) + " = ";
+            put(statement, temporary_name(target));
+            put(statement, " = ");
             if (is_function(operation.kind)) {
-                statement += operator_text(operation.kind);
-                statement += '(';
+                put(statement, operator_text(operation.kind));
+                put(statement, "(");
             } else if (!operation.unary && operation.kind != OperationKind::complement) {
-                left_at = statement.size();
-                statement += left.text;
-                statement += ' ';
-                statement += operator_text(operation.kind);
-                statement += ' ';
+                left_at = statement.text.size();
+                put(statement, left.text, &left);
+                put(statement, " ");
+                put(statement, operator_text(operation.kind));
+                put(statement, " ");
             } else {
-                statement += operator_text(operation.kind);
+                put(statement, operator_text(operation.kind));
             }
         }
-        right_at = statement.size();
-        statement += right.text;
-        if (is_function(operation.kind)) statement += ')';
+        right_at = statement.text.size();
+        put(statement, right.text, &right);
+        if (is_function(operation.kind)) put(statement, ")");
         append(std::move(statement));
 
         if (right.operand_class == OperandClass::table) load_into_temporary(right, right_at);
         OperandText result{temporary_name(target), OperandClass::temporary, target};
-        if (assignment) result = OperandText{left.text, OperandClass::plain};
+        if (assignment) result = OperandText{left.text, OperandClass::plain, -1, left.from, left.to};
         if (!operation.unary && left.operand_class == OperandClass::table) {
             if (assignment) {
                 int loaded = take_temporary();
-                append(temporary_name(loaded) + " = " + left.text);
+                Statement load;
+                put(load, temporary_name(loaded));
+                put(load, " = ");
+                put(load, left.text, &left);
+                append(std::move(load));
                 result = OperandText{temporary_name(loaded), OperandClass::temporary, loaded};
             } else {
                 load_into_temporary(left, left_at);
@@ -162,12 +223,27 @@ private:
     // temporary and the statement with the temporary in the operand's place.
     void load_into_temporary(OperandText& operand, std::size_t operand_at) {
         int loaded = take_temporary();
-        std::string name = temporary_name(loaded);
-        std::string statement = std::move(statements_.back());
-        statements_.back() = name + " = " + operand.text;
-        if (operand_at != std::string::npos) statement.replace(operand_at, operand.text.size(), name);
+        const std::string& name = temporary_name(loaded);
+        Statement statement{std::move(statements_.back()), {}};
+        Statement load;
+        put(load, name);
+        put(load, " = ");
+        put(load, operand.text, &operand);
+        statements_.back() = std::move(load.text);
+        if (tracker_.tracking()) {
+            statement.origins = std::move(origins_.back());
+            origins_.back() = std::move(load.origins);
+        }
+        if (operand_at != std::string::npos) {
+            statement.text.replace(operand_at, operand.text.size(), name);
+            if (tracker_.tracking()) {
+                auto at = statement.origins.begin() + static_cast<std::ptrdiff_t>(operand_at);
+                at = statement.origins.erase(at, at + static_cast<std::ptrdiff_t>(operand.text.size()));
+                statement.origins.insert(at, name.size(), -1);
+            }
+        }
         append(std::move(statement));
-        operand = OperandText{std::move(name), OperandClass::temporary, loaded};
+        operand = OperandText{name, OperandClass::temporary, loaded};
     }
 
     int take_temporary() {
@@ -181,9 +257,10 @@ private:
 
     void release(int temporary) { taken_[temporary] = false; }
 
-    void append(std::string statement) {
+    void append(Statement statement) {
         if (statements_.size() == kMaxGeneratedStatements) fail_too_large();
-        statements_.push_back(std::move(statement));
+        statements_.push_back(std::move(statement.text));
+        if (tracker_.tracking()) origins_.push_back(std::move(statement.origins));
     }
 
     static const std::string& temporary_name(int temporary) {
@@ -207,7 +284,10 @@ private:
     LineTracker tracker_;
     std::string out_;
     std::string_view piece_;  // the source statement being flattened, for the messages
+    std::string stripped_;    // the statement without blanks, as it is split
+    std::vector<int32_t> stripped_columns_;  // each stripped byte's column in the piece, when tracking
     std::vector<std::string> statements_;
+    std::vector<ByteOrigins> origins_;       // each statement's, when tracking
     std::array<bool, kTemporaryCount> taken_{};
 };
 

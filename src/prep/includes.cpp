@@ -17,6 +17,7 @@ struct Origin {
     int main_line;                 // piece number in the main source, 0 inside an include file
     std::string_view include_name; // the include file being read
     LineOrigin line;               // its file and physical line
+    int32_t column;                // where the piece begins in its physical line
 };
 
 struct IncludeFile {
@@ -24,25 +25,32 @@ struct IncludeFile {
     int32_t file_index = 0;  // in the line map's files
 };
 
-// Physical line numbers of a file read in pieces: a piece cut at 255
-// characters belongs to the same line as the piece after it.
+// Physical lines of a file read in pieces: a piece cut at 255 characters
+// belongs to the same line as the piece after it, which goes on at its column.
 class PhysicalLines {
 public:
-    int32_t next(std::string_view piece) {
-        int32_t line = line_;
-        if (piece.ends_with('\n')) ++line_;
-        return line;
+    // The line and the column of the piece's first byte.
+    std::pair<int32_t, int32_t> next(std::string_view piece) {
+        const std::pair<int32_t, int32_t> place{line_, column_};
+        if (piece.ends_with('\n')) {
+            ++line_;
+            column_ = 0;
+        } else {
+            column_ += static_cast<int32_t>(piece.size());
+        }
+        return place;
     }
 
 private:
     int32_t line_ = 1;
+    int32_t column_ = 0;
 };
 
 class IncludeExpander {
 public:
     IncludeExpander(const platform::Directory& directory, const FatalStop& stop, std::size_t size_hint,
-                    LineMap* lines)
-        : directory_(directory), stop_(stop), lines_(lines), tracker_(lines) {
+                    LineMap* lines, PrepRecord* record)
+        : directory_(directory), stop_(stop), lines_(lines), record_(record), tracker_(lines) {
         out_.reserve(size_hint);
     }
 
@@ -50,8 +58,10 @@ public:
         PieceReader pieces(source_text);
         PhysicalLines physical;
         std::string_view piece;
-        for (int line = 1; pieces.next(piece); ++line)
-            expand_piece(piece, Origin{line, {}, {0, physical.next(piece)}}, 0);
+        for (int line = 1; pieces.next(piece); ++line) {
+            const auto [physical_line, column] = physical.next(piece);
+            expand_piece(piece, Origin{line, {}, {0, physical_line}, column}, 0);
+        }
         tracker_.finish(out_);
     }
 
@@ -62,7 +72,8 @@ private:
     void expand_piece(std::string_view piece, const Origin& origin, int depth) {
         std::size_t cursor = 0;
         while (cursor < piece.size()) {
-            tracker_.from(out_.size(), origin.line);  // again after each included file
+            // again after each included file
+            tracker_.from(out_.size(), origin.line, origin.column + static_cast<int32_t>(cursor));
             std::string_view rest = piece.substr(cursor);
             std::size_t directive = contains(rest, "#") ? find_ignoring_case(rest, kDirective) : rest.npos;
             std::size_t comment = rest.find(';');
@@ -78,9 +89,17 @@ private:
             std::size_t close = open == std::string_view::npos ? open : rest.find('"', open + 1);
             if (close == std::string_view::npos) fail_directive(piece, origin);
 
+            const int32_t directive_column = origin.column + static_cast<int32_t>(cursor + directive);
+            tracker_.from(out_.size(), origin.line, directive_column);
             out_ += rest.substr(directive, close + 1 - directive);  // the echo
             out_ += '\n';
-            expand_file(rest.substr(open + 1, close - open - 1), depth + 1);
+            const std::string_view name = rest.substr(open + 1, close - open - 1);
+            if (record_)
+                record_->includes.push_back(
+                    {std::string(name), {origin.line.file, origin.line.line, directive_column,
+                                         directive_column + static_cast<int32_t>(close + 1 - directive)},
+                     -1});
+            expand_file(name, depth + 1);
             cursor += close + 1;
         }
     }
@@ -89,11 +108,14 @@ private:
         const IncludeFile* file = depth <= kMaxIncludeDepth ? read(name) : nullptr;
         if (!file)
             stop_.leaving("\n ERROR: Unable to open INCLUDE FILE " + std::string(name) + "! \n\n", out_);
+        if (record_) record_->includes.back().file = file->file_index;
         PieceReader pieces(file->text);
         PhysicalLines physical;
         std::string_view piece;
-        while (pieces.next(piece))
-            expand_piece(piece, Origin{0, name, {file->file_index, physical.next(piece)}}, depth);
+        while (pieces.next(piece)) {
+            const auto [physical_line, column] = physical.next(piece);
+            expand_piece(piece, Origin{0, name, {file->file_index, physical_line}, column}, depth);
+        }
     }
 
     // The file, read once per run however often it is included.
@@ -130,6 +152,7 @@ private:
     const platform::Directory& directory_;
     const FatalStop& stop_;
     LineMap* lines_;
+    PrepRecord* record_;
     LineTracker tracker_;
     std::string out_;
     std::unordered_map<std::string, IncludeFile> files_;
@@ -138,9 +161,9 @@ private:
 }  // namespace
 
 std::string expand_includes(std::string_view source_text, const platform::Directory& directory,
-                            const FatalStop& stop, LineMap* lines) {
+                            const FatalStop& stop, LineMap* lines, PrepRecord* record) {
     // Included text lengthens the program; room that stays untouched costs nothing.
-    IncludeExpander expander(directory, stop, 2 * source_text.size(), lines);
+    IncludeExpander expander(directory, stop, 2 * source_text.size(), lines, record);
     expander.expand_main(source_text);
     return expander.take_output();
 }

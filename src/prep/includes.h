@@ -8,6 +8,7 @@
 #include "output/line_map.h"
 #include "platform/files.h"
 #include "prep/fatal_stop.h"
+#include "prep/prep_record.h"
 
 namespace vorn::prep {
 
@@ -20,8 +21,9 @@ inline constexpr std::size_t kMaxIncludeNameLength = 79;
 
 // The expanded text. On a fatal error the temporary source file is left with
 // what was expanded up to the failure. Given a line map whose files[0] names the
-// program file, fills its lines and adds each include file to its files.
+// program file, fills its lines and adds each include file to its files; given
+// a record, adds every directive to it as it is met.
 std::string expand_includes(std::string_view source_text, const platform::Directory& directory,
-                            const FatalStop& stop, LineMap* lines = nullptr);
+                            const FatalStop& stop, LineMap* lines = nullptr, PrepRecord* record = nullptr);
 
 }  // namespace vorn::prep

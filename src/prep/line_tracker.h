@@ -1,11 +1,13 @@
 // How a text pass keeps the line map: while it writes its output, it marks
-// where the text of each input piece begins; at its end the marks become one
-// origin per piece of the output. A pass given no map tracks nothing.
+// where the text of its input continues there (copied from a column of an input
+// piece, or generated for a range of one); at its end the marks become, for
+// every piece of the output, its origin and the original columns of its bytes.
+// A pass given no map tracks nothing.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "output/line_map.h"
@@ -17,25 +19,58 @@ public:
     // `map` describes the pieces of the pass's input; null to track nothing.
     explicit LineTracker(LineMap* map) : map_(map) {}
 
-    // From `output_offset` on, the output holds text of input piece `input_piece` (from 0).
-    void from_piece(std::size_t output_offset, std::size_t input_piece) {
-        if (map_) mark(output_offset, input_piece < map_->lines.size() ? map_->lines[input_piece] : LineOrigin{});
+    bool tracking() const { return map_ != nullptr; }
+
+    // From `output_offset` on, the output copies input piece `input_piece` (from 0)
+    // from byte `column` of it on.
+    void from_piece(std::size_t output_offset, std::size_t input_piece, int32_t column = 0) {
+        if (map_) marks_.push_back({output_offset, static_cast<int32_t>(input_piece), 0, column, 0, true, false});
     }
 
-    // From `output_offset` on, the output holds text from `origin`.
-    void from(std::size_t output_offset, LineOrigin origin) {
-        if (map_) mark(output_offset, origin);
+    // From `output_offset` on, the output is text generated for bytes
+    // [begin, end) of input piece `input_piece`.
+    void generated_for(std::size_t output_offset, std::size_t input_piece, int32_t begin, int32_t end) {
+        if (map_) marks_.push_back({output_offset, static_cast<int32_t>(input_piece), 0, begin, end, false, false});
     }
 
-    // Replaces the map's lines by one origin per piece of `output`: the origin
-    // of the text its first character came from.
+    // The output from `output_offset` on holds one byte for each of `origins`:
+    // a byte with an origin (>= 0) copies that byte of input piece
+    // `input_piece`, one with -1 was generated for its bytes [begin, end).
+    void from_bytes(std::size_t output_offset, std::size_t input_piece, const std::vector<int32_t>& origins,
+                    int32_t begin, int32_t end);
+
+    // From `output_offset` on, the output copies the original text of `origin`
+    // from byte `column` of its line on: for the pass that reads the files.
+    void from(std::size_t output_offset, LineOrigin origin, int32_t column = 0) {
+        if (map_) marks_.push_back({output_offset, origin.file, origin.line, column, 0, true, true});
+    }
+
+    // The original range of bytes [begin, end) of input piece `input_piece`.
+    OriginalRange original(std::size_t input_piece, int32_t begin, int32_t end) const {
+        return map_ ? map_->original(static_cast<int32_t>(input_piece) + 1, begin, end) : OriginalRange{};
+    }
+
+    // Replaces the map's lines and spans by those of `output`, piece by piece.
     void finish(std::string_view output);
 
 private:
-    void mark(std::size_t output_offset, LineOrigin origin) { marks_.emplace_back(output_offset, origin); }
+    struct Mark {
+        std::size_t output_offset;
+        int32_t file_or_piece;  // an original file (`direct`) or an input piece
+        int32_t line;           // `direct` only
+        int32_t column;
+        int32_t column_end;     // generated only
+        bool copied;
+        bool direct;
+    };
+
+    // Appends the spans of output bytes [begin, end) of a piece starting at
+    // `piece_start`, which `mark` describes.
+    void add_spans(const Mark& mark, std::size_t piece_start, std::size_t begin, std::size_t end,
+                   std::vector<ColumnSpan>& spans) const;
 
     LineMap* map_;
-    std::vector<std::pair<std::size_t, LineOrigin>> marks_;  // output offsets, ascending
+    std::vector<Mark> marks_;  // output offsets, ascending
 };
 
 }  // namespace vorn::prep

@@ -1,5 +1,6 @@
 #include "prep/macros.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "prep/line_tracker.h"
@@ -29,10 +30,16 @@ bool take_further_tokens(std::string_view piece, std::size_t position, std::vect
     return true;
 }
 
+// Where each byte of an expanded body line came from: the byte of an argument
+// in the call, or -1 for the body's own text.
+using ByteOrigins = std::vector<int32_t>;
+
 class MacroPass {
 public:
-    MacroPass(std::string_view text, std::string_view library, const FatalStop& stop, LineMap* lines)
-        : text_(text), library_(library), stop_(stop), tracker_(lines) {}
+    MacroPass(std::string_view text, std::string_view library, int32_t library_file, const FatalStop& stop,
+              LineMap* lines, PrepRecord* record)
+        : text_(text), library_(library), library_file_(library_file), stop_(stop), tracker_(lines),
+          record_(record) {}
 
     std::string run() {
         collect();
@@ -53,7 +60,7 @@ public:
             }
             if (!take_further_tokens(piece, position, arguments, kMaxMacroParameters))
                 stop_.leaving(message("More than 10 arguments in macro call", piece), text_, out);
-            expand(*macro, arguments, piece, line, out);
+            expand(*macro, arguments, piece, index, line, out);
         }
         tracker_.finish(out);
         return out;
@@ -80,7 +87,30 @@ private:
                 stop_.leaving(message("More than 49 macros in the macro library", header), text_);
             macros_.push_back(Macro{std::string(*name), {parameters.begin(), parameters.end()},
                                     body_at(pieces.position())});
+            if (record_) record_macro(macros_.back(), header);
         }
+    }
+
+    void record_macro(const Macro& macro, std::string_view header) {
+        auto place_of = [&](std::size_t offset) {  // line from 1 and column of a library offset
+            const std::string_view before = library_.substr(0, offset);
+            const std::size_t line_start = before.rfind('\n');
+            return std::pair<int32_t, int32_t>(
+                1 + static_cast<int32_t>(std::count(before.begin(), before.end(), '\n')),
+                static_cast<int32_t>(line_start == std::string_view::npos ? offset : offset - line_start - 1));
+        };
+        const std::size_t header_at = static_cast<std::size_t>(header.data() - library_.data());
+        const std::string_view header_text = header.substr(0, header.find_last_not_of(" \t\n") + 1);
+        std::string_view last = macro.body.empty() ? header_text : macro.body;
+        while (last.ends_with('\n')) last.remove_suffix(1);
+        const auto [header_line, header_column] = place_of(header_at);
+        const auto [last_line, last_column] =
+            place_of(static_cast<std::size_t>(last.data() - library_.data()) + last.size());
+        const std::size_t name_at = find_ignoring_case(header, macro.name);
+        const auto begin = static_cast<int32_t>(name_at == std::string_view::npos ? 0 : name_at) + header_column;
+        record_->macros.push_back({macro.name, std::string(header_text), std::string(macro.body),
+                                   {library_file_, header_line, begin, begin + static_cast<int32_t>(macro.name.size())},
+                                   last_line, last_column});
     }
 
     // The body lines from `start` up to the first line holding the end marker.
@@ -99,13 +129,15 @@ private:
         return nullptr;
     }
 
-    // A parameter without an argument is replaced by nothing.
+    // A parameter without an argument is replaced by nothing. An argument in a
+    // body line stands for itself in the call; the body's own text for the call.
     void expand(const Macro& macro, const std::vector<std::string_view>& arguments, std::string_view call,
-                std::string& line, std::string& out) const {
+                std::size_t call_index, std::string& line, std::string& out) {
         PieceReader body(macro.body);
         std::string_view body_line;
         while (body.next(body_line)) {
             line.assign(body_line);
+            if (tracker_.tracking()) origins_.assign(line.size(), -1);
             for (std::size_t p = 0; p < macro.parameters.size(); ++p) {
                 const std::string& parameter = macro.parameters[p];
                 std::string_view argument = p < arguments.size() ? arguments[p] : std::string_view();
@@ -115,10 +147,27 @@ private:
                     if (line.size() > kPieceLength)
                         stop_.leaving(message("Line longer than 255 characters after macro expansion", call),
                                       text_, out);
+                    if (tracker_.tracking()) replace_origins(at, parameter.size(), argument, call);
                 }
             }
+            if (tracker_.tracking()) mark_line(out.size(), call, call_index);
             out += line;
         }
+    }
+
+    void replace_origins(std::size_t at, std::size_t length, std::string_view argument, std::string_view call) {
+        const auto first = static_cast<int32_t>(argument.data() - call.data());
+        origins_.erase(origins_.begin() + static_cast<std::ptrdiff_t>(at),
+                       origins_.begin() + static_cast<std::ptrdiff_t>(at + length));
+        std::vector<int32_t> inserted(argument.size());
+        for (std::size_t i = 0; i < inserted.size(); ++i) inserted[i] = first + static_cast<int32_t>(i);
+        origins_.insert(origins_.begin() + static_cast<std::ptrdiff_t>(at), inserted.begin(), inserted.end());
+    }
+
+    // Marks the runs of the line's bytes: arguments copied from the call, the rest generated for it.
+    void mark_line(std::size_t line_offset, std::string_view call, std::size_t call_index) {
+        const auto [begin, end] = statement_span(call);
+        tracker_.from_bytes(line_offset, call_index, origins_, begin, end);
     }
 
     static std::string message(std::string_view what, std::string_view line) {
@@ -127,16 +176,19 @@ private:
 
     std::string_view text_;
     std::string_view library_;
+    int32_t library_file_;
     const FatalStop& stop_;
     LineTracker tracker_;
+    PrepRecord* record_;
     std::vector<Macro> macros_;
+    ByteOrigins origins_;  // of the body line being expanded, when tracking
 };
 
 }  // namespace
 
 std::string expand_macros(std::string_view text, std::string_view library, const FatalStop& stop,
-                          LineMap* lines) {
-    return MacroPass(text, library, stop, lines).run();
+                          LineMap* lines, PrepRecord* record, int32_t library_file) {
+    return MacroPass(text, library, library_file, stop, lines, record).run();
 }
 
 }  // namespace vorn::prep

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "output/line_map.h"
 #include "prep/fatal_stop.h"
+#include "prep/prep_record.h"
 
 namespace vorn::prep {
 
@@ -18,9 +20,10 @@ inline constexpr std::size_t kMaxMacros = 49;
 inline constexpr std::size_t kMaxMacroParameters = 10;
 
 // The program with every macro call expanded, given the library's text. On a
-// fatal error the temporary source file keeps the program as it came in.
-// Given a line map of the text, makes it a map of the expanded text.
+// fatal error the temporary source file keeps the program as it came in. Given
+// a line map of the text, makes it a map of the expanded text; given a record,
+// adds the library's macros to it, the library being file `library_file` of the map.
 std::string expand_macros(std::string_view text, std::string_view library, const FatalStop& stop,
-                          LineMap* lines = nullptr);
+                          LineMap* lines = nullptr, PrepRecord* record = nullptr, int32_t library_file = -1);
 
 }  // namespace vorn::prep

@@ -46,6 +46,12 @@ std::size_t find_ignoring_case(std::string_view text, std::string_view lower_wor
     return std::string_view::npos;
 }
 
+std::pair<int32_t, int32_t> statement_span(std::string_view piece) {
+    const auto first = static_cast<int32_t>(std::min(piece.find_first_not_of(" \t"), piece.size()));
+    const auto last = static_cast<int32_t>(piece.find_last_not_of(" \t\n") + 1);
+    return {first, std::max(first, last)};
+}
+
 std::string as_line(std::string_view piece) {
     std::string line(piece);
     if (line.empty() || line.back() != '\n') line += '\n';

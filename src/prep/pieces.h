@@ -5,9 +5,11 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vorn::prep {
 
@@ -58,6 +60,10 @@ std::size_t find_ignoring_case(std::string_view text, std::string_view lower_wor
 inline bool contains(std::string_view text, std::string_view word) {
     return text.find(word) != std::string_view::npos;
 }
+
+// The bytes [first, last) of a piece that hold its statement: from its first byte
+// that is not a blank or TAB to its last that is not a blank, TAB or line end.
+std::pair<int32_t, int32_t> statement_span(std::string_view piece);
 
 // The piece as a log line: a piece cut at 255 characters gets the line end it lacks.
 std::string as_line(std::string_view piece);

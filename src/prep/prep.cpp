@@ -15,14 +15,21 @@ namespace vorn::prep {
 // prepared program is only written there if the run ends keeping it (the driver
 // does that), since a finished run deletes it.
 std::string prepare_source(std::string_view source_text, const PrepFiles& files,
-                           const platform::Directory& directory, LineMap* lines) {
+                           const platform::Directory& directory, LineMap* lines, PrepRecord* record) {
     if (!directory.write(files.temporary_name, ""))
         throw EarlyEnd::fatal_stop("\n\n ERROR: Unable to create temporary file!\n\n");
     const FatalStop stop(files.temporary_name, files.scratch_name, directory);
 
-    std::string text = expand_includes(source_text, directory, stop, lines);
-    text = substitute_defines(text, files.source_name, stop, lines);
-    if (auto library = directory.read_text(kMacroLibraryName)) text = expand_macros(text, *library, stop, lines);
+    std::string text = expand_includes(source_text, directory, stop, lines, record);
+    text = substitute_defines(text, files.source_name, stop, lines, record);
+    if (auto library = directory.read_text(kMacroLibraryName)) {
+        int32_t library_file = -1;
+        if (lines) {
+            library_file = static_cast<int32_t>(lines->files.size());
+            lines->files.push_back(directory.display_name(kMacroLibraryName));
+        }
+        text = expand_macros(text, *library, stop, lines, record, library_file);
+    }
     text = flatten_expressions(text, stop, lines);
     directory.remove(files.scratch_name);
     return text;

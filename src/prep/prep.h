@@ -7,6 +7,7 @@
 
 #include "output/line_map.h"
 #include "platform/files.h"
+#include "prep/prep_record.h"
 
 namespace vorn::prep {
 
@@ -18,10 +19,13 @@ struct PrepFiles {
 
 // Runs the passes in order over the source text (already read in text mode)
 // and returns the prepared program; the temporary source file is created empty
-// and, when a pass ends the run, left as that pass defines. A failure ends the run by throwing EarlyEnd. Given a
-// line map whose files[0] names the program file, leaves in it where each line
-// of the prepared program came from.
+// and, when a pass ends the run, left as that pass defines. A failure ends the
+// run by throwing EarlyEnd. Given a line map whose files[0] names the program
+// file, leaves in it where each line and byte of the prepared program came from
+// (the macro library among the files when there is one); given a record, what
+// the passes found (directives, definitions, macros).
 std::string prepare_source(std::string_view source_text, const PrepFiles& files,
-                           const platform::Directory& directory, LineMap* lines = nullptr);
+                           const platform::Directory& directory, LineMap* lines = nullptr,
+                           PrepRecord* record = nullptr);
 
 }  // namespace vorn::prep

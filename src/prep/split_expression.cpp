@@ -93,14 +93,15 @@ bool split_expression(std::string_view text, Split& split) {
 
     split.operation = best;
     split.left = OperandText{};
-    if (best.unary) {
-        std::size_t skip = is_function(best.kind) ? pattern_at(text, best.position)->text.size() : 1;
-        split.right.text.assign(text.substr(best.position + skip));
-    } else {
+    const std::size_t skip = best.unary && is_function(best.kind) ? pattern_at(text, best.position)->text.size() : 1;
+    if (!best.unary) {
         split.left.text.assign(text.substr(0, best.position));
-        split.right.text.assign(text.substr(best.position + 1));
+        split.left.to = best.position;
         normalize_operand(split.left);
     }
+    split.right.text.assign(text.substr(best.position + skip));
+    split.right.from = best.position + skip;
+    split.right.to = text.size();
     split.right.temporary = -1;
     normalize_operand(split.right);
     return true;

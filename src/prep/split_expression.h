@@ -86,6 +86,9 @@ struct OperandText {
     std::string text;
     OperandClass operand_class = OperandClass::plain;
     int temporary = -1;  // the temporary's index, for class temporary
+    // Where the operand stood in the text it was split from: bytes [from, to).
+    std::size_t from = 0;
+    std::size_t to = 0;
 };
 
 struct Split {

@@ -42,13 +42,17 @@ int32_t distance_past_current(const Context& context, int32_t index_after) {
 
 bool is_overflowing(int32_t ordinal) { return ordinal >= static_cast<int32_t>(StructureRecords::array_capacity); }
 
-void open_structure(Context& context, const OpeningWord& word, int32_t ordinal) {
+void open_structure(Context& context, const OpeningWord& word, int32_t ordinal, SourcePlace keyword) {
     std::vector<OpenStructure>& open = context.records.structure.open;
     auto already_open = std::count_if(open.begin(), open.end(),
                                       [&](const OpenStructure& structure) { return structure.kind == word.kind; });
     if (already_open >= static_cast<std::ptrdiff_t>(StructureRecords::open_capacity))
         context.diagnostics.fatal_error(word.stack_overflow);
-    open.push_back({.kind = word.kind, .ordinal = ordinal, .index_after = current_index(context) + 1});
+    open.push_back({.kind = word.kind,
+                    .ordinal = ordinal,
+                    .index_after = current_index(context) + 1,
+                    .line_number = keyword.line_number,
+                    .column = keyword.column});
 }
 
 // "if" or "while" (condition).
@@ -58,7 +62,7 @@ void compile_opening(Context& context, const OpeningWord& word) {
     int32_t& count = context.records.counts.*word.count;
     const int32_t ordinal = count;
     if (context.pass == Pass::two && is_overflowing(ordinal)) context.diagnostics.fatal_error(word.array_overflow);
-    open_structure(context, word, ordinal);
+    open_structure(context, word, ordinal, keyword);
     ++count;
     if (context.pass == Pass::one) {
         context.instruction.hllcode = hllcode::pass_1_marker;

@@ -49,7 +49,7 @@ std::string shown_diagnostics(const std::string& command_line, const Files& file
     return on.terminal;
 }
 
-TEST(TerminalDiagnostics, NameTheIncludeFilesOwnLineAndTheMacroCallLine) {
+TEST(TerminalDiagnostics, ShowTheUsersOwnLineInTheIncludeFileAndAtTheMacroCall) {
     const Files files{
         {"prog.hll", "; demo\n#include \"defs.inc\"\nplc_program:\n  scale(var3)\nend\n"},
         {"defs.inc", "var1 = 1\n\tvar2 = = 3\n"},
@@ -59,22 +59,22 @@ TEST(TerminalDiagnostics, NameTheIncludeFilesOwnLineAndTheMacroCallLine) {
               "defs.inc:2:16: error: VAR# Expected\n"
               "        var2 = = 3\n"
               "               ^\n"
-              "prog.hll:4:17: error: Cannot divide by zero\n"
-              "  var3 = var3 / 0\n"
-              "                ^\n"
+              "prog.hll:4:3: error: Cannot divide by zero\n"
+              "  scale(var3)\n"
+              "  ^~~~~~~~~~~\n"
               "prog.hll: 2 errors, 0 warnings\n");
 }
 
-TEST(TerminalDiagnostics, AFlattenedStatementMapsToItsOwnLine) {
-    const Files files{{"prog.hll", "plc_program:\nend\n\nvar5 = var1 / 0 + var2\n"}};
+TEST(TerminalDiagnostics, AFlattenedStatementShowsTheUsersLineWithItsCaseAndComment) {
+    const Files files{{"prog.hll", "plc_program:\nend\n\n\tVar5 = var1 / 0 + Var2 ; scale\n"}};
     EXPECT_EQ(shown_diagnostics("prog", files),
-              "prog.hll:4:17: error: Cannot divide by zero\n"
-              "var121 = var1 / 0\n"
-              "                ^\n"
+              "prog.hll:4:23: error: Cannot divide by zero\n"
+              "        Var5 = var1 / 0 + Var2 ; scale\n"
+              "                      ^\n"
               "prog.hll: 1 error, 0 warnings\n");
 }
 
-TEST(TerminalDiagnostics, ShowWholeProgramErrorsAndStopsWithoutALine) {
+TEST(TerminalDiagnostics, ShowWholeProgramErrorsAtTheirBestPlaceAndStopsWithoutOne) {
     const Files program{{"PROG.HLL", "if var1 > 2\n"}};
     const Files missing_include{{"prog.hll", "#include \"absent.inc\"\n"}};
     const Files late_define{{"prog.hll", "x\n#define a 1\n"}};
@@ -82,11 +82,15 @@ TEST(TerminalDiagnostics, ShowWholeProgramErrorsAndStopsWithoutALine) {
               "vornc: warning: Invalid input flag '/x' ignored\n"
               "PROG.HLL:1:4: error: Syntax Error: missing (\n"
               "if var1 > 2\n"
-              "   ^\n"
-              "PROG.HLL: error: PLC program missing\n"
+              "   ^~~~\n"
+              "PROG.HLL:1:12: error: PLC program missing\n"
+              "if var1 > 2\n"
+              "           ^\n"
               "PROG.HLL: 2 errors, 0 warnings\n");
     EXPECT_EQ(shown_diagnostics("prog", missing_include),
-              "prog.hll: fatal error: Unable to open INCLUDE FILE absent.inc\n");
+              "prog.hll:1:1: fatal error: Unable to open INCLUDE FILE absent.inc\n"
+              "#include \"absent.inc\"\n"
+              "^~~~~~~~~~~~~~~~~~~~~\n");
     EXPECT_EQ(shown_diagnostics("prog", late_define),
               "prog.hll: fatal error: All #define statements must be together at the top of the .HLL file "
               "(prog.HLL) specified on the command line\n");

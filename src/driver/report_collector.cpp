@@ -1,0 +1,318 @@
+#include "driver/report_collector.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "compile/context.h"
+#include "lex/keywords.h"
+#include "output/messages.h"
+#include "prep/pieces.h"
+
+namespace vorn {
+namespace {
+
+constexpr int number(Message message) { return static_cast<int>(message); }
+constexpr std::string_view stop_marker = "ERROR: ";
+constexpr std::string_view continuation_indent = "       ";
+
+bool is_word_byte(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '#' || c == '.';
+}
+
+std::string_view trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t\n");
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t\n") + 1 - first);
+}
+
+std::string_view without_line_end(std::string_view line) {
+    if (line.ends_with('\n')) line.remove_suffix(1);
+    return line;
+}
+
+// The byte under a report column: the scanner counts columns from 1, TABs out
+// to the next multiple of 8, and a report's caret stands under the character
+// before the column it gives.
+int32_t byte_of_column(std::string_view line, int32_t column) {
+    const int32_t caret = column - 1;
+    int32_t shown = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        shown = line[i] == '\t' ? shown + 8 - shown % 8 : shown + 1;
+        if (shown >= caret) return static_cast<int32_t>(i);
+    }
+    return static_cast<int32_t>(line.size());
+}
+
+// The token around a byte: a word or number, a label with its ":", or one character.
+std::pair<int32_t, int32_t> token_around(std::string_view line, int32_t byte) {
+    const auto size = static_cast<int32_t>(line.size());
+    if (byte >= size) return {size, size};
+    int32_t begin = byte, end = byte + 1;
+    if (line[static_cast<std::size_t>(byte)] == ':' && byte > 0 && is_word_byte(line[static_cast<std::size_t>(byte) - 1]))
+        begin = byte - 1;
+    else if (!is_word_byte(line[static_cast<std::size_t>(byte)]))
+        return {begin, end};
+    while (begin > 0 && is_word_byte(line[static_cast<std::size_t>(begin) - 1])) --begin;
+    while (end < size && is_word_byte(line[static_cast<std::size_t>(end)])) ++end;
+    return {begin, end};
+}
+
+std::size_t edit_distance(std::string_view a, std::string_view b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// The closest candidate within a small edit distance of the word: one edit for
+// short words, two for longer ones; empty when none is that close.
+std::string_view closest(std::string_view word, const std::vector<std::string_view>& candidates) {
+    const std::size_t allowed = word.size() <= 4 ? 1 : 2;
+    std::string_view best;
+    std::size_t best_distance = allowed + 1;
+    for (std::string_view candidate : candidates) {
+        if (candidate == word || candidate.size() + allowed < word.size() || word.size() + allowed < candidate.size())
+            continue;
+        const std::size_t distance = edit_distance(word, candidate);
+        if (distance < best_distance) {
+            best = candidate;
+            best_distance = distance;
+        }
+    }
+    return best;
+}
+
+SourceLocation location_of(const OriginalRange& range) {
+    return {range.file, range.line, range.begin, range.end};
+}
+
+}  // namespace
+
+void ReportCollector::program_read(std::string_view source_text) {
+    const std::string_view text = without_line_end(source_text);
+    const std::size_t last_start = text.rfind('\n');
+    const auto last_line = static_cast<int32_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    const auto column = static_cast<int32_t>(text.size() - (last_start == std::string_view::npos ? 0 : last_start + 1));
+    program_end_ = {0, last_line, column, column};
+}
+
+void ReportCollector::compiling(std::string_view program, const Context& context) {
+    program_ = program;
+    context_ = &context;
+    line_starts_.clear();
+    prep::PieceReader pieces(program);
+    std::string_view piece;
+    for (std::size_t start = 0; pieces.next(piece); start = pieces.position()) line_starts_.push_back(start);
+    add_label_symbols(context.records.labels);
+}
+
+// The program labels as pass 1 found them; each reaches to the line before the
+// next one of its file, or to the file's last line.
+void ReportCollector::add_label_symbols(const std::vector<ProgramLabel>& labels) {
+    label_symbols_.clear();
+    std::vector<int32_t> last_lines(lines.files.size());  // of each file
+    for (const LineOrigin& origin : lines.lines)
+        if (static_cast<std::size_t>(origin.file) < last_lines.size())
+            last_lines[static_cast<std::size_t>(origin.file)] = std::max(last_lines[static_cast<std::size_t>(origin.file)], origin.line);
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const ProgramLabel& label = labels[i];
+        const SymbolKind kind = label.name == "plc_program" ? SymbolKind::plc_program
+                                : label.contains_ret       ? SymbolKind::subroutine
+                                                           : SymbolKind::motion_program;
+        const SourceLocation at = locate_word(label.source_line, label.name);
+        SourceLocation extent{at.file, at.line, 0, 0};
+        int32_t last_line = static_cast<std::size_t>(at.file) < last_lines.size() ? last_lines[static_cast<std::size_t>(at.file)] : 0;
+        for (std::size_t j = i + 1; j < labels.size(); ++j) {
+            const LineOrigin next = lines.origin(labels[j].source_line);
+            if (next.file == at.file && next.line > at.line) {
+                last_line = next.line - 1;
+                break;
+            }
+        }
+        if (last_line > at.line) extent.end_line = last_line;
+        label_symbols_.push_back({kind, label.name, at, extent, {}, -1});
+    }
+}
+
+std::string_view ReportCollector::prepared_line(int32_t line_number) const {
+    if (line_number < 1 || static_cast<std::size_t>(line_number) > line_starts_.size()) return {};
+    const std::size_t start = line_starts_[static_cast<std::size_t>(line_number) - 1];
+    const std::size_t end = static_cast<std::size_t>(line_number) < line_starts_.size()
+                                ? line_starts_[static_cast<std::size_t>(line_number)]
+                                : program_.size();
+    return without_line_end(program_.substr(start, end - start));
+}
+
+SourceLocation ReportCollector::locate(int32_t line_number, int32_t begin, int32_t end) const {
+    const OriginalRange range = lines.original(line_number, begin, end);
+    if (range.file < 0) return program_file();
+    return location_of(range);
+}
+
+SourceLocation ReportCollector::locate(const SourcePosition& at) const {
+    const std::string_view line = without_line_end(at.line);
+    const auto [begin, end] = token_around(line, byte_of_column(line, at.column));
+    return locate(at.line_number, begin, end);
+}
+
+// A word (lower case) in a line of the prepared program, or its start when it is not there.
+SourceLocation ReportCollector::locate_word(int32_t line_number, std::string_view word) const {
+    const std::string_view line = prepared_line(line_number);
+    std::size_t at = line.find(word);
+    if (at == std::string_view::npos) at = line.find_first_not_of(" \t");
+    if (at == std::string_view::npos) at = 0;
+    return locate(line_number, static_cast<int32_t>(at), static_cast<int32_t>(std::min(line.size(), at + word.size())));
+}
+
+SourceLocation ReportCollector::locate_structure(int32_t line_number, int32_t column) const {
+    const std::string_view line = prepared_line(line_number);
+    const auto [begin, end] = token_around(line, byte_of_column(line, column));
+    return locate(line_number, begin, end);
+}
+
+SourceLocation ReportCollector::program_file() const {
+    return lines.files.empty() ? SourceLocation{} : SourceLocation{0, 0, 0, 0};
+}
+
+void ReportCollector::add(Severity severity, int number, std::string_view text, SourceLocation at) {
+    if (severity == Severity::error) ++errors_;
+    if (severity == Severity::warning) ++warnings_;
+    diagnostics_.push_back({severity, number, std::string(text), at, {}});
+}
+
+void ReportCollector::report(Severity severity, int number, std::string_view text, const SourcePosition& at) {
+    add(severity, number, text, locate(at));
+    const std::string_view line = without_line_end(at.line);
+    const auto [begin, end] = token_around(line, byte_of_column(line, at.column));
+    add_notes(diagnostics_.back(), at, line.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin)));
+}
+
+void ReportCollector::add_notes(Diagnostic& diagnostic, const SourcePosition& at, std::string_view word) const {
+    if (!context_) return;
+    const ProgramRecords& records = context_->records;
+    if (diagnostic.message_number == number(Message::INVALID_IDENTIFIER) || diagnostic.message_number == number(Message::INVALID_LABEL)) {
+        std::vector<std::string_view> candidates;
+        if (diagnostic.message_number == number(Message::INVALID_IDENTIFIER))
+            for (const Keyword& keyword : all_keywords()) candidates.push_back(keyword.word);
+        for (const ProgramLabel& label : records.labels) candidates.push_back(label.name);
+        std::string lowered(word);
+        for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const std::string_view suggestion = closest(lowered, candidates);
+        if (!suggestion.empty())
+            diagnostic.notes.push_back({"did you mean '" + std::string(suggestion) + "'?", diagnostic.at,
+                                        std::string(suggestion)});
+    } else if (diagnostic.message_number == number(Message::LABEL_DUPLICATED)) {
+        std::string name(word.substr(0, word.find(':')));
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (const ProgramLabel& label : records.labels)
+            if (label.name == name) {
+                diagnostic.notes.push_back({"'" + name + "' is first defined here", locate_word(label.source_line, name), {}});
+                break;
+            }
+    } else if ((diagnostic.message_number == number(Message::MISSING_ENDIF) ||
+                diagnostic.message_number == number(Message::MISSING_WEND)) &&
+               !records.structure.open.empty()) {
+        const OpenStructure& innermost = records.structure.open.back();
+        if (innermost.line_number == at.line_number && innermost.column == at.column) return;
+        const bool is_if = innermost.kind == StructureKind::if_block;
+        diagnostic.notes.push_back({std::string(is_if ? "the 'if'" : "the 'while'") + " opened here",
+                                    locate_structure(innermost.line_number, innermost.column), {}});
+    }
+}
+
+void ReportCollector::report_program(Severity severity, int number, std::string_view text, ProgramPlace place) {
+    if (place == ProgramPlace::end_of_program) {
+        add(severity, number, text, lines.files.empty() ? SourceLocation{} : program_end_);
+        return;
+    }
+    if (place == ProgramPlace::none || !context_) {
+        add(severity, number, text, program_file());
+        return;
+    }
+    const StructureKind kind = place == ProgramPlace::unclosed_if ? StructureKind::if_block : StructureKind::while_loop;
+    std::vector<SourceLocation> opened;
+    for (const OpenStructure& structure : context_->records.structure.open)
+        if (structure.kind == kind) opened.push_back(locate_structure(structure.line_number, structure.column));
+    add(severity, number, text, opened.empty() ? program_end_ : opened.front());
+    for (std::size_t i = 1; i < opened.size(); ++i)
+        diagnostics_.back().notes.push_back(
+            {std::string(kind == StructureKind::if_block ? "an 'if'" : "a 'while'") + " still open here", opened[i], {}});
+}
+
+void ReportCollector::summary(int32_t errors, int32_t warnings) {
+    summary_reached_ = true;
+    errors_ = errors;
+    warnings_ = warnings;
+}
+
+// The message is the line holding "ERROR: ", with the indented lines that go on
+// with its sentence (they start with no capital letter); what follows them
+// (usage, format help) is for the log only.
+void ReportCollector::report_stop(std::string_view log_text) {
+    std::size_t marker = log_text.find(stop_marker);
+    if (marker == std::string_view::npos) return;
+    std::string message;
+    std::size_t at = marker + stop_marker.size();
+    for (bool first = true;; first = false) {
+        std::size_t end = std::min(log_text.find('\n', at), log_text.size());
+        std::string_view line = log_text.substr(at, end - at);
+        if (!first) {
+            std::string_view rest = trimmed(line);
+            if (!line.starts_with(continuation_indent) || rest.empty() || (rest[0] >= 'A' && rest[0] <= 'Z')) break;
+            message += ' ';
+        }
+        message += trimmed(line);
+        if (end == log_text.size()) break;
+        at = end + 1;
+    }
+    while (!message.empty() && (message.back() == '!' || message.back() == '.' || message.back() == ' '))
+        message.pop_back();
+    SourceLocation where = program_file();
+    // An include file that cannot be opened: at the directive that names it.
+    if (message.find("INCLUDE FILE") != std::string::npos && !record.includes.empty() &&
+        record.includes.back().file < 0)
+        where = location_of(record.includes.back().directive);
+    add(Severity::fatal, 0, message, where);
+}
+
+CheckResult ReportCollector::result(const platform::Directory& directory) const {
+    CheckResult result;
+    for (const std::string& name : lines.files) result.files.push_back({name, directory.resolved_path(name)});
+    result.diagnostics = diagnostics_;
+    result.errors = errors_;
+    result.warnings = warnings_;
+    result.stopped = std::any_of(diagnostics_.begin(), diagnostics_.end(),
+                                 [](const Diagnostic& d) { return d.severity == Severity::fatal; });
+
+    const auto first_label = static_cast<int32_t>(result.symbols.size());
+    result.symbols = label_symbols_;
+    for (const LabelUse& use : label_uses)
+        result.references.push_back({first_label + use.label, locate(use.line_number, use.begin, use.end)});
+
+    const auto first_define = static_cast<int32_t>(result.symbols.size());
+    for (const prep::DefineRecord& define : record.defines)
+        result.symbols.push_back({SymbolKind::define, define.name, location_of(define.at), location_of(define.line),
+                                  define.value, -1});
+    for (const prep::DefineUse& use : record.define_uses)
+        result.references.push_back({first_define + use.define, location_of(use.at)});
+    for (const prep::MacroRecord& macro : record.macros) {
+        SourceLocation extent{macro.at.file, macro.at.line, 0, macro.last_column};
+        if (macro.last_line > macro.at.line) extent.end_line = macro.last_line;
+        result.symbols.push_back(
+            {SymbolKind::macro, macro.name, location_of(macro.at), extent, macro.header + "\n" + macro.body, -1});
+    }
+    for (const prep::IncludeRecord& include : record.includes)
+        result.symbols.push_back({SymbolKind::include, include.name, location_of(include.directive),
+                                  location_of(include.directive), {}, include.file});
+    return result;
+}
+
+}  // namespace vorn

@@ -1,0 +1,69 @@
+// Collects what a compilation reports, as people read it: every diagnostic at
+// its place in the user's own text with its notes, and the symbols of the
+// program. The check mode and the terminal diagnostics both stand on it; a run
+// without one pays for none of it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "driver/check.h"
+#include "lex/scanner.h"
+#include "output/line_map.h"
+#include "output/report_observer.h"
+#include "platform/files.h"
+#include "prep/prep_record.h"
+
+namespace vorn {
+
+struct Context;
+
+class ReportCollector final : public ReportObserver {
+public:
+    LineMap lines;                     // filled by the text passes
+    prep::PrepRecord record;           // filled by the text passes
+    std::vector<LabelUse> label_uses;  // filled by pass 2
+
+    // The program's source text was read: its last line is the end of the program.
+    void program_read(std::string_view source_text);
+    // Pass 2 starts on the prepared program: the notes consult the compilation's
+    // records until finished(); the labels of pass 1 are kept for the result.
+    void compiling(std::string_view program, const Context& context);
+    void finished() { context_ = nullptr; }
+
+    void report(Severity severity, int number, std::string_view text, const SourcePosition& at) override;
+    void report_program(Severity severity, int number, std::string_view text, ProgramPlace place) override;
+    void summary(int32_t errors, int32_t warnings) override;
+    // The message of a run ended by a fatal stop, taken from its log text.
+    void report_stop(std::string_view log_text);
+
+    bool summary_reached() const { return summary_reached_; }
+
+    // What was collected: files named and resolved through the directory.
+    CheckResult result(const platform::Directory& directory) const;
+
+private:
+    SourceLocation locate(int32_t line_number, int32_t begin, int32_t end) const;
+    SourceLocation locate(const SourcePosition& at) const;
+    SourceLocation locate_word(int32_t line_number, std::string_view word) const;
+    SourceLocation locate_structure(int32_t line_number, int32_t column) const;
+    std::string_view prepared_line(int32_t line_number) const;
+    void add_notes(Diagnostic& diagnostic, const SourcePosition& at, std::string_view word) const;
+    SourceLocation program_file() const;
+    void add(Severity severity, int number, std::string_view text, SourceLocation at);
+    void add_label_symbols(const std::vector<ProgramLabel>& labels);
+
+    std::vector<Diagnostic> diagnostics_;
+    int32_t errors_ = 0;
+    int32_t warnings_ = 0;
+    bool summary_reached_ = false;
+    SourceLocation program_end_;
+    std::string_view program_;
+    std::vector<std::size_t> line_starts_;  // of the prepared program's lines
+    std::vector<Symbol> label_symbols_;     // the program labels pass 1 found
+    const Context* context_ = nullptr;
+};
+
+}  // namespace vorn

@@ -1,0 +1,37 @@
+// What a run reports, handed to whoever shows it to people beside the files
+// (the terminal, the check mode, editors) as the reports are made. The files a
+// run writes do not depend on any of this.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "output/severity.h"
+#include "output/source_position.h"
+
+namespace vorn {
+
+// What a report about the program as a whole refers to.
+enum class ProgramPlace {
+    none,            // the run itself: a command-line switch, an abort, a fatal error
+    unclosed_if,     // the IFs still open at the end
+    unclosed_while,  // the WHILEs still open at the end
+    end_of_program,
+};
+
+class ReportObserver {
+public:
+    virtual ~ReportObserver() = default;
+    // A numbered report at a position in the prepared program; the text as the
+    // terminal shows it (see plain_text).
+    virtual void report(Severity severity, int number, std::string_view text, const SourcePosition& at) = 0;
+    // A report about the program as a whole.
+    virtual void report_program(Severity severity, int number, std::string_view text, ProgramPlace place) = 0;
+    // The run reached its summary.
+    virtual void summary(int32_t errors, int32_t warnings) = 0;
+};
+
+// A message as the terminal shows it: without the blanks around it and without a final ".".
+std::string_view plain_text(std::string_view text);
+
+}  // namespace vorn

@@ -1,0 +1,176 @@
+#include "driver/check.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace vorn {
+namespace {
+
+using Files = std::map<std::string, std::string>;
+
+const std::string kLibrary = "#start_macro\nhalve(p, q)\np = p / q\n#end_macro\n";
+
+// Checks "prog" with the files written to a fresh directory (and the overlay on top).
+CheckResult check_files(const Files& files, const SourceOverlay& overlay = {}, const std::string& command = "prog") {
+    testing::TempDir dir;
+    for (const auto& [name, text] : files) {
+        std::filesystem::create_directories((dir.path() / name).parent_path());
+        dir.write(name, text);
+    }
+    platform::Environment environment;
+    environment.working_directory = dir.path();
+    return check(command, environment, overlay);
+}
+
+std::string where(const CheckResult& result, const SourceLocation& at) {
+    std::string file = at.file >= 0 ? result.files.at(static_cast<size_t>(at.file)).name : "-";
+    return file + ":" + std::to_string(at.line) + ":" + std::to_string(at.begin) + "-" + std::to_string(at.end);
+}
+
+// Each diagnostic as "file:line:begin-end text".
+std::vector<std::string> shown(const CheckResult& result) {
+    std::vector<std::string> lines;
+    for (const Diagnostic& d : result.diagnostics) lines.push_back(where(result, d.at) + " " + d.text);
+    return lines;
+}
+
+struct LocationCase {
+    const char* name;
+    Files files;
+    std::string diagnostic;  // the first diagnostic, "file:line:begin-end text"
+};
+
+class CheckLocationTest : public ::testing::TestWithParam<LocationCase> {};
+
+TEST_P(CheckLocationTest, PointsAtTheUsersOwnText) {
+    const CheckResult result = check_files(GetParam().files);
+    ASSERT_FALSE(result.diagnostics.empty());
+    EXPECT_EQ(shown(result).front(), GetParam().diagnostic);
+}
+
+const std::string kPlc = "plc_program:\nend\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, CheckLocationTest,
+    ::testing::Values(
+        // The value of a #define is refused at the name in the user's line.
+        LocationCase{"BehindADefine",
+                     {{"prog.hll", "#define THE_Z_AXIS_OF_THE_GANTRY 99999\n" + kPlc +
+                                       "delay(THE_Z_AXIS_OF_THE_GANTRY)\n"}},
+                     "prog.hll:4:6-30 Number out of range"},
+        // An argument of a macro call stands for itself; the body's own text for the call.
+        LocationCase{"MacroArgument",
+                     {{"prog.hll", kPlc + "  halve(var1, 0)\n"}, {"hll/system.lib", kLibrary}},
+                     "prog.hll:3:14-15 Cannot divide by zero"},
+        LocationCase{"MacroBody",
+                     {{"prog.hll", kPlc + "halve(var1, var2)\n"},
+                      {"hll/system.lib", "#start_macro\nhalve(p, q)\np = p / 0\n#end_macro\n"}},
+                     "prog.hll:3:0-17 Cannot divide by zero"},
+        LocationCase{"IncludeTwoLevelsDown",
+                     {{"prog.hll", kPlc + "#include \"sub/a.inc\"\n"},
+                      {"sub/a.inc", "var2 = 1\n#include \"sub/b.inc\"\n"},
+                      {"sub/b.inc", "\n  var1 = = 2\n"}},
+                     "sub/b.inc:2:9-10 VAR# Expected"},
+        LocationCase{"FlattenedCompoundExpression",
+                     {{"prog.hll", kPlc + "var1 = var2 * 3 + var3 / 0 + 7\n"}},
+                     "prog.hll:3:25-26 Cannot divide by zero"},
+        LocationCase{"UpperCaseAndATrailingComment",
+                     {{"prog.hll", kPlc + "DELAY(70000) ; Wait For The Part\n"}},
+                     "prog.hll:3:6-11 Number out of range"},
+        LocationCase{"AfterATab",
+                     {{"prog.hll", kPlc + "\tif\tvar1 > 2\n"}},
+                     "prog.hll:3:4-8 Syntax Error: missing ("},
+        LocationCase{"MissingIncludeFileAtItsDirective",
+                     {{"prog.hll", "var1 = 1\n  #include \"absent.inc\" ; x\n"}},
+                     "prog.hll:2:2-23 Unable to open INCLUDE FILE absent.inc"},
+        LocationCase{"PlcProgramMissingAtTheEnd", {{"prog.hll", "var1 = 1\nvar2 = 2\n"}},
+                     "prog.hll:2:8-8 PLC program missing"}),
+    [](const ::testing::TestParamInfo<LocationCase>& info) { return info.param.name; });
+
+// Each symbol as "kind name file:line:begin-end [detail]".
+std::vector<std::string> symbols(const CheckResult& result) {
+    static const char* const kinds[] = {"motion", "subroutine", "plc", "define", "macro", "include"};
+    std::vector<std::string> lines;
+    for (const Symbol& s : result.symbols) {
+        std::string line = std::string(kinds[static_cast<int>(s.kind)]) + " " + s.name + " " + where(result, s.at);
+        if (s.kind == SymbolKind::define) line += " = " + s.detail;
+        if (s.kind == SymbolKind::include) line += " -> " + (s.target_file >= 0 ? result.files.at(s.target_file).name : "none");
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST(Check, FindsEverySymbolAndItsReferencesInTheUsersText) {
+    const CheckResult result = check_files(
+        {{"prog.hll", "#define Feed 250\nPLC_program:\nend\n#include \"lib.inc\"\nMain:\n  call(home)\n"
+                      "  delay(FEED)\n  halve(var1, 2)\nend\n"},
+         {"lib.inc", "home:\n  ret()\nend\n"},
+         {"hll/system.lib", kLibrary}});
+    EXPECT_EQ(result.errors, 0) << ::testing::PrintToString(shown(result));
+    EXPECT_EQ(symbols(result), (std::vector<std::string>{
+                                   "plc plc_program prog.hll:2:0-11",
+                                   "subroutine home lib.inc:1:0-4",
+                                   "motion main prog.hll:5:0-4",
+                                   "define feed prog.hll:1:8-12 = 250",
+                                   "macro halve hll/system.lib:2:0-5",
+                                   "include lib.inc prog.hll:4:0-18 -> lib.inc",
+                               }));
+    std::vector<std::string> references;
+    for (const SymbolReference& r : result.references)
+        references.push_back(result.symbols.at(r.symbol).name + " " + where(result, r.at));
+    EXPECT_EQ(references, (std::vector<std::string>{"home prog.hll:6:7-11", "feed prog.hll:7:8-12"}));
+}
+
+TEST(Check, TheOverlayShadowsTheDiskAndNothingIsWritten) {
+    testing::TempDir dir;
+    dir.write("prog.hll", "plc_program:\nend\nvar1 = = 1\n");
+    dir.write("keep.inc", "var2 = 2\n");
+    auto listing = [&] {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path())) {
+            const std::string name = entry.path().lexically_relative(dir.path()).generic_string();
+            files[name] = dir.read(name);
+        }
+        return files;
+    };
+    const auto before = listing();
+    platform::Environment environment;
+    environment.working_directory = dir.path();
+    const SourceOverlay overlay{{"prog.hll", "plc_program:\nend\n#include \"keep.inc\"\ndelya(1)\n"},
+                                {dir.path() / "keep.inc", "var3 = 0x\n"}};
+    const CheckResult result = check("prog", environment, overlay);
+    EXPECT_EQ(listing(), before);
+    EXPECT_EQ(shown(result), (std::vector<std::string>{"keep.inc:1:7-9 Invalid number",
+                                                       "prog.hll:4:0-5 Invalid identifier"}));
+    ASSERT_EQ(result.diagnostics.back().notes.size(), 1u);
+    EXPECT_EQ(result.diagnostics.back().notes[0].text, "did you mean 'delay'?");
+    EXPECT_EQ(result.files.at(0).path, dir.path() / "prog.hll");
+}
+
+TEST(Check, BadInputGivesDiagnosticsNeverACrash) {
+    const std::string long_line = "var1 = 1" + std::string(1 << 20, 'x') + "\n";
+    const std::vector<Files> programs = {
+        {{"prog.hll", std::string("plc_program:\nend\nvar1 = \0 2\n", 23)}},
+        {{"prog.hll", std::string("\x01\xff\x7f\x80;\n\0\0", 8)}},
+        {{"prog.hll", long_line}},
+        {{"prog.hll", "#include \"absent.inc\"\n"}},
+        {{"prog.hll", "#include \"sub\"\n"}, {"sub/x", ""}},
+        {},
+    };
+    for (const Files& files : programs) {
+        const CheckResult result = check_files(files);
+        EXPECT_FALSE(result.diagnostics.empty());
+    }
+    // An overlay naming a directory is read as the text it gives.
+    const CheckResult result = check_files({{"sub/x", ""}, {"prog.hll", "#include \"sub\"\n"}}, {{"sub", "var1 = 1\n"}});
+    EXPECT_EQ(shown(result), (std::vector<std::string>{"prog.hll:1:14-14 PLC program missing"}));
+}
+
+}  // namespace
+}  // namespace vorn

@@ -105,13 +105,27 @@ std::string keyword_text(const KeywordReference& keyword, bool markdown) {
     return text;
 }
 
-std::string symbol_text(const CheckResult& result, const Symbol& symbol, bool markdown) {
+// A name as the user wrote it where it is defined (the compiler knows names in
+// lower case); the compiler's name where that text is not at hand.
+std::string written_name(const DocumentView& view, const Symbol& symbol) {
+    const CheckResult& result = *view.result;
+    if (symbol.at.file < 0 || symbol.at.file >= static_cast<int32_t>(result.files.size()) || symbol.at.end <= symbol.at.begin)
+        return symbol.name;
+    const std::string_view line = view.workspace.text_of(result.files[symbol.at.file].path).line(symbol.at.line - 1);
+    const std::string_view written =
+        symbol.at.end <= static_cast<int32_t>(line.size()) ? line.substr(symbol.at.begin, symbol.at.end - symbol.at.begin) : "";
+    return same_word(written, symbol.name) ? std::string(written) : symbol.name;
+}
+
+std::string symbol_text(const DocumentView& view, const Symbol& symbol, bool markdown) {
+    const CheckResult& result = *view.result;
+    const std::string written = written_name(view, symbol);
     const std::string place = file_name(result, symbol.at.file) + ", line " + std::to_string(symbol.at.line);
     const auto code = [&](const std::string& body) { return markdown ? "```vorn\n" + body + "\n```\n" : body + "\n"; };
-    const auto name = [&]() { return markdown ? "`" + symbol.name + "`" : symbol.name; };
+    const auto name = [&]() { return markdown ? "`" + written + "`" : written; };
     switch (symbol.kind) {
         case vorn::SymbolKind::define:
-            return code("#define " + symbol.name + " " + symbol.detail) + "define in " + place;
+            return code("#define " + written + " " + symbol.detail) + "define in " + place;
         case vorn::SymbolKind::macro:
             return code(symbol.detail) + "macro of the library, " + place;
         case vorn::SymbolKind::include: {
@@ -141,12 +155,12 @@ int32_t symbol_index(const CheckResult& result, const Symbol* symbol) {
 std::optional<HoverText> hover(const DocumentView& view, Position position, bool markdown) {
     const Cursor cursor = cursor_at(view, position);
     if (const Symbol* include = include_at(view, cursor))
-        return HoverText{symbol_text(*view.result, *include, markdown), {{cursor.line, 0}, {cursor.line, 0}}};
+        return HoverText{symbol_text(view, *include, markdown), {{cursor.line, 0}, {cursor.line, 0}}};
     const auto word = word_at(cursor.text, cursor.column);
     if (!word) return std::nullopt;
     const Range range = word_range(view, cursor, *word);
     if (const Symbol* symbol = symbol_at(view, cursor, *word))
-        return HoverText{symbol_text(*view.result, *symbol, markdown), range};
+        return HoverText{symbol_text(view, *symbol, markdown), range};
     if (const KeywordReference* keyword = find_keyword_reference(word->text))
         return HoverText{keyword_text(*keyword, markdown), range};
     return std::nullopt;
@@ -179,10 +193,13 @@ std::vector<DocumentSymbol> document_symbols(const DocumentView& view) {
             extent = name;  // the protocol wants the name inside the whole
         static constexpr std::array kinds{SymbolKind::module,   SymbolKind::function, SymbolKind::event,
                                           SymbolKind::constant, SymbolKind::function, SymbolKind::file};
-        symbols.push_back({symbol.name, symbol.kind == vorn::SymbolKind::define ? symbol.detail
-                                                                                : std::string(kind_name(symbol.kind)),
+        symbols.push_back({written_name(view, symbol),
+                           symbol.kind == vorn::SymbolKind::define ? symbol.detail : std::string(kind_name(symbol.kind)),
                            kinds[static_cast<size_t>(symbol.kind)], extent->range, name->range});
     }
+    std::stable_sort(symbols.begin(), symbols.end(), [](const DocumentSymbol& a, const DocumentSymbol& b) {
+        return a.selection_range.start < b.selection_range.start;
+    });
     return symbols;
 }
 
@@ -197,7 +214,7 @@ std::vector<CompletionItem> completion(const DocumentView& view, Position positi
             same_word(call->name.text, "call") ? vorn::SymbolKind::subroutine : vorn::SymbolKind::motion_program;
         for (const Symbol& symbol : view.result->symbols)
             if (symbol.kind == wanted)
-                items.push_back({symbol.name, wanted == vorn::SymbolKind::subroutine ? CompletionKind::function
+                items.push_back({written_name(view, symbol), wanted == vorn::SymbolKind::subroutine ? CompletionKind::function
                                                                                       : CompletionKind::module,
                                  std::string(kind_name(symbol.kind)), {}});
         return items;
@@ -211,7 +228,7 @@ std::vector<CompletionItem> completion(const DocumentView& view, Position positi
         if (symbol.kind != vorn::SymbolKind::define && symbol.kind != vorn::SymbolKind::macro) continue;
         if (!named.insert(lower_case(symbol.name)).second) continue;
         const bool define = symbol.kind == vorn::SymbolKind::define;
-        items.push_back({symbol.name, define ? CompletionKind::constant : CompletionKind::function,
+        items.push_back({written_name(view, symbol), define ? CompletionKind::constant : CompletionKind::function,
                          define ? symbol.detail : std::string("macro"),
                          define ? std::string() : "```vorn\n" + symbol.detail + "\n```"});
     }

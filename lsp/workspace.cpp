@@ -249,8 +249,13 @@ std::optional<Location> Workspace::location(const CheckResult& result, const Sou
     }
     const fs::path& path = result.files[file].path;
     const SourceText& text = text_of(path);
+    // Line 0 stands for the file as a whole: its first line.
     const int32_t line = std::max(at.line - 1, 0);
     const int32_t begin = text.utf16_column(line, at.begin);
+    if (at.end_line > at.line) {
+        const int32_t end_line = at.end_line - 1;
+        return Location{uri_from_path(path), {{line, begin}, {end_line, text.utf16_column(end_line, at.end)}}};
+    }
     const int32_t end = std::max(begin, text.utf16_column(line, at.end));
     return Location{uri_from_path(path), {{line, begin}, {line, end}}};
 }

@@ -1,9 +1,12 @@
 // vornc: compiles a VORN program into the controller's download file.
+#include <csignal>
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "driver/command_help.h"
 #include "driver/run.h"
+#include "platform/clock.h"
 #include "platform/environment.h"
 #include "platform/memory.h"
 
@@ -14,11 +17,25 @@ int main(int argc, char** argv) {
             return printed ? 0 : 1;
         }
     }
-    vorn::platform::keep_freed_memory_for_reuse();
-    std::string command_line;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1) command_line += ' ';
-        command_line += argv[i];
+    // A malformed SOURCE_DATE_EPOCH is refused rather than guessed at, as the
+    // reproducible-builds convention asks.
+    if (auto problem = vorn::platform::source_date_epoch_problem(vorn::platform::process_variables())) {
+        std::fputs(problem->c_str(), stderr);
+        return 255;
     }
-    return vorn::run(command_line, vorn::platform::process_environment()) & 0xFF;
+    // A file that reaches the size limit fails its write, which aborts the run
+    // in order, instead of the signal killing it mid-write.
+    std::signal(SIGXFSZ, SIG_IGN);
+    vorn::platform::keep_freed_memory_for_reuse();
+    try {
+        std::string command_line;
+        for (int i = 1; i < argc; ++i) {
+            if (i > 1) command_line += ' ';
+            command_line += argv[i];
+        }
+        return vorn::run(command_line, vorn::platform::process_environment()) & 0xFF;
+    } catch (const std::bad_alloc&) {
+        std::fputs("vornc: out of memory\n", stderr);
+        return 255;
+    }
 }

@@ -34,7 +34,7 @@ protected:
                         {"hll\\system.lib", dir.path() / "hll/system.lib"}};
         using K = vorn::SymbolKind;
         result.symbols = {
-            {K::define, "SPEED", {0, 1, 8, 13}, {0, 1, 0, 17}, "400", -1},
+            {K::define, "speed", {0, 1, 8, 13}, {0, 1, 0, 17}, "400", -1},
             {K::include, "axes.inc", {0, 2, 10, 18}, {0, 2, 0, 19}, "", 1},
             {K::motion_program, "main", {0, 3, 0, 4}, {0, 3, 0, 5}, "", -1},
             {K::subroutine, "home", {0, 8, 0, 4}, {0, 8, 0, 5}, "", -1},

@@ -99,6 +99,28 @@ TEST(Diagnostics, IncludeFileOpenedAloneIsCheckedThroughTheProgramBesideIt) {
     EXPECT_EQ(lists[0].size(), 1u);
 }
 
+TEST(Diagnostics, IncludeFileIsCheckedThroughTheOpenProgramThatIncludesIt) {
+    TempDir dir;
+    const auto program = dir.path() / "prog.hll";
+    const auto include = dir.path() / "axes.inc";
+    FakeCheck check;
+    check.whole_program_message = true;
+    Session session(check);
+    session.initialize().open(include, "bad\n");
+    sync(session, include);
+    session.open(program, "main:\n#include \"axes.inc\"\nend\nplc_program:\nend\n");
+    sync(session, include);
+    session.run();
+
+    // Alone, the fragment lacks a PLC program; through the program it does not.
+    const auto lists = session.published(include);
+    ASSERT_EQ(lists.size(), 2u);
+    EXPECT_EQ(lists[0].size(), 2u);
+    ASSERT_EQ(lists[1].size(), 1u);
+    EXPECT_EQ(lists[1][0]["message"], "Syntax error");
+    EXPECT_EQ(check.calls->back().command_line, "prog.hll");
+}
+
 TEST(Diagnostics, IncludeFileChangedOnDiskChecksTheProgramAgain) {
     TempDir dir;
     const auto program = dir.path() / "prog.hll";

@@ -44,6 +44,8 @@ CheckResult FakeCheck::operator()(std::string_view command_line, const platform:
             }
         }
     }
+    if (whole_program_message && read_through(overlay, result.files[0].path).find("plc_program:") == std::string::npos)
+        result.diagnostics.push_back({Severity::error, 53, "Missing PLC program", {0, 0, 0, 0}, {}});
     return result;
 }
 

@@ -28,6 +28,9 @@ struct FakeCheck {
         SourceOverlay overlay;
     };
     std::shared_ptr<std::vector<Call>> calls = std::make_shared<std::vector<Call>>();
+    // Also report "Missing PLC program" on a program without "plc_program:", as a
+    // message about the whole program.
+    bool whole_program_message = false;
 
     CheckResult operator()(std::string_view command_line, const platform::Environment& environment,
                            const SourceOverlay& overlay) const;

@@ -30,7 +30,10 @@ constexpr const char* usage_text =
     "terminal; off: never).\n"
     "\n"
     "Exit status: 0 when the run completed or ended early in an orderly way (the\n"
-    "files tell the result), 255 when it was aborted.\n"
+    "files tell the result), 255 when it was aborted: more than 1000 errors or\n"
+    "warnings, a fatal error, an output that could not be written (full disk, I/O\n"
+    "error, file size limit, a log or status file that cannot be created), memory\n"
+    "that ran out, or a malformed SOURCE_DATE_EPOCH. Standard error says why.\n"
     "See vornc(1).\n";
 
 std::string version_text() {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <new>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -64,9 +66,9 @@ public:
 
     int execute(std::string_view command_line) {
         for (const char* name : {error_status_name, warning_status_name, ok_status_name}) directory_.remove(name);
-        if (!directory_.write(log_name, "")) {
-            std::fprintf(stderr, "vornc: cannot create the log file %s in %s\n", log_name,
-                         environment_.working_directory.c_str());
+        if (auto error = directory_.write(log_name, "")) {
+            complain(format("vornc: cannot create the log file %s in %s: %s\n", log_name,
+                            environment_.working_directory.c_str(), error.message().c_str()));
             return -1;
         }
         log_ += "\n Brenmoor, Inc.";
@@ -75,13 +77,14 @@ public:
         log_ += "----------------------------------\n\n";
         try {
             compile(split_command_line(command_line));
-            return 0;
         } catch (const EarlyEnd& end) {
-            if (collector_) collector_->report_stop(end.log_text());
-            log_ += end.log_text();
-            finish(end.ending());
-            return end.exit_status();
+            end_early(end);
+        } catch (const std::bad_alloc&) {
+            prepared_.reset();  // the largest text a run holds, so that the rest can still be written
+            end_early(EarlyEnd::out_of_memory());
         }
+        finish();
+        return exit_status_;
     }
 
 private:
@@ -110,7 +113,7 @@ private:
         run_pass_2(context, program);
         context.diagnostics.check_program_end(context.records.end_counts());
         context.diagnostics.write_summary();
-        finish(context.diagnostics.summary_ending());
+        ending_ = context.diagnostics.summary_ending();
     }
 
     // "/turbo" in any case switches TURBO mode on; any other switch is ignored with a warning.
@@ -122,7 +125,8 @@ private:
         } else {
             std::string warning = format("Invalid input flag '%s' ignored", lowered.c_str());
             log_ += " WARNING: " + warning + "\n\n";
-            directory_.write(warning_status_name, "");
+            if (auto error = directory_.write(warning_status_name, ""))
+                throw EarlyEnd::write_failure(warning_status_name, error);
             if (collector_) collector_->report_program(Severity::warning, 0, warning, ProgramPlace::none);
         }
     }
@@ -145,25 +149,27 @@ private:
     }
 
     void open_listing() {
-        listing_file_ = directory_.create(names_->listing);
+        std::error_code error;
+        listing_file_ = directory_.create(names_->listing, error);
         if (!listing_file_)
             throw EarlyEnd::fatal_stop(format("\n ERROR: Cannot open %s as listing file!\n\n", names_->listing.c_str()));
         listing_.write_to(&*listing_file_);
     }
 
     void open_download() {
-        download_file_ = directory_.create(names_->download);
+        std::error_code error;
+        download_file_ = directory_.create(names_->download, error);
         if (!download_file_)
             throw EarlyEnd::fatal_stop(format("\n ERROR: Cannot open %s as download file!\n\n", names_->download.c_str()));
         download_.write_to(&*download_file_);
     }
 
-    // Before pass 2 the listing and the download file start again empty; a failure
-    // here ends the run without status files.
+    // Before pass 2 the listing and the download file start again empty; a file
+    // that cannot be opened again ends the run without status files.
     void reopen_outputs(Context& context, const std::string& program) {
+        if (auto failure = close_output(listing_, listing_file_)) throw *failure;
+        if (auto failure = close_output(download_, download_file_)) throw *failure;
         try {
-            close_listing();
-            close_download();
             open_listing();
             open_download();
         } catch (const EarlyEnd& end) {
@@ -210,37 +216,94 @@ private:
         emit_instruction(plc_entry, listing_, download_);
 
         run_statement_loop(context);
+        // Every instruction reaches the file under the zero header before the
+        // final header replaces it, so a failing write never leaves the final
+        // count and checksum over a cut stream.
+        download_.flush();
+        download_header_final_ = true;
         download_.rewrite_header(download_.instruction_counter);
+    }
+
+    // Takes in how the run ends early: its message, its status files and exit
+    // status, added to what an earlier end left. Of the writes that fail, the
+    // first is reported; the run is aborted already when more follow.
+    void end_early(const EarlyEnd& end) {
+        const bool write_failure = !end.failed_file().empty();
+        if (write_failure && names_ && end.failed_file() == names_->download && download_header_final_)
+            remove_download_ = true;
+        if (write_failure && write_failed_) return;
+        write_failed_ = write_failed_ || write_failure;
+        if (!end.complaint().empty())
+            complain(end.complaint());
+        else if (collector_)
+            collector_->report_stop(end.log_text());
+        log_ += end.log_text();
+        ending_.error_status |= end.ending().error_status;
+        ending_.warning_status |= end.ending().warning_status;
+        ending_.ok_status |= end.ending().ok_status;
+        ending_.delete_temporary_files |= end.ending().delete_temporary_files;
+        if (end.exit_status() != 0) exit_status_ = end.exit_status();
+    }
+
+    void check_write(std::string_view name, std::error_code error) {
+        if (error) end_early(EarlyEnd::write_failure(name, error));
     }
 
     // Closes every output: writes what is open, removes the temporaries when the
     // run reached its summary (otherwise the temporary source file keeps the
-    // prepared program once there is one), and leaves the status files.
-    void finish(const Ending& ending) {
-        close_listing();
-        close_download();
-        directory_.write(log_name, log_);
-        if (ending.delete_temporary_files && names_) {
+    // prepared program once there is one), writes the log and leaves the status
+    // files, last, so that they are there only once everything else is.
+    void finish() {
+        if (auto failure = close_output(listing_, listing_file_)) end_early(*failure);
+        if (auto failure = close_output(download_, download_file_)) end_early(*failure);
+        if (remove_download_) directory_.remove(names_->download);
+        if (names_ && prepared_ && !ending_.delete_temporary_files)
+            check_write(names_->temporary, directory_.write(names_->temporary, *prepared_));
+        if (names_ && ending_.delete_temporary_files) {
             directory_.remove(names_->temporary);
             directory_.remove(names_->reserved);
-        } else if (prepared_) {
-            directory_.write(names_->temporary, *prepared_);
         }
-        if (ending.error_status) directory_.write(error_status_name, "");
-        if (ending.warning_status) directory_.write(warning_status_name, "");
-        if (ending.ok_status) directory_.write(ok_status_name, "");
+        check_write(log_name, directory_.write(log_name, log_));
+        leave_status_files();
     }
 
-    void close_listing() {
-        listing_.flush();
-        listing_.write_to(nullptr);
-        listing_file_.reset();
+    // A status file that cannot be created aborts the run, which may then want
+    // status files it did not want before; the log is written again to hold the message.
+    void leave_status_files() {
+        const bool aborted_before = write_failed_;
+        create_status_files();
+        if (write_failed_ && !aborted_before) {
+            (void)directory_.write(log_name, log_);
+            create_status_files();
+        }
     }
 
-    void close_download() {
-        download_.flush();
-        download_.write_to(nullptr);
-        download_file_.reset();
+    void create_status_files() {
+        if (ending_.error_status) check_write(error_status_name, directory_.write(error_status_name, ""));
+        if (ending_.warning_status) check_write(warning_status_name, directory_.write(warning_status_name, ""));
+        if (ending_.ok_status) check_write(ok_status_name, directory_.write(ok_status_name, ""));
+    }
+
+    // Writes what the output holds and closes its file; the failure, if any.
+    template <class Output>
+    static std::optional<EarlyEnd> close_output(Output& output, std::optional<platform::OutputFile>& file) {
+        std::optional<EarlyEnd> failure;
+        try {
+            output.flush();
+        } catch (const EarlyEnd& end) {
+            failure = end;
+        }
+        output.write_to(nullptr);
+        if (file) {
+            const std::error_code error = file->close();
+            if (error && !failure) failure = EarlyEnd::write_failure(file->name(), error);
+            file.reset();
+        }
+        return failure;
+    }
+
+    void complain(std::string_view text) {
+        if (environment_.standard_error) *environment_.standard_error << text << std::flush;
     }
 
     const platform::Environment& environment_;
@@ -255,6 +318,11 @@ private:
     std::optional<platform::OutputFile> listing_file_;   // while the listing is open
     std::optional<platform::OutputFile> download_file_;  // while the download file is open
     std::optional<Context> context_;                     // once the text passes are through
+    Ending ending_;                      // what the run leaves behind, as far as it is decided
+    int exit_status_ = 0;
+    bool write_failed_ = false;          // a write failed and aborted the run
+    bool download_header_final_ = false; // the final header has been handed to the download file
+    bool remove_download_ = false;       // its header may claim more than the file holds
 };
 
 }  // namespace
@@ -267,7 +335,7 @@ int run_in(std::string_view command_line, const platform::Environment& environme
 }
 
 int run(std::string_view command_line, const platform::Environment& environment, Strategy strategy) {
-    const platform::Directory directory(environment.working_directory);
+    const platform::Directory directory(environment.working_directory, environment.write_fault);
     if (!environment.terminal_diagnostics) return run_in(command_line, environment, directory, nullptr, strategy);
     ReportCollector collector;
     const int status = run_in(command_line, environment, directory, &collector, strategy);

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <system_error>
 
 namespace vorn {
 
@@ -26,14 +28,35 @@ public:
         return EarlyEnd(0, std::move(log_text), Ending{.error_status = true, .ok_status = true});
     }
 
+    // An output that cannot be written completely (full disk, I/O error, file
+    // size limit, a status file that cannot be created): the run is aborted like
+    // one with too many errors, exit status -1, VORNCERR.TMP and VORNCOK.TMP, and
+    // the message names the file and the system's reason, in the log after
+    // `log_before` (what the run was ending with when the write failed) and on
+    // standard error.
+    static EarlyEnd write_failure(std::string_view file, std::error_code error, std::string log_before = "");
+
+    // Memory ran out: aborted the same way, with a message to say so.
+    static EarlyEnd out_of_memory();
+
+    // What an aborted run that failed to write or ran out of memory leaves.
+    static constexpr Ending abort_ending{.error_status = true, .ok_status = true, .delete_temporary_files = true};
+
     int exit_status() const { return exit_status_; }
     const std::string& log_text() const { return log_text_; }
     const Ending& ending() const { return ending_; }
+    // The message for standard error, which is shown whatever else the terminal
+    // shows; empty when the end has none.
+    const std::string& complaint() const { return complaint_; }
+    // The output that could not be written; empty when the end is of another kind.
+    const std::string& failed_file() const { return failed_file_; }
 
 private:
     int exit_status_;
     std::string log_text_;
     Ending ending_;
+    std::string complaint_;
+    std::string failed_file_;
 };
 
 }  // namespace vorn

@@ -1,11 +1,14 @@
 // The bytes of an output file as they grow: held in memory, and, once the output
-// has a file, written to it in large pieces whenever a piece is complete.
+// has a file, written to it in large pieces whenever a piece is complete. A write
+// that fails ends the run (EarlyEnd::write_failure); the output writes nothing
+// more after it, so the file keeps what reached it, no piece twice.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "output/early_end.h"
 #include "platform/files.h"
 
 namespace vorn {
@@ -18,7 +21,10 @@ public:
     // (null: all of them stay in memory). The file must outlive the use of it.
     void write_to(platform::OutputFile* file) {
         file_ = file;
-        if (file_) held_.reserve(piece_size + piece_size / 4);
+        if (file_) {
+            failed_ = false;
+            held_.reserve(piece_size + piece_size / 4);
+        }
     }
 
     // The held bytes, to append to; a complete piece is written out first.
@@ -29,8 +35,8 @@ public:
 
     // Writes the held bytes to the file, if there is one.
     void flush() {
-        if (!file_) return;
-        file_->append(held_);
+        if (!file_ || failed_ || held_.empty()) return;
+        check(file_->append(held_));
         written_ += held_.size();
         held_.clear();
     }
@@ -40,7 +46,7 @@ public:
     // since a piece is far longer than anything replaced).
     void replace(size_t offset, std::string_view bytes) {
         if (offset < written_) {
-            if (file_) file_->overwrite(offset, bytes);
+            if (file_ && !failed_) check(file_->overwrite(offset, bytes));
             return;
         }
         const size_t at = offset - written_;
@@ -58,9 +64,16 @@ public:
     const std::string& held() const { return held_; }
 
 private:
+    void check(std::error_code error) {
+        if (!error) return;
+        failed_ = true;
+        throw EarlyEnd::write_failure(file_->name(), error);
+    }
+
     std::string held_;
     platform::OutputFile* file_ = nullptr;
     size_t written_ = 0;  // bytes already in the file
+    bool failed_ = false;  // a write to the file failed
 };
 
 }  // namespace vorn

@@ -9,11 +9,15 @@
 
 namespace vorn::platform {
 
-Environment process_environment() {
-    VariableLookup lookup = [](const std::string& name) -> std::optional<std::string> {
+VariableLookup process_variables() {
+    return [](const std::string& name) -> std::optional<std::string> {
         if (const char* value = std::getenv(name.c_str())) return std::string(value);
         return std::nullopt;
     };
+}
+
+Environment process_environment() {
+    const VariableLookup lookup = process_variables();
     std::error_code ec;
     Environment environment;
     environment.working_directory = std::filesystem::current_path(ec);

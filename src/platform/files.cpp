@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <system_error>
 
@@ -40,9 +41,16 @@ std::string portable_name(std::string_view name) {
     return portable;
 }
 
+std::error_code injected(WriteFault* fault, std::string_view name) {
+    return fault ? fault->step(name) : std::error_code{};
+}
+
+// The error the last failing call of the C library left; EIO when it left none.
+std::error_code last_error() { return std::error_code(errno ? errno : EIO, std::generic_category()); }
+
 }  // namespace
 
-Directory::Directory(fs::path root) : root_(std::move(root)) {}
+Directory::Directory(fs::path root, WriteFault* fault) : root_(std::move(root)), fault_(fault) {}
 
 Directory Directory::read_only(fs::path root, const SourceOverlay& overlay) {
     Directory directory(std::move(root));
@@ -123,30 +131,59 @@ fs::path Directory::resolved_path(std::string_view name) const {
     return find(name).value_or(path_of(name)).lexically_normal();
 }
 
-bool OutputFile::append(std::string_view bytes) {
-    if (!file_) return true;
-    return std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) == bytes.size();
+std::error_code WriteFault::step(std::string_view name) {
+    if (name != file) return {};
+    return ++steps == failing_step ? std::make_error_code(error) : std::error_code{};
 }
 
-bool OutputFile::overwrite(std::size_t offset, std::string_view bytes) {
+std::error_code OutputFile::append(std::string_view bytes) {
+    if (!file_) return {};
+    if (auto error = injected(fault_, name_)) return error;
+    errno = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size()) return last_error();
+    return {};
+}
+
+std::error_code OutputFile::overwrite(std::size_t offset, std::string_view bytes) {
     std::FILE* file = file_.get();
-    if (!file) return true;
-    const bool written = std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0 &&
-                         std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fseek(file, 0, SEEK_END) == 0 && written;
+    if (!file) return {};
+    if (auto error = injected(fault_, name_)) return error;
+    errno = 0;
+    if (std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0 ||
+        std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || std::fseek(file, 0, SEEK_END) != 0)
+        return last_error();
+    return {};
 }
 
-std::optional<OutputFile> Directory::create(std::string_view name) const {
-    if (name.empty()) return std::nullopt;
-    if (writes_discarded_) return OutputFile(nullptr);
+std::error_code OutputFile::close() {
+    if (!file_) return {};
+    auto error = injected(fault_, name_);
+    errno = 0;
+    if (std::fclose(file_.release()) != 0 && !error) error = last_error();
+    return error;
+}
+
+std::optional<OutputFile> Directory::create(std::string_view name, std::error_code& error) const {
+    error = name.empty() ? std::make_error_code(std::errc::no_such_file_or_directory) : std::error_code{};
+    if (error) return std::nullopt;
+    if (writes_discarded_) return OutputFile(nullptr, std::string(name), nullptr);
+    errno = 0;
     std::FILE* file = std::fopen(path_of(name).c_str(), "wb");
-    if (!file) return std::nullopt;
-    return OutputFile(file);
+    if (!file) {
+        error = last_error();
+        return std::nullopt;
+    }
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    return OutputFile(file, std::string(name), fault_);
 }
 
-bool Directory::write(std::string_view name, std::string_view bytes) const {
-    std::optional<OutputFile> file = create(name);
-    return file && file->append(bytes);
+std::error_code Directory::write(std::string_view name, std::string_view bytes) const {
+    std::error_code error;
+    std::optional<OutputFile> file = create(name, error);
+    if (!file) return error;
+    if (!bytes.empty()) error = file->append(bytes);
+    const std::error_code closing = file->close();
+    return error ? error : closing;
 }
 
 void Directory::remove(std::string_view name) const {

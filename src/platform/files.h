@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace vorn::platform {
 
@@ -19,23 +20,50 @@ struct FileCloser {
 // relative to the directory); a text here shadows the file on disk.
 using SourceOverlay = std::map<std::filesystem::path, std::string>;
 
-// A file written front to back in pieces; closed when the object goes. One
-// made by a directory whose writes are discarded takes every byte and keeps none.
+// A step on an output file that is made to fail as a full disk or a failing
+// device would, so that tests reach every failure path without one. The steps
+// on the file of that name are counted across the run: each write and each
+// closing, whichever file object takes them.
+struct WriteFault {
+    std::string file;         // the name as the run gives it, e.g. "prog.LOD"
+    int failing_step = 0;     // 1 = the first step; 0 = none fails, the steps are only counted
+    std::errc error = std::errc::no_space_on_device;
+    int steps = 0;            // steps taken on the file so far
+
+    // Counts one step on `name`; the error when it is the one that fails.
+    std::error_code step(std::string_view name);
+};
+
+// A file written front to back in pieces, unbuffered: every write reaches the
+// system at once, so its result is the write's own. Every step reports what
+// went wrong, if anything; a file not closed explicitly is closed when the
+// object goes, without a word (a run that drops a file that way is ending
+// anyway). One made by a directory whose writes are discarded takes every byte
+// and keeps none.
 class OutputFile {
 public:
-    bool append(std::string_view bytes);
+    [[nodiscard]] std::error_code append(std::string_view bytes);
     // Writes the bytes over what the file holds from `offset` on; appending goes on at the end.
-    bool overwrite(std::size_t offset, std::string_view bytes);
+    [[nodiscard]] std::error_code overwrite(std::size_t offset, std::string_view bytes);
+    // Closes the file; what the system reports on closing it is the last word on its contents.
+    [[nodiscard]] std::error_code close();
+
+    // The name the file was created under.
+    const std::string& name() const { return name_; }
 
 private:
     friend class Directory;
-    explicit OutputFile(std::FILE* file) : file_(file) {}
+    OutputFile(std::FILE* file, std::string name, WriteFault* fault)
+        : file_(file), name_(std::move(name)), fault_(fault) {}
     std::unique_ptr<std::FILE, FileCloser> file_;
+    std::string name_;
+    WriteFault* fault_;
 };
 
 class Directory {
 public:
-    explicit Directory(std::filesystem::path root);
+    // `fault`, for tests: a step on an output file that fails.
+    explicit Directory(std::filesystem::path root, WriteFault* fault = nullptr);
 
     // A directory read through an overlay (texts that shadow files), whose
     // writes all succeed and go nowhere: nothing on disk changes through it.
@@ -58,12 +86,13 @@ public:
     // below it. The name with "/" separators when there is no such file.
     std::string display_name(std::string_view name) const;
 
-    // Creates (or truncates) the file under exactly this name and writes the bytes.
-    bool write(std::string_view name, std::string_view bytes) const;
+    // Creates (or truncates) the file under exactly this name, writes the bytes
+    // and closes it; what went wrong, if anything.
+    [[nodiscard]] std::error_code write(std::string_view name, std::string_view bytes) const;
 
     // Creates (or truncates) the file under exactly this name, to be written in
-    // pieces. Nothing when it cannot be created.
-    std::optional<OutputFile> create(std::string_view name) const;
+    // pieces. Nothing when it cannot be created, and `error` says why.
+    std::optional<OutputFile> create(std::string_view name, std::error_code& error) const;
 
     // Deletes the file; a missing file is no error.
     void remove(std::string_view name) const;
@@ -78,6 +107,7 @@ private:
     std::optional<std::filesystem::path> find(std::string_view name) const;
     const std::string* overlaid(const std::filesystem::path& path) const;
     std::filesystem::path root_;
+    WriteFault* fault_ = nullptr;
     std::map<std::filesystem::path, const std::string*> overlay_;  // by absolute, normal path
     bool writes_discarded_ = false;
 };

@@ -4,15 +4,17 @@
 
 namespace vorn::prep {
 
-// The run is ending anyway: a file that cannot be written or deleted here
-// changes nothing about the message.
+// A file that cannot be written completely turns the stop into an abort that
+// reports it after the stop's own message.
 void FatalStop::leaving(std::string log_text, std::string_view temporary,
                         std::optional<std::string_view> scratch) const {
-    directory_.write(temporary_name_, temporary);
-    if (scratch)
-        directory_.write(scratch_name_, *scratch);
-    else
+    if (auto error = directory_.write(temporary_name_, temporary))
+        throw EarlyEnd::write_failure(temporary_name_, error, std::move(log_text));
+    if (!scratch) {
         directory_.remove(scratch_name_);
+    } else if (auto error = directory_.write(scratch_name_, *scratch)) {
+        throw EarlyEnd::write_failure(scratch_name_, error, std::move(log_text));
+    }
     throw EarlyEnd::fatal_stop(std::move(log_text));
 }
 

@@ -1,5 +1,8 @@
 #include "prep/prep.h"
 
+#include <optional>
+#include <system_error>
+
 #include "output/early_end.h"
 #include "prep/defines.h"
 #include "prep/fatal_stop.h"
@@ -16,8 +19,10 @@ namespace vorn::prep {
 // does that), since a finished run deletes it.
 std::string prepare_source(std::string_view source_text, const PrepFiles& files,
                            const platform::Directory& directory, LineMap* lines, PrepRecord* record) {
-    if (!directory.write(files.temporary_name, ""))
-        throw EarlyEnd::fatal_stop("\n\n ERROR: Unable to create temporary file!\n\n");
+    std::error_code error;
+    std::optional<platform::OutputFile> temporary = directory.create(files.temporary_name, error);
+    if (!temporary) throw EarlyEnd::fatal_stop("\n\n ERROR: Unable to create temporary file!\n\n");
+    if ((error = temporary->close())) throw EarlyEnd::write_failure(files.temporary_name, error);
     const FatalStop stop(files.temporary_name, files.scratch_name, directory);
 
     std::string text = expand_includes(source_text, directory, stop, lines, record);

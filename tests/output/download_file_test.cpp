@@ -63,7 +63,8 @@ TEST(DownloadFile, WritesOnlyTheLowSixteenBitsOfAWord) {
 TEST(DownloadFile, WrittenAsItGrowsHoldsTheSameBytes) {
     testing::TempDir dir;
     const platform::Directory directory(dir.path());
-    std::optional<platform::OutputFile> file = directory.create("prog.LOD");
+    std::error_code error;
+    std::optional<platform::OutputFile> file = directory.create("prog.LOD", error);
     ASSERT_TRUE(file);
     DownloadFile streamed, held;
     streamed.write_to(&*file);
@@ -78,7 +79,7 @@ TEST(DownloadFile, WrittenAsItGrowsHoldsTheSameBytes) {
         download->rewrite_header(3000);
     }
     streamed.flush();
-    file.reset();
+    EXPECT_FALSE(file->close());
     EXPECT_EQ(held.bytes().size(), 50u + 3000u * 200u);
     EXPECT_EQ(dir.read("prog.LOD"), held.bytes());
     EXPECT_EQ(streamed.header_checksum(), held.checksum());

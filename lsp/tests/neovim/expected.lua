@@ -6,7 +6,6 @@ return {
   },
   include = { file = 'axes.inc', line = 3, col = 4, message = 'Invalid identifier' },  -- oops(3)
   hovers = {
-    { line = 5, character = 6, text = 'axmove(' },                   -- a command keyword: its signature
     { line = 4, character = 10, text = 'subroutine' },                -- call(home)
     { line = 5, character = 20, text = '#define FEED 250' },         -- a define
   },

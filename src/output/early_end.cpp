@@ -1,0 +1,20 @@
+#include "output/early_end.h"
+
+namespace vorn {
+
+EarlyEnd EarlyEnd::write_failure(std::string_view file, std::error_code error, std::string log_before) {
+    const std::string reason = error.message();
+    EarlyEnd end(-1, std::move(log_before), abort_ending);
+    end.log_text_ += "\n ERROR: Cannot write " + std::string(file) + ": " + reason + ". PROGRAM ABORTED.\n\n";
+    end.complaint_ = "vornc: cannot write " + std::string(file) + ": " + reason + "\n";
+    end.failed_file_ = file;
+    return end;
+}
+
+EarlyEnd EarlyEnd::out_of_memory() {
+    EarlyEnd end(-1, "\n ERROR: Out of memory. PROGRAM ABORTED.\n\n", abort_ending);
+    end.complaint_ = "vornc: out of memory\n";
+    return end;
+}
+
+}  // namespace vorn

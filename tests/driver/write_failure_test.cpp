@@ -1,0 +1,270 @@
+// Runs that cannot finish their files: every failing write, flush or close, and
+// memory that runs out, abort the run with exit status -1 (255), a message naming
+// the cause, the status files of an abort, and no download file that claims more
+// than it holds.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "driver/run.h"
+#include "support/temp_dir.h"
+
+namespace vorn {
+namespace {
+
+struct Outcome {
+    int exit_status = 0;
+    std::string complaint;  // standard error
+    std::string log;
+    std::string download;
+    bool download_exists = false;
+    bool ok_status = false, error_status = false, warning_status = false;
+};
+
+Outcome read_outcome(const testing::TempDir& dir, int exit_status, std::string complaint) {
+    return {.exit_status = exit_status,
+            .complaint = std::move(complaint),
+            .log = dir.read("WINDOWS.TXT"),
+            .download = dir.read("prog.LOD"),
+            .download_exists = dir.exists("prog.LOD"),
+            .ok_status = dir.exists("VORNCOK.TMP"),
+            .error_status = dir.exists("VORNCERR.TMP"),
+            .warning_status = dir.exists("VORNCWRN.TMP")};
+}
+
+Outcome compile_with_fault(const std::string& program, platform::WriteFault& fault,
+                           const std::map<std::string, std::string>& files = {}) {
+    testing::TempDir dir;
+    dir.write("prog.hll", program);
+    for (const auto& [name, text] : files) dir.write(name, text);
+    std::ostringstream complaint;
+    platform::Environment environment;
+    environment.working_directory = dir.path();
+    environment.standard_error = &complaint;
+    environment.write_fault = &fault;
+    std::time_t epoch = 0;
+    gmtime_r(&epoch, &environment.start_time);
+    const int status = run("prog", environment);
+    return read_outcome(dir, status, complaint.str());
+}
+
+uint32_t little_endian(const std::string& bytes, size_t at, int size) {
+    uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+// A download file claims no more than it holds: it has the zero header of an
+// aborted run, or its header's count and checksum are those of the instructions
+// that follow it, to the last byte. A file cut within its header claims nothing.
+::testing::AssertionResult claims_only_what_it_holds(const std::string& download) {
+    if (download.size() < 50) return ::testing::AssertionSuccess();
+    const uint32_t count = little_endian(download, 8, 4), checksum = little_endian(download, 12, 4);
+    if (count == 0 && checksum == 0) return ::testing::AssertionSuccess();
+    uint32_t instructions = 0, sum = 0;
+    size_t at = 50;
+    while (at + 2 <= download.size()) {
+        const size_t words = static_cast<unsigned char>(download[at + 1]);
+        sum += static_cast<unsigned char>(download[at]);
+        if (at + 2 + 2 * words > download.size()) break;
+        for (size_t w = 0; w < words; ++w) sum += little_endian(download, at + 2 + 2 * w, 2);
+        at += 2 + 2 * words;
+        ++instructions;
+    }
+    if (at == download.size() && instructions == count && sum == checksum) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the header claims " << count << " instructions and checksum " << checksum
+                                         << ", the file holds " << instructions << " of " << download.size()
+                                         << " bytes with checksum " << sum;
+}
+
+// Large enough for several pieces of the listing and of the download file; one
+// error and one warning, so that the run leaves all three status files.
+std::string large_program() {
+    std::string program = "plc_program:\nend\nmain:\n";
+    for (int i = 0; i < 16000; ++i) program += "axmove(1, 0.5, 1000, 2.5)\n";
+    return program + "run_m_program(main, main)\nfoo bar\nend\n";
+}
+
+struct FaultCase {
+    const char* file;
+    const char* program;  // "large", or "fatal stop": an include file that is missing
+};
+
+class WriteFaults : public ::testing::TestWithParam<FaultCase> {};
+
+// Each output in turn, its first, a middle and its last write or close failing.
+TEST_P(WriteFaults, AbortWithTheFileAndTheReason) {
+    const FaultCase& c = GetParam();
+    const std::string program =
+        std::string(c.program) == "large" ? large_program() : "main:\n#include \"absent.inc\"\nend\n";
+    platform::WriteFault counting{.file = c.file};
+    const Outcome normal = compile_with_fault(program, counting);
+    ASSERT_EQ(normal.exit_status, 0);
+    ASSERT_GT(counting.steps, 0) << "no write to " << c.file;
+    const bool log_at_start_up = std::string(c.file) == "WINDOWS.TXT";
+    for (int step : {1, (counting.steps + 1) / 2, counting.steps}) {
+        SCOPED_TRACE(std::string(c.file) + " failing at step " + std::to_string(step) + " of " +
+                     std::to_string(counting.steps));
+        platform::WriteFault fault{.file = c.file, .failing_step = step};
+        const Outcome failed = compile_with_fault(program, fault);
+        EXPECT_EQ(failed.exit_status, -1);
+        EXPECT_EQ(failed.complaint.find("vornc: "), 0u);
+        EXPECT_NE(failed.complaint.find(c.file), std::string::npos);
+        EXPECT_NE(failed.complaint.find("No space left on device"), std::string::npos);
+        EXPECT_TRUE(claims_only_what_it_holds(failed.download));
+        if (log_at_start_up && step == 1) {  // the log cannot be created: nothing else is written
+            EXPECT_FALSE(failed.ok_status);
+            continue;
+        }
+        if (std::string(c.file) != "WINDOWS.TXT") {
+            EXPECT_NE(failed.log.find("\n ERROR: Cannot write " + std::string(c.file) +
+                                      ": No space left on device. PROGRAM ABORTED.\n\n"),
+                      std::string::npos);
+        }
+        EXPECT_TRUE(failed.error_status);  // created, even where closing it is what failed
+        EXPECT_TRUE(failed.ok_status);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachOutput, WriteFaults,
+                         ::testing::Values(FaultCase{"prog.LOD", "large"}, FaultCase{"prog.LST", "large"},
+                                           FaultCase{"WINDOWS.TXT", "large"}, FaultCase{"prog.TMP", "large"},
+                                           FaultCase{"prog.TMP", "fatal stop"}, FaultCase{"VORNCOK.TMP", "large"},
+                                           FaultCase{"VORNCERR.TMP", "large"},
+                                           FaultCase{"VORNCWRN.TMP", "large"}),
+                         [](const auto& info) {
+                             std::string name = std::string(info.param.file) + "_" + info.param.program;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name;
+                         });
+
+// The final header is written last; when that write fails, the file would claim
+// the whole program over what may be a cut stream, so it is removed.
+TEST(WriteFailure, AFailingFinalHeaderRemovesTheDownloadFile) {
+    platform::WriteFault counting{.file = "prog.LOD"};
+    compile_with_fault(large_program(), counting);
+    platform::WriteFault fault{.file = "prog.LOD", .failing_step = counting.steps - 1};  // the header, before closing
+    const Outcome failed = compile_with_fault(large_program(), fault);
+    EXPECT_EQ(failed.exit_status, -1);
+    EXPECT_FALSE(failed.download_exists);
+}
+
+TEST(WriteFailure, AStatusFileThatCannotBeCreatedAbortsTheRun) {
+    testing::TempDir dir;
+    dir.write("prog.hll", "plc_program:\nend\n");
+    dir.write("VORNCOK.TMP/blocker", "");  // a directory where the status file should be
+    std::ostringstream complaint;
+    platform::Environment environment;
+    environment.working_directory = dir.path();
+    environment.standard_error = &complaint;
+    const int status = run("prog", environment);
+    const Outcome outcome = read_outcome(dir, status, complaint.str());
+    EXPECT_EQ(outcome.exit_status, -1);
+    EXPECT_NE(outcome.log.find("\n ERROR: Cannot write VORNCOK.TMP: Is a directory. PROGRAM ABORTED.\n"),
+              std::string::npos);
+    EXPECT_EQ(outcome.complaint, "vornc: cannot write VORNCOK.TMP: Is a directory\n");
+    EXPECT_TRUE(outcome.error_status);
+    EXPECT_TRUE(claims_only_what_it_holds(outcome.download));
+}
+
+struct Limit {
+    int resource;  // RLIMIT_FSIZE, RLIMIT_AS
+    rlim_t value;
+};
+
+// The compiler as a child process in `dir`, under a limit when one is given; its
+// standard error lands in the file "stderr".
+int run_vornc_in(const testing::TempDir& dir, std::optional<Limit> limit = std::nullopt,
+                 const char* source_date_epoch = "0") {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (chdir(dir.path().c_str()) != 0) _exit(120);
+        const int err = open("stderr", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (err < 0 || dup2(err, STDERR_FILENO) < 0) _exit(121);
+        if (limit) {
+            const rlimit value{limit->value, limit->value};
+            if (setrlimit(limit->resource, &value) != 0) _exit(122);
+        }
+        setenv("SOURCE_DATE_EPOCH", source_date_epoch, 1);
+        setenv("VORNC_DIAGNOSTICS", "off", 1);
+        execl(VORNC_EXECUTABLE, "vornc", "prog", static_cast<char*>(nullptr));
+        _exit(123);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+}
+
+TEST(WriteFailure, ADownloadFileLinkedToAFullDeviceAbortsTheRun) {
+    testing::TempDir dir;
+    dir.write("prog.hll", large_program());
+    std::filesystem::create_symlink("/dev/full", dir.path() / "prog.LOD");
+    EXPECT_EQ(run_vornc_in(dir), 255);
+    EXPECT_EQ(dir.read("stderr"), "vornc: cannot write prog.LOD: No space left on device\n");
+    EXPECT_NE(dir.read("WINDOWS.TXT").find(" ERROR: Cannot write prog.LOD: No space left on device."),
+              std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "prog.LOD"));  // written through the link, kept
+    EXPECT_TRUE(dir.exists("VORNCERR.TMP"));
+    EXPECT_TRUE(dir.exists("VORNCOK.TMP"));
+}
+
+// The limit is met by the first piece of the listing; the signal the system
+// sends for it would kill the run, which ignores it and aborts in order instead.
+TEST(WriteFailure, AFileSizeLimitAbortsTheRun) {
+    testing::TempDir dir;
+    dir.write("prog.hll", large_program());
+    EXPECT_EQ(run_vornc_in(dir, Limit{RLIMIT_FSIZE, 100000}), 255);
+    EXPECT_EQ(dir.read("stderr"), "vornc: cannot write prog.LST: File too large\n");
+    EXPECT_NE(dir.read("WINDOWS.TXT").find(" ERROR: Cannot write prog.LST: File too large."), std::string::npos);
+    EXPECT_TRUE(claims_only_what_it_holds(dir.read("prog.LOD")));
+    EXPECT_TRUE(dir.exists("VORNCERR.TMP"));
+    EXPECT_TRUE(dir.exists("VORNCOK.TMP"));
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#elif defined(__has_feature)
+constexpr bool sanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool sanitized = false;
+#endif
+
+// A program of 23 MB needs more than 100 MB of address space: the allocation
+// that fails aborts the run in order.
+TEST(WriteFailure, MemoryThatRunsOutAbortsTheRunInOrder) {
+    if (sanitized) GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
+    testing::TempDir dir;
+    std::string program = "plc_program:\nend\nmain:\n";
+    for (int i = 0; i < 1000000; ++i) program += "var1 = var2 * 3 + var4\n";
+    dir.write("prog.hll", program + "end\n");
+    EXPECT_EQ(run_vornc_in(dir, Limit{RLIMIT_AS, 100 << 20}), 255);
+    EXPECT_EQ(dir.read("stderr"), "vornc: out of memory\n");
+    EXPECT_NE(dir.read("WINDOWS.TXT").find("\n ERROR: Out of memory. PROGRAM ABORTED.\n"), std::string::npos);
+    EXPECT_TRUE(claims_only_what_it_holds(dir.read("prog.LOD")));
+    EXPECT_TRUE(dir.exists("VORNCERR.TMP"));
+    EXPECT_TRUE(dir.exists("VORNCOK.TMP"));
+}
+
+// A date beyond what the listing can show is refused before anything is written.
+TEST(WriteFailure, AMalformedSourceDateEpochEndsTheRunBeforeItWritesAFile) {
+    testing::TempDir dir;
+    dir.write("prog.hll", "plc_program:\nend\n");
+    EXPECT_EQ(run_vornc_in(dir, std::nullopt, "67768036191676799"), 255);
+    EXPECT_NE(dir.read("stderr").find("SOURCE_DATE_EPOCH"), std::string::npos);
+    EXPECT_FALSE(dir.exists("WINDOWS.TXT"));
+    EXPECT_FALSE(dir.exists("prog.LOD"));
+}
+
+}  // namespace
+}  // namespace vorn

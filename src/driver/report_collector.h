@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "compile/records.h"
 #include "driver/check.h"
 #include "lex/scanner.h"
 #include "output/line_map.h"

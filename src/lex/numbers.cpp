@@ -3,6 +3,7 @@
 
 #include "lex/char_classes.h"
 #include "lex/scanner.h"
+#include "output/diagnostics.h"
 
 namespace vorn {
 namespace {

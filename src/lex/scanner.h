@@ -5,28 +5,22 @@
 
 #include <array>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "lex/token_kinds.h"
-#include "output/diagnostics.h"
-#include "output/listing.h"
+#include "output/messages.h"
+#include "output/source_position.h"
 
 namespace vorn {
 
-// A program label as pass 1 recorded it; the scanner matches label references against these.
-struct ProgramLabel {
-    std::string name;  // lower case
-    int32_t instruction_index = 0;
-    int32_t source_line = 0;
-    bool contains_ret = false;
-};
+class Diagnostics;
+class Listing;
 
 // A word read as a reference to a program label: where it stands in its line.
 struct LabelUse {
-    int32_t label = 0;        // index into the known labels
+    int32_t label = 0;        // its place in label_names
     int32_t line_number = 0;  // in the prepared program
     int32_t begin = 0;        // byte range in that line
     int32_t end = 0;
@@ -121,9 +115,9 @@ public:
     double value = 0;           // value of the last NUMBER token
     bool hex = false;           // the last NUMBER was written in hexadecimal
     bool label_reference_mode = false;
-    std::span<const ProgramLabel> known_labels;  // labels found by pass 1
-    const ProgramLabel* found_label = nullptr;   // the label a LABEL_REF names
-    std::vector<LabelUse>* label_uses = nullptr; // gets every label reference read, when someone keeps them
+    std::vector<std::string> label_names;  // lower case: the program labels pass 1 found, in table order
+    int32_t found_label = -1;              // the label a LABEL_REF names: its place in label_names
+    std::vector<LabelUse>* label_uses = nullptr;  // gets every label reference read, when someone keeps them
     int32_t source_line_number = 0;
     bool echo = true;  // each line read is echoed into the listing
 

@@ -47,7 +47,7 @@ void compile_delay(Context& context, int) {
 void compile_wait_until(Context& context, int) {
     const SourcePlace keyword = token_place(context.scanner);
     if (!compile_conditional_instruction(context)) return;
-    const int32_t next_index = context.download.instruction_counter + 1;
+    const int32_t next_index = context.instruction_counter + 1;
     if (!reference_fits_word(next_index)) {
         report_error_at(context, Message::NUMBER_OUT_OF_RANGE, keyword);
         return;

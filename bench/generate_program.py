@@ -16,6 +16,10 @@ import sys
 MAX_BLOCKS = 1000      # IFs and WHILEs each
 ROUTINES = 80          # program labels besides the PLC program and the include file's (at most 99 in all)
 SUBROUTINE_LINES = 30  # statement lines of a subroutine
+# wait_until carries the index of the next instruction in one 16-bit word: it
+# stands only within the lines that surely stay below index 65535 (a line gives
+# at most 3 instructions); further on a delay takes its place.
+WAIT_UNTIL_LINES = 20000
 DEFINES = [("FEED", "250"), ("RAPID", "900"), ("ACCEL", "0.5"), ("HOME_OFFSET", "1000"),
            ("PART_COUNT", "24"), ("DWELL", "50"), ("STEP", "4000"), ("LIMIT", "100000")]
 
@@ -78,7 +82,11 @@ class Writer:
         elif r < 0.77:
             text = f"gear(1, 2, {self.rng.choice(['0.5', '1', '2.25'])})"
         elif r < 0.80:
-            text = f"wait_until (pos{self.rng.randint(1, 8)} > {self.rng.randint(0, 60000)})"
+            axis, position = self.rng.randint(1, 8), self.rng.randint(0, 60000)
+            if len(self.out) < WAIT_UNTIL_LINES:
+                text = f"wait_until (pos{axis} > {position})"
+            else:
+                text = f"delay({position // 1000})"
         elif r < 0.84:
             text = f"delay({self.rng.choice(['DWELL', '10', '250', v()])})"
         elif r < 0.88:

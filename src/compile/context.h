@@ -31,7 +31,10 @@ struct Context {
     Pass pass = Pass::one;
     Instruction instruction;
     Listing& listing;
-    DownloadFile& download;  // holds the instruction counter
+    DownloadFile& download;
+    // Instructions counted so far, the PLC entry instruction included: while a
+    // statement compiler runs, the index its instruction will get.
+    int32_t instruction_counter = 1;
     Diagnostics diagnostics;
     Scanner scanner;
     bool plc_section = false;  // inside the PLC program (pass 2)

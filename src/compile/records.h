@@ -8,10 +8,17 @@
 
 #include "compile/reusable_statements.h"
 #include "compile/structure_records.h"
-#include "lex/scanner.h"
-#include "output/diagnostics.h"
+#include "compile/program_end.h"
 
 namespace vorn {
+
+// A program label as pass 1 recorded it.
+struct ProgramLabel {
+    std::string name;  // lower case
+    int32_t instruction_index = 0;
+    int32_t source_line = 0;
+    bool contains_ret = false;
+};
 
 struct ProgramRecords {
     static constexpr size_t label_capacity = 99;     // program labels, plc_program: included
@@ -30,6 +37,12 @@ struct ProgramRecords {
         structure.open.clear();
         pass_2_labels.clear();
         reusable.rewind();
+    }
+    // The names of the program label table, in its order: what the scanner resolves label references against.
+    std::vector<std::string> label_names() const {
+        std::vector<std::string> names;
+        for (const ProgramLabel& label : labels) names.push_back(label.name);
+        return names;
     }
     ProgramEndCounts end_counts() const {
         ProgramEndCounts result = counts;

@@ -111,7 +111,7 @@ private:
             context.scanner.label_uses = &collector_->label_uses;
         }
         run_pass_2(context, program);
-        context.diagnostics.check_program_end(context.records.end_counts());
+        check_program_end(context.diagnostics, context.records.end_counts());
         context.diagnostics.write_summary();
         ending_ = context.diagnostics.summary_ending();
     }
@@ -188,7 +188,7 @@ private:
         if (strategy_.reuse_pass_1_instructions)
             context.records.reusable.reserve_for_lines(
                 static_cast<size_t>(std::count(program.begin(), program.end(), '\n')));
-        download_.instruction_counter = 1;
+        context.instruction_counter = 1;
         try {
             run_statement_loop(context);
         } catch (const EarlyEnd&) {
@@ -204,12 +204,12 @@ private:
         context.diagnostics.errors = context.diagnostics.warnings = 0;
         context.scanner.start(program);
         context.scanner.echo = true;
-        context.scanner.known_labels = context.records.labels;
+        context.scanner.label_names = context.records.label_names();
         listing_.restart();
         context.records.restart_counts();
         download_.restart();
 
-        download_.instruction_counter = 1;
+        context.instruction_counter = 1;
         Instruction plc_entry;
         plc_entry.start(hllcode::plc_entry);
         plc_entry.append(context.records.plc_start_index);
@@ -221,7 +221,7 @@ private:
         // count and checksum over a cut stream.
         download_.flush();
         download_header_final_ = true;
-        download_.rewrite_header(download_.instruction_counter);
+        download_.rewrite_header(download_.instruction_count());
     }
 
     // Takes in how the run ends early: its message, its status files and exit

@@ -34,7 +34,7 @@ void finish_statement(Context& context) {
         scanner.report_error(Message::ILLEGAL_IN_PLC);
         return;
     }
-    ++context.download.instruction_counter;
+    ++context.instruction_counter;
     if (context.pass == Pass::two) emit_instruction(context.instruction, context.listing, context.download);
 }
 

@@ -1,8 +1,10 @@
 // Numeric literals, numeric arguments and the small expectations "(" and "=".
+#include <algorithm>
 #include <cmath>
 
 #include "lex/char_classes.h"
 #include "lex/scanner.h"
+#include "output/diagnostics.h"
 
 namespace vorn {
 namespace {
@@ -137,7 +139,7 @@ bool Scanner::scan_number(bool starts_with_point) {
     return hexadecimal;
 }
 
-double Scanner::numeric_argument(int argument_kind) {
+double Scanner::numeric_argument(int argument_kind, double scale, double low, double high) {
     ArgumentRange range;
     if (!argument_range(argument_kind, range)) {
         diagnostics_.note_internal_error("ERROR: VORN Compiler Error 1!\n");
@@ -146,6 +148,10 @@ double Scanner::numeric_argument(int argument_kind) {
     }
     double result = argument_kind == VOLTAGE ? voltage_code(value) : value;
     if (result < range.low || result > range.high) {
+        if (argument_kind == VOLTAGE)
+            note_accepted_range(-10, 9.9997);  // volts
+        else if (scale > 0)
+            note_accepted_range(std::max(low, range.low / scale), std::min(high, range.high / scale));
         report_error(Message::NUMBER_OUT_OF_RANGE);
         kind = TokenKind::ERROR;
     }

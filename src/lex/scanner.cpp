@@ -1,9 +1,12 @@
 #include "lex/scanner.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "lex/char_classes.h"
 #include "lex/keywords.h"
+#include "output/diagnostics.h"
+#include "output/listing.h"
 
 namespace vorn {
 
@@ -121,15 +124,14 @@ void Scanner::read_word() {
         return;
     }
     if (label_reference_mode) {
-        for (const ProgramLabel& label : known_labels) {
-            if (label.name == word) {
-                kind = TokenKind::LABEL_REF;
-                found_label = &label;
-                if (label_uses)
-                    label_uses->push_back({static_cast<int32_t>(&label - known_labels.data()), source_line_number,
-                                           static_cast<int32_t>(begin), static_cast<int32_t>(begin + text.size())});
-                return;
-            }
+        const auto label = std::ranges::find(label_names, word);
+        if (label != label_names.end()) {
+            kind = TokenKind::LABEL_REF;
+            found_label = static_cast<int32_t>(label - label_names.begin());
+            if (label_uses)
+                label_uses->push_back({found_label, source_line_number, static_cast<int32_t>(begin),
+                                       static_cast<int32_t>(begin + text.size())});
+            return;
         }
     } else if (current == ':') {
         text.push_back(':');
@@ -237,6 +239,10 @@ void Scanner::report_error_at_token(Message message) {
     kind = TokenKind::ERROR;
     diagnostics_.report_error(message, token_position());
     if (!diagnostics_.silent) text.clear();
+}
+
+void Scanner::note_accepted_range(double low, double high) const {
+    if (diagnostics_.observer) diagnostics_.observer->accepted_range(low, high);
 }
 
 void Scanner::report_warning(Message message) { diagnostics_.report_warning(message, current_position()); }

@@ -4,29 +4,24 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "lex/token_kinds.h"
-#include "output/diagnostics.h"
-#include "output/listing.h"
+#include "output/messages.h"
+#include "output/source_position.h"
 
 namespace vorn {
 
-// A program label as pass 1 recorded it; the scanner matches label references against these.
-struct ProgramLabel {
-    std::string name;  // lower case
-    int32_t instruction_index = 0;
-    int32_t source_line = 0;
-    bool contains_ret = false;
-};
+class Diagnostics;
+class Listing;
 
 // A word read as a reference to a program label: where it stands in its line.
 struct LabelUse {
-    int32_t label = 0;        // index into the known labels
+    int32_t label = 0;        // its place in label_names
     int32_t line_number = 0;  // in the prepared program
     int32_t begin = 0;        // byte range in that line
     int32_t end = 0;
@@ -94,7 +89,12 @@ public:
 
     // Numbers (numbers.cpp).
     bool scan_number(bool starts_with_point);
-    double numeric_argument(int kind);
+    // The value as an argument of the kind: refused with message 9 when out of
+    // its range. `scale` is what the written number was multiplied by before,
+    // [low, high] what the caller already required of the written number.
+    double numeric_argument(int kind, double scale = 1, double low = -INFINITY, double high = INFINITY);
+    // Tells whoever reads the reports the values the next report's number had to take.
+    void note_accepted_range(double low, double high) const;
     bool expect_lparen();
     bool expect_equal();
 
@@ -121,9 +121,9 @@ public:
     double value = 0;           // value of the last NUMBER token
     bool hex = false;           // the last NUMBER was written in hexadecimal
     bool label_reference_mode = false;
-    std::span<const ProgramLabel> known_labels;  // labels found by pass 1
-    const ProgramLabel* found_label = nullptr;   // the label a LABEL_REF names
-    std::vector<LabelUse>* label_uses = nullptr; // gets every label reference read, when someone keeps them
+    std::vector<std::string> label_names;  // lower case: the program labels pass 1 found, in table order
+    int32_t found_label = -1;              // the label a LABEL_REF names: its place in label_names
+    std::vector<LabelUse>* label_uses = nullptr;  // gets every label reference read, when someone keeps them
     int32_t source_line_number = 0;
     bool echo = true;  // each line read is echoed into the listing
 

@@ -38,8 +38,8 @@ constexpr ValueForm autostart_argument[] = {autostart_state};
 constexpr std::span<const ValueForm> no_arguments{};
 
 constexpr FixedCommand fixed_commands[] = {
-#define FIXED_ARGUMENTS(statement_code, command_code, arguments, variable_flag, final_check) \
-    {command_code, arguments, variable_flag, FinalCheck::final_check},
+#define FIXED_ARGUMENTS(statement_code, command, arguments, variable_flag, final_check) \
+    {command_code::command, arguments, variable_flag, FinalCheck::final_check},
 #include "motion/fixed_arguments.def"
 #undef FIXED_ARGUMENTS
 };

@@ -23,7 +23,7 @@ void compile_output_masks(Context& context, int hllcode) {
     if (!scanner.expect_lparen()) return;
     Instruction& instruction = context.instruction;
     instruction.start(hllcode);
-    if (hllcode == hllcode::command) instruction.append(input_state_command);
+    if (hllcode == hllcode::command) instruction.append(command_code::inp_state);
     for (int i = 0; i < masks; ++i) {
         if (i > 0 && !expect_next(scanner, TokenKind::COMMA, Message::COMMA_EXPECTED)) return;
         const std::optional<double> mask = read_number(scanner, Message::NUMBER_EXPECTED);

@@ -114,11 +114,13 @@ ReadValue append_value(Context& context, const ValueForm& form, std::span<const 
         return {};
     }
     const double written = scanner.value;
+    const double scale = scanner.hex && !form.scale_hex ? 1 : form.scale;
     if (!passes_check(context, form, written)) {
+        if (form.accept == Accept::number) scanner.note_accepted_range(form.range.low, form.range.high);
         scanner.report_error_at_token(form.refusal_message);
         return {};
     }
-    const double scaled = scanner.hex && !form.scale_hex ? written : written * form.scale;
+    const double scaled = written * scale;
     if (form.zero_message != Message::NO_ERROR && truncate_number(scaled) == 0) {
         scanner.report_error_at_token(form.zero_message);
         return {};
@@ -126,7 +128,9 @@ ReadValue append_value(Context& context, const ValueForm& form, std::span<const 
     double accepted = scaled;
     if (form.reader_kind != 0) {
         scanner.value = scaled;
-        accepted = scanner.numeric_argument(form.reader_kind);
+        accepted = form.accept == Accept::number
+                       ? scanner.numeric_argument(form.reader_kind, scale, form.range.low, form.range.high)
+                       : scanner.numeric_argument(form.reader_kind, scale);
         if (scanner.kind == TokenKind::ERROR) return {};
     }
     encode(instruction, form.encoding, accepted, group);

@@ -109,8 +109,8 @@ constexpr ValueForm encoder_forms[] = {encoder_lines, encoder_shift, encoder_fla
 constexpr ValueForm output_gain_forms[] = {output_gain};
 
 constexpr ValueList value_lists[] = {
-#define VALUE_LIST(statement_code, command_code, header, mask_words, forms, required, refusal, minimum) \
-    {command_code, Header::header, mask_words, forms, required, refusal, minimum},
+#define VALUE_LIST(statement_code, command, header, mask_words, forms, required, refusal, minimum) \
+    {command_code::command, Header::header, mask_words, forms, required, refusal, minimum},
 #include "motion/value_lists.def"
 #undef VALUE_LIST
 };

@@ -80,32 +80,15 @@ void Diagnostics::note_internal_error(std::string_view text) {
         log_ += text;
 }
 
-void Diagnostics::check_program_end(const ProgramEndCounts& counts) {
-    auto fail = [&](const std::string& text, ProgramPlace place) {
-        ++errors;
-        write_both("\n ***ERROR: " + text + "\n");
-        if (observer) observer->report_program(Severity::error, 0, plain_text(text), place);
-    };
-    constexpr ProgramPlace end = ProgramPlace::end_of_program;
-    if (counts.endifs < counts.ifs)
-        fail(format("%d IF statement without ENDIF statement.", counts.ifs - counts.endifs), ProgramPlace::unclosed_if);
-    else if (counts.endifs > counts.ifs)
-        fail(format("%d ENDIF statement without IF statement.", counts.endifs - counts.ifs), end);
-    if (counts.elses > counts.ifs)
-        fail(format("%d ELSE statement without IF statement.", counts.elses - counts.ifs), end);
-    if (counts.wends < counts.whiles)
-        fail(format("%d WHILE statement without WEND statement.", counts.whiles - counts.wends),
-             ProgramPlace::unclosed_while);
-    else if (counts.wends > counts.whiles)
-        fail(format("%d WEND statement without WHILE statement.", counts.wends - counts.whiles), end);
-    if (counts.ends < counts.program_labels)
-        fail(format("%d END statement missing", counts.program_labels - counts.ends), end);
-    if (counts.plc_start_index < 0) fail("PLC program missing", end);
+void Diagnostics::report_program_error(std::string_view text, ProgramPlace place) {
+    ++errors;
+    write_both("\n ***ERROR: " + std::string(text) + "\n");
+    if (observer) observer->report_program(Severity::error, 0, plain_text(text), place);
 }
 
 void Diagnostics::write_summary() {
     if (silent) return;
-    write_both(format("\n %4d lines of VORN instructions\n", download_.instruction_counter - 1));
+    write_both(format("\n %4d lines of VORN instructions\n", download_.instruction_count() - 1));
     write_both(format(" %4d Warnings\n", warnings));
     write_both(format(" %4d Errors\n", errors));
     write_both(format("\n\n Program size = %d words\n", download_.program_size()));

@@ -1,5 +1,5 @@
-// Numbered diagnostics with their carets, counters and limits, the end-of-program
-// checks and the run summary. Reports go to the listing, under the source line,
+// Numbered diagnostics with their carets, counters and limits, errors of the
+// whole program and the run summary. Reports go to the listing, under the source line,
 // and to the log.
 #pragma once
 
@@ -16,13 +16,6 @@
 #include "output/report_observer.h"
 
 namespace vorn {
-
-// The statement counts of pass 2 that the end-of-program checks compare.
-struct ProgramEndCounts {
-    int32_t ifs = 0, elses = 0, endifs = 0, whiles = 0, wends = 0;
-    int32_t program_labels = 0, ends = 0;
-    int32_t plc_start_index = -1;
-};
 
 class Diagnostics {
 public:
@@ -42,7 +35,8 @@ public:
     // A fault of the compiler itself: the text goes to the log only, uncounted.
     void note_internal_error(std::string_view text);
 
-    void check_program_end(const ProgramEndCounts& counts);
+    // An error of the whole program, at no line of it: the text, counted.
+    void report_program_error(std::string_view text, ProgramPlace place);
     // The summary lines; the run's ending (status files, temporaries) follows from the counters.
     void write_summary();
     Ending summary_ending() const;

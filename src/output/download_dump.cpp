@@ -9,7 +9,7 @@
 #include <optional>
 #include <ostream>
 
-#include "motion/compilers.h"
+#include "output/command_codes.h"
 #include "output/download_file.h"
 #include "output/format.h"
 #include "output/hllcodes.h"

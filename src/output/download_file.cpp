@@ -32,6 +32,7 @@ void DownloadFile::write_header(int32_t instruction_count, uint32_t checksum) {
 
 void DownloadFile::restart() {
     output_.clear();
+    instruction_count_ = 0;
     checksum_ = 0;
     program_size_ = 0;
     write_header(0, 0);
@@ -51,6 +52,7 @@ void DownloadFile::append(const Instruction& instruction) {
         checksum_ += word;
     }
     output_.extend().append(record.data(), size);
+    ++instruction_count_;
 }
 
 void DownloadFile::rewrite_header(int32_t instruction_count) { write_header(instruction_count, checksum_); }

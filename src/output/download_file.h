@@ -31,7 +31,7 @@ public:
     static constexpr uint16_t byte_order_word(int k) { return static_cast<uint16_t>(2 * k * 256 + (2 * k - 1)); }
 
     // Empties the file and writes the header with instruction count 0 and checksum 0;
-    // checksum and program size restart at 0.
+    // instruction count, checksum and program size restart at 0.
     void restart();
 
     // From now on the bytes go to this file whenever a piece of them is complete
@@ -51,19 +51,17 @@ public:
     // Rewrites the header with the final instruction count and the checksum.
     void rewrite_header(int32_t instruction_count);
 
+    int32_t instruction_count() const { return instruction_count_; }  // appended since the restart
     uint32_t checksum() const { return checksum_; }
     int32_t program_size() const { return program_size_; }
     uint32_t header_checksum() const { return header_checksum_; }  // the checksum as the header holds it now
     // The bytes not yet written to the file: all of them when there is no file.
     const std::string& bytes() const { return output_.held(); }
 
-    // Instructions counted so far, the PLC entry instruction included: while a
-    // statement compiler runs, the index its instruction will get.
-    int32_t instruction_counter = 1;
-
 private:
     void write_header(int32_t instruction_count, uint32_t checksum);
     PiecewiseOutput output_;
+    int32_t instruction_count_ = 0;
     uint32_t checksum_ = 0;
     uint32_t header_checksum_ = 0;
     int32_t program_size_ = 0;

@@ -32,7 +32,7 @@ constexpr OpeningWord if_word = {StructureKind::if_block, &ProgramEndCounts::ifs
 constexpr OpeningWord while_word = {StructureKind::while_loop, &ProgramEndCounts::whiles, &StructureRecords::whiles,
                                     Message::WHILE_STACK_OVERFLOW, Message::WHILE_ARRAY_OVERFLOW, Message::MISSING_WEND};
 
-int32_t current_index(const Context& context) { return context.download.instruction_counter; }
+int32_t current_index(const Context& context) { return context.instruction_counter; }
 
 // The distance from the statement whose next index is `index_after` to the
 // instruction after the current statement.

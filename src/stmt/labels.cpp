@@ -40,7 +40,7 @@ bool start_program(Context& context, const std::string& name) {
     ProgramRecords& records = context.records;
     if (context.pass == Pass::one) {
         records.labels.push_back({.name = name,
-                                  .instruction_index = context.download.instruction_counter,
+                                  .instruction_index = context.instruction_counter,
                                   .source_line = context.scanner.source_line_number,
                                   .contains_ret = false});
     } else {
@@ -70,11 +70,12 @@ const ProgramLabel* read_label_reference(Context& context) {
         scanner.report_error_at_token(Message::INVALID_LABEL);
         return nullptr;
     }
-    if (!reference_fits_word(scanner.found_label->instruction_index)) {
+    const ProgramLabel& label = context.records.labels[static_cast<size_t>(scanner.found_label)];
+    if (!reference_fits_word(label.instruction_index)) {
         scanner.report_error_at_token(Message::NUMBER_OUT_OF_RANGE);
         return nullptr;
     }
-    return scanner.found_label;
+    return &label;
 }
 
 bool expect_rparen(Context& context) { return expect_next(context.scanner, TokenKind::RPAREN, Message::MISSING_RPAREN); }
@@ -111,7 +112,7 @@ void define_plc_program(Context& context, int) {
     const SourcePlace keyword = token_place(scanner);
     scanner.next_char();
     if (!start_program(context, std::string(plc_program_name))) return;
-    context.records.plc_start_index = context.download.instruction_counter;
+    context.records.plc_start_index = context.instruction_counter;
     if (context.pass == Pass::one) return;
     context.plc_section = true;
     if (context.records.plc_start_index > largest_plc_start_index)

@@ -2,6 +2,7 @@
 // registers and the timer, sine generator and table switches.
 #include <bit>
 
+#include "compile/word_reference.h"
 #include "output/hllcodes.h"
 #include "stmt/byte_argument.h"
 #include "stmt/condition.h"
@@ -30,6 +31,7 @@ void compile_delay(Context& context, int) {
         instruction.append(user_variable_index(scanner.kind));
     } else if (expect_current(scanner, TokenKind::NUMBER, Message::SYNTAX_ERROR)) {
         if (scanner.value < 0 || scanner.value > longest_delay) {
+            scanner.note_accepted_range(0, longest_delay);
             scanner.report_error_at_token(Message::NUMBER_OUT_OF_RANGE);
             return;
         }
@@ -41,11 +43,18 @@ void compile_delay(Context& context, int) {
     expect_next(scanner, TokenKind::RPAREN, Message::MISSING_RPAREN);
 }
 
-// "wait_until" (condition): word 2 is the index of the instruction after it.
+// "wait_until" (condition): word 2 is the index of the instruction after it,
+// refused at the keyword when that index does not fit the word.
 void compile_wait_until(Context& context, int) {
+    const SourcePlace keyword = token_place(context.scanner);
     if (!compile_conditional_instruction(context)) return;
+    const int32_t next_index = context.instruction_counter + 1;
+    if (!reference_fits_word(next_index)) {
+        report_error_at(context, Message::NUMBER_OUT_OF_RANGE, keyword);
+        return;
+    }
     context.instruction.hllcode = hllcode::wait_until;
-    context.instruction.words[2] = context.download.instruction_counter + 1;
+    context.instruction.words[2] = next_index;
 }
 
 void compile_byte_statement(Context& context, int hllcode) {

@@ -5,6 +5,10 @@
 #include <vector>
 
 #include "lex/scanner.h"
+#include "output/diagnostics.h"
+#include "output/download_file.h"
+#include "output/instruction.h"
+#include "output/listing.h"
 
 namespace vorn::testing {
 

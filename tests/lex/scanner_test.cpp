@@ -74,14 +74,12 @@ TEST(Scanner, ExpandsTabsToMultiplesOfEight) {
 }
 
 TEST(Scanner, ResolvesLabelReferencesOnlyInReferenceModeAgainstKnownLabels) {
-    std::vector<ProgramLabel> labels = {{"axis_home", 7, 3, true}};
     ScannerHarness h("Axis_Home axis_home other");
-    h.scanner.known_labels = labels;
+    h.scanner.label_names = {"main", "axis_home"};
     h.scanner.label_reference_mode = true;
     h.scanner.next_token();
     EXPECT_EQ(h.scanner.kind, LABEL_REF);
-    ASSERT_NE(h.scanner.found_label, nullptr);
-    EXPECT_EQ(h.scanner.found_label->instruction_index, 7);
+    EXPECT_EQ(h.scanner.found_label, 1);
     h.scanner.label_reference_mode = false;
     h.scanner.next_token();
     EXPECT_EQ(h.scanner.kind, ERROR);

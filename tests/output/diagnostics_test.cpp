@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "compile/program_end.h"
 #include "lex/scanner_harness.h"
 #include "support/compile.h"
 
@@ -54,8 +55,8 @@ TEST(Diagnostics, SilentModeReportsAndCountsNothing) {
 
 TEST(Diagnostics, EndOfProgramChecksCountTheirErrors) {
     ScannerHarness h("");
-    h.diagnostics.check_program_end({.ifs = 3, .elses = 5, .endifs = 1, .whiles = 1, .wends = 2,
-                                     .program_labels = 4, .ends = 1, .plc_start_index = -1});
+    check_program_end(h.diagnostics, {.ifs = 3, .elses = 5, .endifs = 1, .whiles = 1, .wends = 2,
+                                      .program_labels = 4, .ends = 1, .plc_start_index = -1});
     EXPECT_EQ(h.log,
               "\n ***ERROR: 2 IF statement without ENDIF statement.\n"
               "\n ***ERROR: 2 ELSE statement without IF statement.\n"

@@ -1,5 +1,5 @@
-// References that travel in one 16-bit word: label indices, the PLC start index
-// and the forward distances of IF, ELSE and WHILE. In a program of more than
+// References that travel in one 16-bit word: label indices, the PLC start index,
+// the forward distances of IF, ELSE and WHILE and the next index of wait_until. In a program of more than
 // 65535 instructions a reference beyond that word's reach is refused rather than
 // sent with its upper bits cut off; one at the reach is still sent.
 #include <gtest/gtest.h>
@@ -44,6 +44,9 @@ const FarReferenceCase cases[] = {
     // else at 2, fillers from 3, endif at fillers + 3: distance fillers + 2.
     {"else", [](int n) { return "a:\nif (var1 > 0)\nelse\n" + fillers(n) + "endif\nend\n"; }, 65533, 2, 0, 0xFFFF,
      1},
+    // fillers from 1, wait_until at fillers + 1: the next index fillers + 2.
+    {"wait_until", [](int n) { return "a:\n" + fillers(n) + "wait_until (var1 > 0)\nend\n"; }, 65533, 65534, 2,
+     0xFFFF, 1},
 };
 
 TEST(FarReferences, AreSentAtTheReachOfTheirWordAndRefusedBeyondIt) {

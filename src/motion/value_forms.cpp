@@ -110,23 +110,22 @@ ReadValue append_value(Context& context, const ValueForm& form, std::span<const 
     }
     if (scanner.kind != TokenKind::NUMBER) {
         const bool refused_variable = is_user_variable(scanner.kind) && form.variable_message != Message::NO_ERROR;
-        scanner.report_error_at_token(refused_variable ? form.variable_message : form.not_value_message);
+        refuse_token(scanner, refused_variable ? form.variable_message : form.not_value_message);
         return {};
     }
     const double written = scanner.value;
     if (!passes_check(context, form, written)) {
-        scanner.report_error_at_token(form.refusal_message);
+        refuse_token(scanner, form.refusal_message);
         return {};
     }
     const double scaled = scanner.hex && !form.scale_hex ? written : written * form.scale;
     if (form.zero_message != Message::NO_ERROR && truncate_number(scaled) == 0) {
-        scanner.report_error_at_token(form.zero_message);
+        refuse_token(scanner, form.zero_message);
         return {};
     }
     double accepted = scaled;
-    if (form.reader_kind != 0) {
-        scanner.value = scaled;
-        accepted = scanner.numeric_argument(form.reader_kind);
+    if (form.scaled_range) {
+        accepted = scanner.numeric_argument(*form.scaled_range, scaled);
         if (scanner.kind == TokenKind::ERROR) return {};
     }
     encode(instruction, form.encoding, accepted, group);

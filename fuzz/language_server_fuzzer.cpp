@@ -2,8 +2,8 @@
 // input. Sections, each optional after the first: the program opened in the
 // editor (prog.hll), the include file inc.hll on disk, a changed text of the
 // program, bytes appended to the client's messages as they are (framing and JSON
-// of any shape), and requests: each pair of bytes asks one of the position
-// requests at a line and column taken from it. The server must neither crash
+// of any shape), and requests: each pair of bytes (up to 64 pairs) asks one of
+// the position requests at a line and column taken from it. The server must neither crash
 // nor hang, and must end with the exit status of a session that was shut down.
 #include <array>
 #include <cstddef>
@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         input += frame({{"jsonrpc", "2.0"}, {"method", "textDocument/didChange"},
                         {"params", {{"textDocument", {{"uri", uri}, {"version", 2}}},
                                     {"contentChanges", json::array({{{"text", std::string(*changed)}}})}}}});
-    const std::string_view requests = sections.text(4);
+    // At most 64 requests: more only slow the fuzzing down.
+    const std::string_view requests = sections.text(4).substr(0, 128);
     for (std::size_t i = 0; i + 1 < requests.size(); i += 2) {
         const json position = {{"line", static_cast<unsigned char>(requests[i]) % 64},
                                {"character", static_cast<unsigned char>(requests[i + 1])}};

@@ -3,18 +3,23 @@
 // the macro library hll/system.lib, the command-line words after "prog", and
 // settings as NAME=VALUE lines (ZR6_IOEXP, ZR6_RESET_SIGNATURE). The run is
 // made twice, pass 2 reusing pass 1's instructions and compiling every statement
-// again; the files written must be the same.
+// again; the files written must be the same. Then the same program is checked:
+// the check writes nothing, and every place it reports lies in a file it names.
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <filesystem>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 
+#include "driver/check.h"
 #include "driver/run.h"
+#include "driver/terminal_report.h"
 #include "platform/environment.h"
 #include "harness/sections.h"
 #include "support/temp_dir.h"
@@ -41,24 +46,62 @@ constexpr std::array<const char*, 9> kWrittenFiles = {"prog.LOD",     "prog.LST"
                                                        "prog.TM1",     "WINDOWS.TXT",  "VORNCOK.TMP",
                                                        "VORNCERR.TMP", "VORNCWRN.TMP", "prog.TRB"};
 
-// The exit status and every file the run may write, missing ones marked as such.
-std::vector<std::string> run_once(const vorn::fuzz::Sections& sections, vorn::Strategy strategy) {
-    vorn::testing::TempDir dir;
+void write_inputs(const vorn::testing::TempDir& dir, const vorn::fuzz::Sections& sections) {
     dir.write("prog.hll", sections.text(0));
     if (auto file = sections.at(1)) dir.write("inc.hll", *file);
     if (auto file = sections.at(2)) dir.write("hll/system.lib", *file);
+}
 
+vorn::platform::Environment environment_for(const vorn::testing::TempDir& dir, const vorn::fuzz::Sections& sections) {
     vorn::platform::Environment environment;
     environment.working_directory = dir.path();
     environment.settings = settings_from(sections.text(4));
     const std::time_t epoch = 0;
     gmtime_r(&epoch, &environment.start_time);
+    return environment;
+}
 
+// The exit status and every file the run may write, missing ones marked as such.
+std::vector<std::string> run_once(const vorn::fuzz::Sections& sections, vorn::Strategy strategy) {
+    vorn::testing::TempDir dir;
+    write_inputs(dir, sections);
+    const vorn::platform::Environment environment = environment_for(dir, sections);
     const int status = vorn::run("prog " + std::string(sections.text(3)), environment, strategy);
     if (status != 0 && status != -1) __builtin_trap();
     std::vector<std::string> outcome{std::to_string(status)};
     for (const char* name : kWrittenFiles) outcome.push_back(dir.exists(name) ? "+" + dir.read(name) : "-");
     return outcome;
+}
+
+bool names_a_place(const vorn::CheckResult& result, const vorn::SourceLocation& at) {
+    return at.file >= -1 && at.file < static_cast<int32_t>(result.files.size()) && at.line >= 0 && at.begin >= 0 &&
+           (at.end_line > 0 || at.begin <= at.end);
+}
+
+// The check leaves the directory as it was and reports only places in its files.
+void check_once(const vorn::fuzz::Sections& sections) {
+    vorn::testing::TempDir dir;
+    write_inputs(dir, sections);
+    auto count_files = [&] {
+        return std::distance(std::filesystem::recursive_directory_iterator(dir.path()),
+                             std::filesystem::recursive_directory_iterator());
+    };
+    const auto files_before = count_files();
+    const vorn::CheckResult result = vorn::check("prog " + std::string(sections.text(3)), environment_for(dir, sections));
+    if (count_files() != files_before) __builtin_trap();
+    for (const vorn::Diagnostic& diagnostic : result.diagnostics) {
+        if (!names_a_place(result, diagnostic.at)) __builtin_trap();
+        for (const vorn::DiagnosticNote& note : diagnostic.notes)
+            if (!names_a_place(result, note.at)) __builtin_trap();
+    }
+    for (const vorn::Symbol& symbol : result.symbols)
+        if (!names_a_place(result, symbol.at)) __builtin_trap();
+    for (const vorn::SymbolReference& reference : result.references)
+        if (reference.symbol < 0 || reference.symbol >= static_cast<int32_t>(result.symbols.size()) ||
+            !names_a_place(result, reference.at))
+            __builtin_trap();
+    std::ostringstream shown;
+    vorn::print_diagnostics(shown, result, vorn::platform::Directory(dir.path()), {.colour = true});
 }
 
 }  // namespace
@@ -68,5 +111,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto reused = run_once(sections, {.reuse_pass_1_instructions = true});
     const auto compiled = run_once(sections, {.reuse_pass_1_instructions = false});
     if (reused != compiled) __builtin_trap();
+    check_once(sections);
     return 0;
 }

@@ -1,9 +1,13 @@
 // vornc: compiles a VORN program into the controller's download file.
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <iostream>
 #include <new>
 #include <string>
+#include <vector>
 
+#include "driver/check_command.h"
 #include "driver/command_help.h"
 #include "driver/run.h"
 #include "platform/clock.h"
@@ -15,6 +19,10 @@ int main(int argc, char** argv) {
         if (auto help = vorn::command_help(argv[1])) {
             const bool printed = std::fputs(help->c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
             return printed ? 0 : 1;
+        }
+        if (std::strcmp(argv[1], "--check") == 0) {
+            const std::vector<std::string> arguments(argv + 2, argv + argc);
+            return vorn::check_command(arguments, vorn::platform::process_environment(), std::cin, std::cerr);
         }
     }
     // A malformed SOURCE_DATE_EPOCH is refused rather than guessed at, as the

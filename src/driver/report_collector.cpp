@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "compile/context.h"
 #include "lex/keywords.h"
 #include "output/messages.h"
+#include "output/format.h"
 #include "prep/pieces.h"
 
 namespace vorn {
@@ -47,13 +49,17 @@ int32_t byte_of_column(std::string_view line, int32_t column) {
 std::pair<int32_t, int32_t> token_around(std::string_view line, int32_t byte) {
     const auto size = static_cast<int32_t>(line.size());
     if (byte >= size) return {size, size};
+    auto at = [&](int32_t i) { return line[static_cast<std::size_t>(i)]; };
     int32_t begin = byte, end = byte + 1;
-    if (line[static_cast<std::size_t>(byte)] == ':' && byte > 0 && is_word_byte(line[static_cast<std::size_t>(byte) - 1]))
+    if (at(byte) == ':' && byte > 0 && is_word_byte(at(byte - 1)))
         begin = byte - 1;
-    else if (!is_word_byte(line[static_cast<std::size_t>(byte)]))
+    else if (at(byte) == '-' && end < size && is_word_byte(at(end)))
+        ++end;  // a negative number
+    else if (!is_word_byte(at(byte)))
         return {begin, end};
-    while (begin > 0 && is_word_byte(line[static_cast<std::size_t>(begin) - 1])) --begin;
-    while (end < size && is_word_byte(line[static_cast<std::size_t>(end)])) ++end;
+    while (begin > 0 && is_word_byte(at(begin - 1))) --begin;
+    while (end < size && is_word_byte(at(end))) ++end;
+    if (begin > 0 && at(begin - 1) == '-' && (begin < 2 || !is_word_byte(at(begin - 2)))) --begin;  // its sign
     return {begin, end};
 }
 
@@ -188,8 +194,17 @@ void ReportCollector::add(Severity severity, int number, std::string_view text, 
     diagnostics_.push_back({severity, number, std::string(text), at, {}});
 }
 
+void ReportCollector::accepted_range(double low, double high) {
+    if (std::isfinite(low) && std::isfinite(high))
+        accepted_range_ = format("the accepted range is %.12g to %.12g", low, high);
+}
+
 void ReportCollector::report(Severity severity, int number, std::string_view text, const SourcePosition& at) {
     add(severity, number, text, locate(at));
+    if (!accepted_range_.empty()) {
+        diagnostics_.back().notes.push_back({std::move(accepted_range_), diagnostics_.back().at, {}});
+        accepted_range_.clear();
+    }
     const std::string_view line = without_line_end(at.line);
     const auto [begin, end] = token_around(line, byte_of_column(line, at.column));
     add_notes(diagnostics_.back(), at, line.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin)));

@@ -36,6 +36,7 @@ public:
 
     void report(Severity severity, int number, std::string_view text, const SourcePosition& at) override;
     void report_program(Severity severity, int number, std::string_view text, ProgramPlace place) override;
+    void accepted_range(double low, double high) override;
     void summary(int32_t errors, int32_t warnings) override;
     // The message of a run ended by a fatal stop, taken from its log text.
     void report_stop(std::string_view log_text);
@@ -60,6 +61,7 @@ private:
     int32_t errors_ = 0;
     int32_t warnings_ = 0;
     bool summary_reached_ = false;
+    std::string accepted_range_;  // for the next report, when it refuses a number
     SourceLocation program_end_;
     std::string_view program_;
     std::vector<std::size_t> line_starts_;  // of the prepared program's lines

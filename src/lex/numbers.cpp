@@ -1,4 +1,5 @@
 // Numeric literals, numeric arguments and the small expectations "(" and "=".
+#include <algorithm>
 #include <cmath>
 
 #include "lex/char_classes.h"
@@ -133,7 +134,8 @@ void Scanner::scan_number(bool starts_with_point) {
     kind = TokenKind::NUMBER;
 }
 
-double Scanner::numeric_argument(ArgumentKind argument_kind, double argument) {
+double Scanner::numeric_argument(ArgumentKind argument_kind, double argument, double scale, double low,
+                                 double high) {
     ArgumentRange range;
     if (!argument_range(argument_kind, range)) {
         diagnostics_.note_internal_error("ERROR: VORN Compiler Error 1!\n");
@@ -142,6 +144,10 @@ double Scanner::numeric_argument(ArgumentKind argument_kind, double argument) {
     }
     const double result = argument_kind == ArgumentKind::VOLTAGE ? voltage_code(argument) : argument;
     if (result < range.low || result > range.high) {
+        if (argument_kind == ArgumentKind::VOLTAGE)
+            note_accepted_range(-10, 9.9997);  // volts
+        else if (scale > 0)
+            note_accepted_range(std::max(low, range.low / scale), std::min(high, range.high / scale));
         report_error(Message::NUMBER_OUT_OF_RANGE);
         kind = TokenKind::ERROR;
     }

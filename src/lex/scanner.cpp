@@ -242,6 +242,10 @@ void Scanner::report_error_at_token(Message message) {
     if (!diagnostics_.silent) text.clear();
 }
 
+void Scanner::note_accepted_range(double low, double high) const {
+    if (diagnostics_.observer) diagnostics_.observer->accepted_range(low, high);
+}
+
 void Scanner::report_warning(Message message) { diagnostics_.report_warning(message, current_position()); }
 
 void Scanner::report_warning_at_token(Message message) { diagnostics_.report_warning(message, token_position()); }

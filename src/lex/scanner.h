@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -85,9 +86,14 @@ public:
     // Reads a number token; `hex` says whether it was written in hexadecimal, even
     // when it was refused.
     void scan_number(bool starts_with_point);
-    // `value` converted as the kind says; out of the kind's range: message 9 at
-    // the current position and the token kind ERROR.
-    double numeric_argument(ArgumentKind kind, double value);
+    // `argument` converted as the kind says; out of the kind's range: message 9
+    // at the current position and the token kind ERROR. `scale` is what the
+    // written number was multiplied by before, [low, high] what the caller
+    // already required of the written number.
+    double numeric_argument(ArgumentKind kind, double argument, double scale = 1, double low = -INFINITY,
+                            double high = INFINITY);
+    // Tells whoever reads the reports the values the next report's number had to take.
+    void note_accepted_range(double low, double high) const;
     bool expect_lparen();
     bool expect_equal();
 

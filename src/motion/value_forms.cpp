@@ -114,18 +114,22 @@ ReadValue append_value(Context& context, const ValueForm& form, std::span<const 
         return {};
     }
     const double written = scanner.value;
+    const double scale = scanner.hex && !form.scale_hex ? 1 : form.scale;
     if (!passes_check(context, form, written)) {
+        if (form.accept == Accept::number) scanner.note_accepted_range(form.range.low, form.range.high);
         refuse_token(scanner, form.refusal_message);
         return {};
     }
-    const double scaled = scanner.hex && !form.scale_hex ? written : written * form.scale;
+    const double scaled = written * scale;
     if (form.zero_message != Message::NO_ERROR && truncate_number(scaled) == 0) {
         refuse_token(scanner, form.zero_message);
         return {};
     }
     double accepted = scaled;
     if (form.scaled_range) {
-        accepted = scanner.numeric_argument(*form.scaled_range, scaled);
+        accepted = form.accept == Accept::number
+                       ? scanner.numeric_argument(*form.scaled_range, scaled, scale, form.range.low, form.range.high)
+                       : scanner.numeric_argument(*form.scaled_range, scaled, scale);
         if (scanner.kind == TokenKind::ERROR) return {};
     }
     encode(instruction, form.encoding, accepted, group);

@@ -27,6 +27,9 @@ public:
     virtual void report(Severity severity, int number, std::string_view text, const SourcePosition& at) = 0;
     // A report about the program as a whole.
     virtual void report_program(Severity severity, int number, std::string_view text, ProgramPlace place) = 0;
+    // The number the next report refuses had to lie between these, as numbers are
+    // written in the source.
+    virtual void accepted_range(double low, double high) = 0;
     // The run reached its summary.
     virtual void summary(int32_t errors, int32_t warnings) = 0;
 };

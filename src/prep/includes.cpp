@@ -11,6 +11,8 @@ namespace {
 
 constexpr std::string_view kDirective = "#include";
 
+constexpr const char* runaway_text = "Too many #include expansions (more than 10000 files or 256 MB)";
+
 // Where a piece comes from: for the message of a directive that cannot be
 // parsed, and for the line map.
 struct Origin {
@@ -99,6 +101,8 @@ private:
                     {std::string(name), {origin.line.file, origin.line.line, directive_column,
                                          directive_column + static_cast<int32_t>(close + 1 - directive)},
                      -1});
+            if (++expansions_ > kMaxIncludeExpansions || out_.size() > kMaxIncludedSize)
+                fail_directive(piece, origin, runaway_text);
             expand_file(name, depth + 1);
             cursor += close + 1;
         }
@@ -137,14 +141,15 @@ private:
         return &found->second;
     }
 
-    [[noreturn]] void fail_directive(std::string_view piece, const Origin& origin) {
+    [[noreturn]] void fail_directive(std::string_view piece, const Origin& origin,
+                                     std::string_view reason = "Unable to do #include") {
         std::string log = " \n " + std::string(piece) + "\n";
         if (origin.main_line > 0) {
             char number[32];
             std::snprintf(number, sizeof number, "%03d", origin.main_line);
-            log += " ERROR: Fatal Error line " + std::string(number) + ".  Unable to do #include\n\n";
+            log += " ERROR: Fatal Error line " + std::string(number) + ".  " + std::string(reason) + "\n\n";
         } else {
-            log += " ERROR: Fatal Error in " + std::string(origin.include_name) + ". Unable to do #include \n\n";
+            log += " ERROR: Fatal Error in " + std::string(origin.include_name) + ". " + std::string(reason) + " \n\n";
         }
         stop_.leaving(std::move(log), out_);
     }
@@ -156,6 +161,7 @@ private:
     LineTracker tracker_;
     std::string out_;
     std::unordered_map<std::string, IncludeFile> files_;
+    int expansions_ = 0;  // include files expanded so far
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -171,6 +172,45 @@ TEST(Check, BadInputGivesDiagnosticsNeverACrash) {
     const CheckResult result = check_files({{"sub/x", ""}, {"prog.hll", "#include \"sub\"\n"}}, {{"sub", "var1 = 1\n"}});
     EXPECT_EQ(shown(result), (std::vector<std::string>{"prog.hll:1:14-14 PLC program missing"}));
 }
+
+}  // namespace
+}  // namespace vorn
+
+namespace vorn {
+namespace {
+
+struct NoteCase {
+    const char* name;
+    std::string program;
+    std::string note;  // "file:line:begin-end text": the first note of the first diagnostic with one
+};
+
+class CheckNoteTest : public ::testing::TestWithParam<NoteCase> {};
+
+TEST_P(CheckNoteTest, HelpsWithADiagnostic) {
+    const CheckResult result = check_files({{"prog.hll", GetParam().program}});
+    auto with_note = std::find_if(result.diagnostics.begin(), result.diagnostics.end(),
+                                  [](const Diagnostic& d) { return !d.notes.empty(); });
+    ASSERT_NE(with_note, result.diagnostics.end()) << ::testing::PrintToString(shown(result));
+    const DiagnosticNote& note = with_note->notes.front();
+    EXPECT_EQ(where(result, note.at) + " " + note.text, GetParam().note);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notes, CheckNoteTest,
+    ::testing::Values(
+        NoteCase{"Keyword", kPlc + "  dleay(5)\n", "prog.hll:3:2-7 did you mean 'delay'?"},
+        NoteCase{"LabelOfTheProgram", kPlc + "homing:\nret()\nend\ncall(homeing)\n",
+                 "prog.hll:6:5-12 did you mean 'homing'?"},
+        NoteCase{"AcceptedRange", kPlc + "delay(-1)\n", "prog.hll:3:6-8 the accepted range is 0 to 65535"},
+        NoteCase{"AcceptedRangeOfAScaledValue", kPlc + "axmove(1, 3, 1000, 2.5)\n",
+                 "prog.hll:3:10-11 the accepted range is 0 to 2"},
+        NoteCase{"DuplicateLabel", kPlc + "Main:\nend\nmain:\nend\n", "prog.hll:3:0-4 'main' is first defined here"},
+        NoteCase{"WendInsideAnOpenIf", kPlc + "while (var1 > 1)\n  if (var2 > 1)\n  wend\n",
+                 "prog.hll:4:2-4 the 'if' opened here"},
+        NoteCase{"SecondUnclosedIfAtTheCount", kPlc + "if (var1 > 1)\nif (var2 > 1)\n",
+                 "prog.hll:4:0-2 an 'if' still open here"}),
+    [](const ::testing::TestParamInfo<NoteCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace vorn

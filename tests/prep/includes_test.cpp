@@ -133,5 +133,19 @@ TEST(Includes, NestingEndsBelow33Levels) {
               "\n ERROR: Unable to open INCLUDE FILE f33! \n\n");
 }
 
+// Each file includes the next one twice, 30 levels deep: 2^30 inclusions unless
+// the expansions are bounded. The stop names the directive that passes the bound.
+TEST(Includes, FilesThatFanOutStopAtTheExpansionLimit) {
+    PrepDir run;
+    for (int level = 0; level < 30; ++level) {
+        const std::string next = "#include \"f" + std::to_string(level + 1) + "\"\n";
+        run.dir.write("f" + std::to_string(level), next + next);
+    }
+    run.dir.write("f30", "var1 = 1\n");
+    EXPECT_EQ(run.fatal_log([&] { expand_includes("#include \"f0\"\n", run.directory, run.stop); }),
+              " \n #include \"f29\"\n\n ERROR: Fatal Error in f28. Too many #include expansions (more than "
+              "10000 files or 256 MB) \n\n");
+}
+
 }  // namespace
 }  // namespace vorn::prep

@@ -1,0 +1,135 @@
+#include "driver/check_command.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "driver/run.h"
+#include "driver/terminal_report.h"
+#include "platform/terminal.h"
+#include "support/temp_dir.h"
+
+namespace vorn {
+namespace {
+
+using Files = std::map<std::string, std::string>;
+
+struct Outcome {
+    int status = 0;
+    std::string shown;
+};
+
+platform::Environment environment_in(const testing::TempDir& dir) {
+    platform::Environment environment;
+    environment.working_directory = dir.path();
+    return environment;
+}
+
+void write_all(const testing::TempDir& dir, const Files& files) {
+    for (const auto& [name, text] : files) {
+        std::filesystem::create_directories((dir.path() / name).parent_path());
+        dir.write(name, text);
+    }
+}
+
+std::vector<std::string> names_in(const testing::TempDir& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path()))
+        names.push_back(entry.path().lexically_relative(dir.path()).generic_string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+Outcome check_command_in(const testing::TempDir& dir, std::vector<std::string> arguments, const std::string& input = "") {
+    std::istringstream in(input);
+    std::ostringstream out;
+    const int status = check_command(arguments, environment_in(dir), in, out);
+    return {status, out.str()};
+}
+
+const std::string kErrors = "plc_program:\nend\n\tDelya(2) ; pause\nvar1 = var2 / 0 + 1\n";
+
+TEST(CheckCommand, PrintsWhatARunPrintsAndWritesNothing) {
+    testing::TempDir dir;
+    write_all(dir, {{"prog.hll", kErrors}, {"hll/system.lib", "#start_macro\nm(p)\np = 1\n#end_macro\n"}});
+    const std::vector<std::string> before = names_in(dir);
+    const Outcome checked = check_command_in(dir, {"prog", "/turbo"});
+    EXPECT_EQ(names_in(dir), before);
+
+    std::ostringstream terminal;
+    platform::Environment environment = environment_in(dir);
+    environment.terminal_diagnostics = &terminal;
+    run("prog /turbo", environment);
+    EXPECT_EQ(checked.shown, terminal.str());
+    EXPECT_EQ(checked.shown,
+              "prog.hll:3:9: error: Invalid identifier\n"
+              "        Delya(2) ; pause\n"
+              "        ^~~~~\n"
+              "prog.hll:3:9: note: did you mean 'delay'?\n"
+              "        Delya(2) ; pause\n"
+              "        ^~~~~\n"
+              "prog.hll:4:15: error: Cannot divide by zero\n"
+              "var1 = var2 / 0 + 1\n"
+              "              ^\n"
+              "prog.hll: 2 errors, 0 warnings\n");
+}
+
+TEST(CheckCommand, ExitStatusTellsCleanErrorsAndStops) {
+    testing::TempDir dir;
+    write_all(dir, {{"clean.hll", "plc_program:\nend\n"},
+                    {"bad.hll", kErrors},
+                    {"stop.hll", "#include \"absent.inc\"\n"}});
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+    };
+    for (const Case& c : {Case{{"clean"}, 0}, Case{{"bad"}, 1}, Case{{"clean", "bad"}, 1}, Case{{"stop"}, 2},
+                          Case{{"absent"}, 2}, Case{{"bad", "stop", "clean"}, 2}, Case{{"/turbo"}, 2}})
+        EXPECT_EQ(check_command_in(dir, c.arguments).status, c.status) << ::testing::PrintToString(c.arguments);
+}
+
+TEST(CheckCommand, ReadsAProgramFromStandardInputWithIncludesFromTheDirectory) {
+    testing::TempDir dir;
+    write_all(dir, {{"defs.inc", "var1 = = 2\n"}});
+    const Outcome outcome = check_command_in(dir, {"-"}, "plc_program:\nend\n#include \"defs.inc\"\n");
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.shown,
+              "defs.inc:1:8: error: VAR# Expected\n"
+              "var1 = = 2\n"
+              "       ^\n"
+              "<stdin>.hll: 1 error, 0 warnings\n");
+    EXPECT_EQ(names_in(dir), std::vector<std::string>{"defs.inc"});
+}
+
+TEST(TerminalColour, OnlyOnATerminalAndNeverUnderNoColor) {
+    struct Case {
+        const char* no_color;  // nullptr: unset
+        bool terminal;
+        bool coloured;
+    };
+    for (const Case& c : {Case{nullptr, true, true}, Case{nullptr, false, false}, Case{"1", true, false},
+                          Case{"", true, true}, Case{"1", false, false}}) {
+        platform::VariableLookup lookup = [&](const std::string& name) -> std::optional<std::string> {
+            if (name == "NO_COLOR" && c.no_color) return c.no_color;
+            return std::nullopt;
+        };
+        EXPECT_EQ(platform::terminal_colour_wanted(lookup, c.terminal), c.coloured);
+    }
+    testing::TempDir dir;
+    write_all(dir, {{"prog.hll", kErrors}});
+    const platform::Directory directory(dir.path());
+    const CheckResult result = check("prog", environment_in(dir));
+    std::ostringstream plain, coloured;
+    print_diagnostics(plain, result, directory, {.colour = false});
+    print_diagnostics(coloured, result, directory, {.colour = true});
+    EXPECT_EQ(plain.str().find('\033'), std::string::npos);
+    EXPECT_NE(coloured.str().find("\033[1;31merror:\033[0m"), std::string::npos);
+    EXPECT_NE(coloured.str().find("\033[1;36mnote:\033[0m"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vorn

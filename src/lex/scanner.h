@@ -42,6 +42,19 @@ enum ArgumentKind : int {
     SIGNED_26BIT = 227,
 };
 
+// The values a numeric argument kind accepts, after its conversion.
+struct ArgumentRange {
+    double low, high;
+};
+
+// The range of a kind; false for an unknown kind.
+bool argument_range(int kind, ArgumentRange& range);
+
+// The numbers, as written in the source, that pass an argument of the kind read
+// after the caller required [low, high] of the written number and multiplied it
+// by `scale`: volts for VOLTAGE, else the kind's range over the scale within [low, high].
+ArgumentRange written_argument_range(int kind, double scale = 1, double low = -INFINITY, double high = INFINITY);
+
 // Where the scanner stands in the program: line, look-ahead and last token kind.
 struct ScannerPlace {
     int32_t line_number = 0;

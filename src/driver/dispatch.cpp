@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "compile/refusal.h"
 #include "lex/keywords.h"
 #include "motion/compilers.h"
 #include "stmt/arith_compilers.h"
@@ -12,17 +13,13 @@ namespace {
 
 // Anything that cannot start a statement: numbers, strings, punctuation, operand
 // and function words, "and", "or", "lookahead", a label reference.
-void refuse_statement(Context& context, int) {
-    context.scanner.report_error(Message::SYNTAX_ERROR);
-    context.instruction.hllcode = 0;
-    context.scanner.kind = TokenKind::ERROR;
-}
+void refuse_statement(Context& context, int) { refuse_here(context.scanner, Message::SYNTAX_ERROR); }
 
 // End of input, or a token the scanner already refused.
 void compile_nothing(Context&, int) {}
 
 // "ac_ind", "brushless_dc", "dc", "on", "off": words of the language that start no statement.
-void refuse_reserved_word(Context& context, int) { context.scanner.report_error_at_token(Message::SYNTAX_ERROR); }
+void refuse_reserved_word(Context& context, int) { refuse_token(context.scanner, Message::SYNTAX_ERROR); }
 
 // "#include" and "#define" lines stay in the prepared program; the rest of the line is passed over.
 void pass_over_directive(Context& context, int) { context.scanner.skip_line(); }

@@ -111,7 +111,7 @@ private:
     std::string_view keep(std::string text) { return texts_.emplace_back(std::move(text)); }
 
     ArgumentReference described(std::string_view name, const ValueForm& form) {
-        return {name, keep(form_text(form)), form.reader_kind == VOLTAGE ? "V" : "",
+        return {name, keep(form_text(form)), form.scaled_range == ArgumentKind::VOLTAGE ? "V" : "",
                 keep(range_text(form))};
     }
 

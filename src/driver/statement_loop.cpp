@@ -62,7 +62,7 @@ void compile_statement(Context& context) {
         compiler(context, entry.argument);
     }
     if (statement == TokenKind::END && scanner.kind != TokenKind::ERROR) context.plc_section = false;
-    if (reusing && context.pass == Pass::one && !entry.depends_on_pass && scanner.kind != TokenKind::ERROR &&
+    if (reusing && context.pass == Pass::one && entry.pass_two == PassTwo::reuse && scanner.kind != TokenKind::ERROR &&
         context.diagnostics.silenced_reports == silenced_before)
         reusable.keep(start, scanner, context.instruction, context.register_class);
     finish_statement(context);

@@ -20,6 +20,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/memory.h"
+#include "platform/standard_streams.h"
 #include "prep/prep.h"
 
 namespace vorn {
@@ -105,7 +106,6 @@ private:
         Context& context = context_.emplace(options, listing_, log_, download_);
         context.diagnostics.observer = collector_;
         run_pass_1(context, program);
-        reopen_outputs(context, program);
         if (collector_) {
             collector_->compiling(program, context);
             context.scanner.label_uses = &collector_->label_uses;
@@ -136,11 +136,12 @@ private:
         names_ = derive_file_names(word);
         if (!names_) throw EarlyEnd::fatal_stop(format("\n ERROR: File name %s is too long!\n\n", word.c_str()));
         listing_.set_page_header(names_->source, platform::date_text(environment_.start_time));
-        platform::prepare_heap_for_source(directory_.size_of(names_->source));
-        std::optional<std::string> source = directory_.read_text(names_->source);
+        const std::optional<std::filesystem::path> found = directory_.locate(names_->source);
+        if (found) platform::prepare_heap_for_source(directory_.size_of_located(*found));
+        std::optional<std::string> source = found ? directory_.read_located(*found) : std::nullopt;
         if (!source) throw EarlyEnd::fatal_stop(format("\n ERROR: %s file not found!\n\n", names_->source.c_str()));
         if (collector_) {
-            collector_->lines.files.assign(1, directory_.display_name(names_->source));
+            collector_->lines.files.assign(1, directory_.display_name_of_located(*found));
             collector_->program_read(*source);
         }
         open_listing();
@@ -164,22 +165,10 @@ private:
         download_.write_to(&*download_file_);
     }
 
-    // Before pass 2 the listing and the download file start again empty; a file
-    // that cannot be opened again ends the run without status files.
-    void reopen_outputs(Context& context, const std::string& program) {
-        if (auto failure = close_output(listing_, listing_file_)) throw *failure;
-        if (auto failure = close_output(download_, download_file_)) throw *failure;
-        try {
-            open_listing();
-            open_download();
-        } catch (const EarlyEnd& end) {
-            if (listing_file_) context.scanner.echo_lines(program, context.scanner.source_line_number);
-            throw EarlyEnd(0, end.log_text(), Ending{});
-        }
-    }
-
     // Pass 1 lists only the echo of the lines it reads, which pass 2 replaces;
-    // so it reads silently, and an early end echoes the lines read so far.
+    // so it reads silently, and an early end echoes the lines read so far. It
+    // writes nothing to the listing or the download file: pass 2 finds both as
+    // they were created, empty.
     void run_pass_1(Context& context, const std::string& program) {
         context.pass = Pass::one;
         context.diagnostics.silent = true;
@@ -303,7 +292,10 @@ private:
     }
 
     void complain(std::string_view text) {
-        if (environment_.standard_error) *environment_.standard_error << text << std::flush;
+        if (environment_.standard_error)
+            *environment_.standard_error << text << std::flush;
+        else
+            platform::standard_error_stream() << text << std::flush;
     }
 
     const platform::Environment& environment_;

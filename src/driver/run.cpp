@@ -192,7 +192,7 @@ private:
         context.plc_section = false;
         context.diagnostics.errors = context.diagnostics.warnings = 0;
         context.scanner.start(program);
-        context.scanner.echo = true;
+        context.scanner.echo = strategy_.build_outputs;
         context.scanner.label_names = context.records.label_names();
         listing_.restart();
         context.records.restart_counts();
@@ -202,7 +202,7 @@ private:
         Instruction plc_entry;
         plc_entry.start(hllcode::plc_entry);
         plc_entry.append(context.records.plc_start_index);
-        emit_instruction(plc_entry, listing_, download_);
+        if (strategy_.build_outputs) emit_instruction(plc_entry, listing_, download_);
 
         run_statement_loop(context);
         // Every instruction reaches the file under the zero header before the

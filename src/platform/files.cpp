@@ -28,8 +28,10 @@ bool is_readable_file(const fs::path& path) {
 
 // Text mode: every CR that stands directly before an LF is dropped.
 void drop_carriage_returns(std::string& text) {
-    auto out = text.begin();
-    for (auto in = text.begin(); in != text.end(); ++in) {
+    const size_t first = text.find('\r');  // nothing before it moves
+    if (first == std::string::npos) return;
+    auto out = text.begin() + static_cast<std::ptrdiff_t>(first);
+    for (auto in = out; in != text.end(); ++in) {
         if (*in == '\r' && in + 1 != text.end() && in[1] == '\n') continue;
         *out++ = *in;
     }

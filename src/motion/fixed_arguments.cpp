@@ -90,7 +90,7 @@ void compile_fixed_arguments(Context& context, int command_code) {
     if (!expect_next(scanner, TokenKind::RPAREN, Message::MISSING_RPAREN)) return;
     if (const Message message = final_check_message(command.final_check, instruction.words[1]);
         message != Message::NO_ERROR)
-        fail_here(scanner, message);
+        refuse_here(scanner, message);
 }
 
 }  // namespace vorn

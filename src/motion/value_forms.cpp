@@ -110,27 +110,26 @@ ReadValue append_value(Context& context, const ValueForm& form, std::span<const 
     }
     if (scanner.kind != TokenKind::NUMBER) {
         const bool refused_variable = is_user_variable(scanner.kind) && form.variable_message != Message::NO_ERROR;
-        scanner.report_error_at_token(refused_variable ? form.variable_message : form.not_value_message);
+        refuse_token(scanner, refused_variable ? form.variable_message : form.not_value_message);
         return {};
     }
     const double written = scanner.value;
     const double scale = scanner.hex && !form.scale_hex ? 1 : form.scale;
     if (!passes_check(context, form, written)) {
         if (form.accept == Accept::number) scanner.note_accepted_range(form.range.low, form.range.high);
-        scanner.report_error_at_token(form.refusal_message);
+        refuse_token(scanner, form.refusal_message);
         return {};
     }
     const double scaled = written * scale;
     if (form.zero_message != Message::NO_ERROR && truncate_number(scaled) == 0) {
-        scanner.report_error_at_token(form.zero_message);
+        refuse_token(scanner, form.zero_message);
         return {};
     }
     double accepted = scaled;
-    if (form.reader_kind != 0) {
-        scanner.value = scaled;
+    if (form.scaled_range) {
         accepted = form.accept == Accept::number
-                       ? scanner.numeric_argument(form.reader_kind, scale, form.range.low, form.range.high)
-                       : scanner.numeric_argument(form.reader_kind, scale);
+                       ? scanner.numeric_argument(*form.scaled_range, scaled, scale, form.range.low, form.range.high)
+                       : scanner.numeric_argument(*form.scaled_range, scaled, scale);
         if (scanner.kind == TokenKind::ERROR) return {};
     }
     encode(instruction, form.encoding, accepted, group);

@@ -151,7 +151,7 @@ std::optional<double> read_checked_number(Scanner& scanner, Message message, boo
     const std::optional<double> number = read_number(scanner, message);
     if (!number) return std::nullopt;
     if (!valid(*number)) {
-        scanner.report_error_at_token(message);
+        refuse_token(scanner, message);
         return std::nullopt;
     }
     return number;
@@ -164,7 +164,7 @@ std::optional<int64_t> read_master_slave(Context& context, Header header) {
     if (!master_number) return std::nullopt;
     const int64_t master = truncate_number(*master_number);
     if (selected_axes(master) != 1) {
-        scanner.report_error_at_token(Message::INVALID_MASTER);
+        refuse_token(scanner, Message::INVALID_MASTER);
         return std::nullopt;
     }
     if (!expect_next(scanner, TokenKind::COMMA, Message::COMMA_EXPECTED)) return std::nullopt;
@@ -172,7 +172,7 @@ std::optional<int64_t> read_master_slave(Context& context, Header header) {
     if (!slave_number) return std::nullopt;
     const int64_t slave = truncate_number(*slave_number);
     if ((slave & master) != 0) {
-        scanner.report_error_at_token(Message::INVALID_SLAVE);
+        refuse_token(scanner, Message::INVALID_SLAVE);
         return std::nullopt;
     }
     context.instruction.append(static_cast<int32_t>(master));
@@ -221,7 +221,7 @@ std::optional<int64_t> read_header(Context& context, Header header) {
     if (!number) return std::nullopt;
     const int64_t code = truncate_number(*number);
     if (header == Header::two_axes && selected_axes(code) != 2) {
-        scanner.report_error_at_token(Message::INVALID_AXES_CODE);
+        refuse_token(scanner, Message::INVALID_AXES_CODE);
         return std::nullopt;
     }
     if (header == Header::paired_axes) {
@@ -273,7 +273,7 @@ void compile_value_list(Context& context, int command_code) {
         if (separator_expected) {
             if (scanner.kind == TokenKind::RPAREN) break;
             if (scanner.kind != TokenKind::COMMA) {
-                scanner.report_error_at_token(Message::COMMA_EXPECTED);
+                refuse_token(scanner, Message::COMMA_EXPECTED);
                 return;
             }
             separator_expected = false;
@@ -282,7 +282,7 @@ void compile_value_list(Context& context, int command_code) {
         const size_t position = static_cast<size_t>(values) % group_size;
         const ValueForm& form = list.forms[position];
         if (refuses(list.refusal, form, scanner.kind, values, instruction)) {
-            scanner.report_error_at_token(Message::TOO_MANY_ARGUMENTS);
+            refuse_token(scanner, Message::TOO_MANY_ARGUMENTS);
             return;
         }
         const ReadValue value = append_value(context, form, std::span(group).first(position));
@@ -295,12 +295,12 @@ void compile_value_list(Context& context, int command_code) {
 
     const int held = list.minimum.unit == Unit::words ? instruction.word_count : values;
     if (held < list.minimum.count) {
-        fail_here(scanner, Message::TOO_FEW_ARGUMENTS);
+        refuse_here(scanner, Message::TOO_FEW_ARGUMENTS);
         return;
     }
     const int required = required_values(list, *counted_code);
     if (values != required) {
-        fail_here(scanner, values > required ? Message::TOO_MANY_ARGUMENTS : Message::TOO_FEW_ARGUMENTS);
+        refuse_here(scanner, values > required ? Message::TOO_MANY_ARGUMENTS : Message::TOO_FEW_ARGUMENTS);
         return;
     }
     for (int i = 0; i < list.mask_words; ++i)

@@ -13,7 +13,7 @@ CheckResult check(std::string_view command_line, const platform::Environment& en
     quiet.terminal_diagnostics = nullptr;
     const platform::Directory directory = platform::Directory::read_only(environment.working_directory, overlay);
     ReportCollector collector;
-    run_in(command_line, quiet, directory, &collector, {.build_outputs = false});
+    run_in(command_line, quiet, directory, &collector);
     return collector.result(directory);
 }
 

@@ -35,8 +35,7 @@ int check_command(std::span<const std::string> arguments, const platform::Enviro
     int status = 0;
     for (const std::string& program : programs) {
         ReportCollector collector;
-        run_in((program == "-" ? std::string(standard_input_name) : program) + switches, quiet, directory, &collector,
-               {.build_outputs = false});
+        run_in((program == "-" ? std::string(standard_input_name) : program) + switches, quiet, directory, &collector);
         const CheckResult result = collector.result(directory);
         print_diagnostics(diagnostics, result, directory,
                           {.colour = environment.terminal_colour, .summary = collector.summary_reached()});

@@ -329,7 +329,9 @@ int run_with(std::string_view command_line, const platform::Environment& environ
 
 int run_in(std::string_view command_line, const platform::Environment& environment,
            const platform::Directory& directory, ReportCollector* collector) {
-    return run_with(command_line, environment, directory, collector, Strategy{});
+    // Where every write goes nowhere (a check), the listing and download file are not built.
+    return run_with(command_line, environment, directory, collector,
+                    Strategy{.build_outputs = !directory.writes_discarded()});
 }
 
 int run(std::string_view command_line, const platform::Environment& environment) {

@@ -108,6 +108,8 @@ public:
     std::filesystem::path resolved_path(std::string_view name) const;
 
     const std::filesystem::path& root() const { return root_; }
+    // Made by read_only: every write, create and remove goes nowhere.
+    bool writes_discarded() const { return writes_discarded_; }
 
 private:
     const std::string* overlaid(const std::filesystem::path& path) const;

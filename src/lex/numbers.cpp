@@ -19,11 +19,20 @@ int hex_digit_value(unsigned char c) {
     return c - 'A' + 10;
 }
 
-struct ArgumentRange {
-    double low, high;
-};
+constexpr double lowest_volts = -10;
+constexpr double highest_volts = 9.9997;
 
-// The accepted range of a numeric argument kind; false for an unknown kind.
+// Volts (full scale +-10) to a 16-bit converter code; out of scale gives a code
+// that fails the range check.
+double voltage_code(double volts) {
+    if (volts > highest_volts) return 66000;
+    if (volts < lowest_volts) return -1;
+    double code = volts * 32768 * 0.1;
+    return volts < 0 ? code + 65536 : code;
+}
+
+}  // namespace
+
 bool argument_range(ArgumentKind kind, ArgumentRange& range) {
     using enum ArgumentKind;
     switch (kind) {
@@ -37,16 +46,12 @@ bool argument_range(ArgumentKind kind, ArgumentRange& range) {
     return false;
 }
 
-// Volts (full scale +-10) to a 16-bit converter code; out of scale gives a code
-// that fails the range check.
-double voltage_code(double volts) {
-    if (volts > 9.9997) return 66000;
-    if (volts < -10) return -1;
-    double code = volts * 32768 * 0.1;
-    return volts < 0 ? code + 65536 : code;
+ArgumentRange written_argument_range(ArgumentKind kind, double scale, double low, double high) {
+    if (kind == ArgumentKind::VOLTAGE) return {lowest_volts, highest_volts};
+    ArgumentRange range{-INFINITY, INFINITY};
+    if (!argument_range(kind, range) || scale <= 0) return {low, high};
+    return {std::max(low, range.low / scale), std::min(high, range.high / scale)};
 }
-
-}  // namespace
 
 void Scanner::read_digit_run(double& target, Message message, bool hexadecimal) {
     if (!hexadecimal && current == '.') {
@@ -144,10 +149,10 @@ double Scanner::numeric_argument(ArgumentKind argument_kind, double argument, do
     }
     const double result = argument_kind == ArgumentKind::VOLTAGE ? voltage_code(argument) : argument;
     if (result < range.low || result > range.high) {
-        if (argument_kind == ArgumentKind::VOLTAGE)
-            note_accepted_range(-10, 9.9997);  // volts
-        else if (scale > 0)
-            note_accepted_range(std::max(low, range.low / scale), std::min(high, range.high / scale));
+        if (argument_kind == ArgumentKind::VOLTAGE || scale > 0) {
+            const ArgumentRange written = written_argument_range(argument_kind, scale, low, high);
+            note_accepted_range(written.low, written.high);
+        }
         report_error(Message::NUMBER_OUT_OF_RANGE);
         kind = TokenKind::ERROR;
     }

@@ -37,6 +37,20 @@ enum class ArgumentKind : int {
     Q16_16_VALUE = 227,  // -67108864 to 67108864 (2^26): a Q16.16 value, +-1024 after scaling
 };
 
+// The values a numeric argument kind accepts, after its conversion.
+struct ArgumentRange {
+    double low, high;
+};
+
+// The range of a kind; false for an unknown kind.
+bool argument_range(ArgumentKind kind, ArgumentRange& range);
+
+// The numbers, as written in the source, that pass an argument of the kind read
+// after the caller required [low, high] of the written number and multiplied it
+// by `scale`: volts for VOLTAGE, else the kind's range over the scale within [low, high].
+ArgumentRange written_argument_range(ArgumentKind kind, double scale = 1, double low = -INFINITY,
+                                     double high = INFINITY);
+
 // Where the scanner stands in the program: line, look-ahead and last token kind.
 struct ScannerPlace {
     int32_t line_number = 0;

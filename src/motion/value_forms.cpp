@@ -97,6 +97,17 @@ bool could_take(const ValueForm& form, TokenKind kind) {
     return kind == TokenKind::NUMBER || (is_user_variable(kind) && form.variable) || word_value(form.accept, kind).has_value();
 }
 
+Range written_range(const ValueForm& form) {
+    if (!form.scaled_range) return form.range;
+    const ArgumentRange read =
+        written_argument_range(*form.scaled_range, form.scale, form.range.low, form.range.high);
+    // An end the reader moved inward is its own, included; an end the form keeps keeps its kind.
+    const bool low_open = form.range.ends == Range::open && read.low == form.range.low;
+    const bool high_open = form.range.ends != Range::closed && read.high == form.range.high;
+    const Range::Ends ends = low_open && high_open ? Range::open : high_open ? Range::closed_open : Range::closed;
+    return {read.low, read.high, ends};
+}
+
 ReadValue append_value(Context& context, const ValueForm& form, std::span<const int64_t> group) {
     Scanner& scanner = context.scanner;
     Instruction& instruction = context.instruction;

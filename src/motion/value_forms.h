@@ -180,6 +180,11 @@ inline constexpr ValueForm autostart_state{.accept = Accept::autostart_state, .r
 
 }  // namespace forms
 
+// The numbers, as written in decimal in the source, that pass a form of
+// Accept::number: its own check and, where the number is read again after
+// scaling, the reader's range over the scale.
+Range written_range(const ValueForm& form);
+
 // A value read for a form. A failure has been reported and left the token kind ERROR.
 struct ReadValue {
     bool ok = false;

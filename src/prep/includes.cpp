@@ -9,7 +9,7 @@
 namespace vorn::prep {
 namespace {
 
-constexpr std::string_view kDirective = "#include";
+constexpr std::string_view include_directive = "#include";
 
 constexpr const char* runaway_text = "Too many #include expansions (more than 10000 files or 256 MB)";
 
@@ -77,7 +77,7 @@ private:
             // again after each included file
             tracker_.from(out_.size(), origin.line, origin.column + static_cast<int32_t>(cursor));
             std::string_view rest = piece.substr(cursor);
-            std::size_t directive = contains(rest, "#") ? find_ignoring_case(rest, kDirective) : rest.npos;
+            std::size_t directive = contains(rest, "#") ? find_ignoring_case(rest, include_directive) : rest.npos;
             std::size_t comment = rest.find(';');
             if (directive == std::string_view::npos || comment < directive) {
                 out_ += rest;
@@ -87,7 +87,7 @@ private:
                 out_ += rest.substr(0, directive);
                 out_ += '\n';
             }
-            std::size_t open = rest.find('"', directive + kDirective.size());
+            std::size_t open = rest.find('"', directive + include_directive.size());
             std::size_t close = open == std::string_view::npos ? open : rest.find('"', open + 1);
             if (close == std::string_view::npos) fail_directive(piece, origin);
 
@@ -101,7 +101,7 @@ private:
                     {std::string(name), {origin.line.file, origin.line.line, directive_column,
                                          directive_column + static_cast<int32_t>(close + 1 - directive)},
                      -1});
-            if (++expansions_ > kMaxIncludeExpansions || out_.size() > kMaxIncludedSize)
+            if (++expansions_ > max_include_expansions || out_.size() > max_included_size)
                 fail_directive(piece, origin, runaway_text);
             expand_file(name, depth + 1);
             cursor += close + 1;
@@ -109,7 +109,7 @@ private:
     }
 
     void expand_file(std::string_view name, int depth) {
-        const IncludeFile* file = depth <= kMaxIncludeDepth ? read(name) : nullptr;
+        const IncludeFile* file = depth <= max_include_depth ? read(name) : nullptr;
         if (!file)
             stop_.leaving("\n ERROR: Unable to open INCLUDE FILE " + std::string(name) + "! \n\n", out_);
         if (record_) record_->includes.back().file = file->file_index;
@@ -124,7 +124,7 @@ private:
 
     // The file, read once per run however often it is included.
     const IncludeFile* read(std::string_view name) {
-        if (name.size() > kMaxIncludeNameLength || name.find('\0') != std::string_view::npos)
+        if (name.size() > max_include_name_length || name.find('\0') != std::string_view::npos)
             return nullptr;
         std::string key(name);
         auto found = files_.find(key);

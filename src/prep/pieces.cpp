@@ -7,7 +7,7 @@ namespace vorn::prep {
 
 bool PieceReader::next(std::string_view& piece) {
     if (position_ >= text_.size()) return false;
-    std::size_t length = std::min(kPieceLength, text_.size() - position_);
+    std::size_t length = std::min(piece_length, text_.size() - position_);
     const char* start = text_.data() + position_;
     if (const void* line_end = std::memchr(start, '\n', length))
         length = static_cast<std::size_t>(static_cast<const char*>(line_end) - start) + 1;

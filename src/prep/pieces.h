@@ -13,7 +13,7 @@
 
 namespace vorn::prep {
 
-inline constexpr std::size_t kPieceLength = 255;
+inline constexpr std::size_t piece_length = 255;
 
 // Cuts a text into pieces, front to back.
 class PieceReader {

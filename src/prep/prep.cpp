@@ -27,7 +27,7 @@ std::string prepare_source(std::string_view source_text, const PrepFiles& files,
 
     std::string text = expand_includes(source_text, directory, stop, lines, record);
     text = substitute_defines(text, files.source_name, stop, lines, record);
-    const auto library_path = directory.locate(kMacroLibraryName);
+    const auto library_path = directory.locate(macro_library_name);
     if (auto library = library_path ? directory.read_located(*library_path) : std::nullopt) {
         int32_t library_file = -1;
         if (lines) {

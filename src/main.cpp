@@ -2,7 +2,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <new>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/environment.h"
 #include "platform/memory.h"
+#include "platform/standard_streams.h"
 
 int main(int argc, char** argv) {
     if (argc > 1) {
@@ -22,7 +22,9 @@ int main(int argc, char** argv) {
         }
         if (std::strcmp(argv[1], "--check") == 0) {
             const std::vector<std::string> arguments(argv + 2, argv + argc);
-            return vorn::check_command(arguments, vorn::platform::process_environment(), std::cin, std::cerr);
+            return vorn::check_command(arguments, vorn::platform::process_environment(),
+                                       vorn::platform::standard_input_stream(),
+                                       vorn::platform::standard_error_stream());
         }
     }
     // A malformed SOURCE_DATE_EPOCH is refused rather than guessed at, as the

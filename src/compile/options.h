@@ -10,6 +10,9 @@ struct Strategy {
     // Pass 2 takes from pass 1 the instruction of every statement it would compile
     // exactly as pass 1 did; off, it compiles every statement again.
     bool reuse_pass_1_instructions = true;
+    // Pass 2 builds the listing and the download file; off, it builds neither,
+    // and reports exactly as it would: a run whose writes go nowhere (a check).
+    bool build_outputs = true;
 };
 
 struct Options {

@@ -21,6 +21,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/memory.h"
+#include "platform/standard_streams.h"
 #include "prep/prep.h"
 
 namespace vorn {
@@ -106,7 +107,6 @@ private:
         Context& context = context_.emplace(options, listing_, log_, download_);
         context.diagnostics.observer = collector_;
         run_pass_1(context, program);
-        reopen_outputs(context, program);
         if (collector_) {
             collector_->compiling(program, context);
             context.scanner.label_uses = &collector_->label_uses;
@@ -137,11 +137,12 @@ private:
         names_ = derive_file_names(word);
         if (!names_) throw EarlyEnd::fatal_stop(format("\n ERROR: File name %s is too long!\n\n", word.c_str()));
         listing_.set_page_header(names_->source, platform::date_text(environment_.start_time));
-        platform::prepare_heap_for_source(directory_.size_of(names_->source));
-        std::optional<std::string> source = directory_.read_text(names_->source);
+        const std::optional<std::filesystem::path> found = directory_.locate(names_->source);
+        if (found) platform::prepare_heap_for_source(directory_.size_of_located(*found));
+        std::optional<std::string> source = found ? directory_.read_located(*found) : std::nullopt;
         if (!source) throw EarlyEnd::fatal_stop(format("\n ERROR: %s file not found!\n\n", names_->source.c_str()));
         if (collector_) {
-            collector_->lines.files.assign(1, directory_.display_name(names_->source));
+            collector_->lines.files.assign(1, directory_.display_name_of_located(*found));
             collector_->program_read(*source);
         }
         open_listing();
@@ -165,22 +166,10 @@ private:
         download_.write_to(&*download_file_);
     }
 
-    // Before pass 2 the listing and the download file start again empty; a file
-    // that cannot be opened again ends the run without status files.
-    void reopen_outputs(Context& context, const std::string& program) {
-        if (auto failure = close_output(listing_, listing_file_)) throw *failure;
-        if (auto failure = close_output(download_, download_file_)) throw *failure;
-        try {
-            open_listing();
-            open_download();
-        } catch (const EarlyEnd& end) {
-            if (listing_file_) context.scanner.echo_lines(program, context.scanner.source_line_number);
-            throw EarlyEnd(0, end.log_text(), Ending{});
-        }
-    }
-
     // Pass 1 lists only the echo of the lines it reads, which pass 2 replaces;
-    // so it reads silently, and an early end echoes the lines read so far.
+    // so it reads silently, and an early end echoes the lines read so far. It
+    // writes nothing to the listing or the download file: pass 2 finds both as
+    // they were created, empty.
     void run_pass_1(Context& context, const std::string& program) {
         context.pass = Pass::one;
         context.diagnostics.silent = true;
@@ -204,7 +193,7 @@ private:
         context.plc_section = false;
         context.diagnostics.errors = context.diagnostics.warnings = 0;
         context.scanner.start(program);
-        context.scanner.echo = true;
+        context.scanner.echo = strategy_.build_outputs;
         context.scanner.label_names = context.records.label_names();
         listing_.restart();
         context.records.restart_counts();
@@ -214,7 +203,7 @@ private:
         Instruction plc_entry;
         plc_entry.start(hllcode::plc_entry);
         plc_entry.append(context.records.plc_start_index);
-        emit_instruction(plc_entry, listing_, download_);
+        if (strategy_.build_outputs) emit_instruction(plc_entry, listing_, download_);
 
         run_statement_loop(context);
         // Every instruction reaches the file under the zero header before the
@@ -304,7 +293,10 @@ private:
     }
 
     void complain(std::string_view text) {
-        if (environment_.standard_error) *environment_.standard_error << text << std::flush;
+        if (environment_.standard_error)
+            *environment_.standard_error << text << std::flush;
+        else
+            platform::standard_error_stream() << text << std::flush;
     }
 
     const platform::Environment& environment_;
@@ -337,7 +329,9 @@ int run_with(std::string_view command_line, const platform::Environment& environ
 
 int run_in(std::string_view command_line, const platform::Environment& environment,
            const platform::Directory& directory, ReportCollector* collector) {
-    return run_with(command_line, environment, directory, collector, Strategy{});
+    // Where every write goes nowhere (a check), the listing and download file are not built.
+    return run_with(command_line, environment, directory, collector,
+                    Strategy{.build_outputs = !directory.writes_discarded()});
 }
 
 int run(std::string_view command_line, const platform::Environment& environment) {

@@ -36,7 +36,8 @@ void finish_statement(Context& context) {
         return;
     }
     ++context.instruction_counter;
-    if (context.pass == Pass::two) emit_instruction(context.instruction, context.listing, context.download);
+    if (context.pass == Pass::two && context.options.strategy.build_outputs)
+        emit_instruction(context.instruction, context.listing, context.download);
 }
 
 void compile_statement(Context& context) {

@@ -1,10 +1,10 @@
 #include "platform/environment.h"
 
 #include <cstdlib>
-#include <iostream>
 #include <system_error>
 
 #include "platform/clock.h"
+#include "platform/standard_streams.h"
 #include "platform/terminal.h"
 
 namespace vorn::platform {
@@ -25,7 +25,7 @@ Environment process_environment() {
     environment.settings = read_settings(lookup);
     environment.start_time = start_time(lookup);
     const bool terminal = standard_error_is_terminal();
-    if (terminal_diagnostics_wanted(lookup, terminal)) environment.terminal_diagnostics = &std::cerr;
+    if (terminal_diagnostics_wanted(lookup, terminal)) environment.terminal_diagnostics = &standard_error_stream();
     environment.terminal_colour = terminal_colour_wanted(lookup, terminal);
     return environment;
 }

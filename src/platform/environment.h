@@ -4,7 +4,6 @@
 
 #include <ctime>
 #include <filesystem>
-#include <iostream>
 #include <ostream>
 
 #include "platform/files.h"
@@ -19,8 +18,8 @@ struct Environment {
     std::ostream* terminal_diagnostics = nullptr;  // standard error when they are on; null when off
     bool terminal_colour = false;                  // they may be coloured: a terminal, and NO_COLOR unset
     // Where the run says what kept it from its files (a write that failed, the
-    // system's reason); null: nowhere.
-    std::ostream* standard_error = &std::cerr;
+    // system's reason); null: the process's standard error.
+    std::ostream* standard_error = nullptr;
     WriteFault* write_fault = nullptr;  // for tests: a step on an output file that fails
 };
 

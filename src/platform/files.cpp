@@ -1,5 +1,9 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -17,8 +21,6 @@ bool same_ignoring_case(std::string_view a, std::string_view b) {
                       [&](char x, char y) { return lower(x) == lower(y); });
 }
 
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
 bool is_readable_file(const fs::path& path) {
     std::error_code ec;
     return fs::is_regular_file(path, ec);
@@ -26,12 +28,38 @@ bool is_readable_file(const fs::path& path) {
 
 // Text mode: every CR that stands directly before an LF is dropped.
 void drop_carriage_returns(std::string& text) {
-    auto out = text.begin();
-    for (auto in = text.begin(); in != text.end(); ++in) {
+    const size_t first = text.find('\r');  // nothing before it moves
+    if (first == std::string::npos) return;
+    auto out = text.begin() + static_cast<std::ptrdiff_t>(first);
+    for (auto in = out; in != text.end(); ++in) {
         if (*in == '\r' && in + 1 != text.end() && in[1] == '\n') continue;
         *out++ = *in;
     }
     text.erase(out, text.end());
+}
+
+// The bytes of a file, read through one descriptor; nothing when it cannot be read.
+std::optional<std::string> read_whole_file(const fs::path& path) {
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return std::nullopt;
+    struct stat status;
+    // One byte more than the file holds, so that the read that finds the end has room.
+    std::string text(::fstat(descriptor, &status) == 0 ? static_cast<size_t>(status.st_size) + 1 : 4096, '\0');
+    size_t filled = 0;
+    for (;;) {
+        if (filled == text.size()) text.resize(text.size() * 2);
+        const ssize_t got = ::read(descriptor, text.data() + filled, text.size() - filled);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            const bool failed = got < 0;
+            ::close(descriptor);
+            if (failed) return std::nullopt;
+            break;
+        }
+        filled += static_cast<size_t>(got);
+    }
+    text.resize(filled);
+    return text;
 }
 
 // A backslash separates directories in the program's file names.
@@ -73,7 +101,7 @@ fs::path Directory::path_of(std::string_view name) const {
     return path.is_absolute() ? path : root_ / path;
 }
 
-std::optional<fs::path> Directory::find(std::string_view name) const {
+std::optional<fs::path> Directory::locate(std::string_view name) const {
     if (name.empty()) return std::nullopt;
     fs::path exact = path_of(name);
     if (overlaid(exact) || is_readable_file(exact)) return exact;
@@ -84,51 +112,45 @@ std::optional<fs::path> Directory::find(std::string_view name) const {
         if (path.parent_path() == normal_folder && same_ignoring_case(path.filename().string(), wanted)) return path;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (same_ignoring_case(it->path().filename().string(), wanted) && is_readable_file(it->path()))
+        // The entry knows its type from the directory listing; a link is followed.
+        std::error_code type_error;
+        if (same_ignoring_case(it->path().filename().string(), wanted) && it->is_regular_file(type_error))
             return it->path();
     }
     return std::nullopt;
 }
 
 std::optional<std::string> Directory::read_text(std::string_view name) const {
-    auto path = find(name);
-    if (!path) return std::nullopt;
-    if (const std::string* text = overlaid(*path)) {
+    auto path = locate(name);
+    return path ? read_located(*path) : std::nullopt;
+}
+
+std::optional<std::string> Directory::read_located(const fs::path& located) const {
+    if (const std::string* text = overlaid(located)) {
         std::string copy = *text;
         drop_carriage_returns(copy);
         return copy;
     }
-    File file(std::fopen(path->c_str(), "rb"));
-    if (!file) return std::nullopt;
-    std::string text;
-    std::error_code ec;
-    if (auto size = fs::file_size(*path, ec); !ec) text.reserve(size);
-    char buffer[1 << 16];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) text.append(buffer, got);
-    if (std::ferror(file.get())) return std::nullopt;
-    drop_carriage_returns(text);
+    std::optional<std::string> text = read_whole_file(located);
+    if (text) drop_carriage_returns(*text);
     return text;
 }
 
-std::size_t Directory::size_of(std::string_view name) const {
-    auto path = find(name);
-    if (const std::string* text = path ? overlaid(*path) : nullptr) return text->size();
+std::size_t Directory::size_of_located(const fs::path& located) const {
+    if (const std::string* text = overlaid(located)) return text->size();
     std::error_code ec;
-    const auto size = path ? fs::file_size(*path, ec) : 0;
+    const auto size = fs::file_size(located, ec);
     return ec ? 0 : static_cast<std::size_t>(size);
 }
 
-std::string Directory::display_name(std::string_view name) const {
-    auto path = find(name);
-    if (!path) return portable_name(name);
-    fs::path relative = path->lexically_relative(root_);
-    if (relative.empty() || *relative.begin() == "..") return path->generic_string();
+std::string Directory::display_name_of_located(const fs::path& located) const {
+    fs::path relative = located.lexically_relative(root_);
+    if (relative.empty() || *relative.begin() == "..") return located.generic_string();
     return relative.generic_string();
 }
 
 fs::path Directory::resolved_path(std::string_view name) const {
-    return find(name).value_or(path_of(name)).lexically_normal();
+    return locate(name).value_or(path_of(name)).lexically_normal();
 }
 
 std::error_code WriteFault::step(std::string_view name) {
@@ -148,10 +170,17 @@ std::error_code OutputFile::overwrite(std::size_t offset, std::string_view bytes
     std::FILE* file = file_.get();
     if (!file) return {};
     if (auto error = injected(fault_, name_)) return error;
-    errno = 0;
-    if (std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0 ||
-        std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || std::fseek(file, 0, SEEK_END) != 0)
-        return last_error();
+    // The file is unbuffered, so writing at an offset beside the stream leaves
+    // nothing of it behind, and the stream goes on appending at the end.
+    const int descriptor = fileno(file);
+    while (!bytes.empty()) {
+        errno = 0;
+        const ssize_t put = ::pwrite(descriptor, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return last_error();
+        bytes.remove_prefix(static_cast<size_t>(put));
+        offset += static_cast<size_t>(put);
+    }
     return {};
 }
 

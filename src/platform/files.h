@@ -73,18 +73,24 @@ public:
     // a relative name is taken below the run's directory.
     std::filesystem::path path_of(std::string_view name) const;
 
-    // Reads a whole file in text mode: a CR directly before an LF is dropped.
-    // A name that does not exist as written is looked up ignoring case within
-    // its directory (among the overlay's texts first). Nothing when the file
-    // cannot be read.
-    std::optional<std::string> read_text(std::string_view name) const;
-    // The size in bytes of the file found as read_text finds it; 0 when there is none.
-    std::size_t size_of(std::string_view name) const;
+    // The file a name means: the name as written when that file exists (or
+    // stands among the overlay's texts), else a file of the same directory whose
+    // name differs only in case (the overlay's texts first). Nothing when there
+    // is none.
+    std::optional<std::filesystem::path> locate(std::string_view name) const;
 
-    // The file a name means, as a user working in the run's directory names it:
-    // the file found (in its actual case), relative to the directory when it lies
-    // below it. The name with "/" separators when there is no such file.
-    std::string display_name(std::string_view name) const;
+    // Reads a whole file in text mode: a CR directly before an LF is dropped.
+    // Nothing when the file cannot be read. The first form locates the name;
+    // the others take a path `locate` gave, so that a file read, sized and shown
+    // is looked up once.
+    std::optional<std::string> read_text(std::string_view name) const;
+    std::optional<std::string> read_located(const std::filesystem::path& located) const;
+    // The size in bytes of a located file; 0 when it cannot be told.
+    std::size_t size_of_located(const std::filesystem::path& located) const;
+
+    // A located file as a user working in the run's directory names it: in its
+    // actual case, relative to the directory when it lies below it.
+    std::string display_name_of_located(const std::filesystem::path& located) const;
 
     // Creates (or truncates) the file under exactly this name, writes the bytes
     // and closes it; what went wrong, if anything.
@@ -102,9 +108,10 @@ public:
     std::filesystem::path resolved_path(std::string_view name) const;
 
     const std::filesystem::path& root() const { return root_; }
+    // Made by read_only: every write, create and remove goes nowhere.
+    bool writes_discarded() const { return writes_discarded_; }
 
 private:
-    std::optional<std::filesystem::path> find(std::string_view name) const;
     const std::string* overlaid(const std::filesystem::path& path) const;
     std::filesystem::path root_;
     WriteFault* fault_ = nullptr;

@@ -129,12 +129,13 @@ private:
         std::string key(name);
         auto found = files_.find(key);
         if (found == files_.end()) {
-            auto text = directory_.read_text(name);
+            const auto located = directory_.locate(name);
+            auto text = located ? directory_.read_located(*located) : std::nullopt;
             if (!text) return nullptr;
             IncludeFile file{std::move(*text)};
             if (lines_) {
                 file.file_index = static_cast<int32_t>(lines_->files.size());
-                lines_->files.push_back(directory_.display_name(name));
+                lines_->files.push_back(directory_.display_name_of_located(*located));
             }
             found = files_.emplace(std::move(key), std::move(file)).first;
         }

@@ -27,11 +27,12 @@ std::string prepare_source(std::string_view source_text, const PrepFiles& files,
 
     std::string text = expand_includes(source_text, directory, stop, lines, record);
     text = substitute_defines(text, files.source_name, stop, lines, record);
-    if (auto library = directory.read_text(macro_library_name)) {
+    const auto library_path = directory.locate(macro_library_name);
+    if (auto library = library_path ? directory.read_located(*library_path) : std::nullopt) {
         int32_t library_file = -1;
         if (lines) {
             library_file = static_cast<int32_t>(lines->files.size());
-            lines->files.push_back(directory.display_name(macro_library_name));
+            lines->files.push_back(directory.display_name_of_located(*library_path));
         }
         text = expand_macros(text, *library, stop, lines, record, library_file);
     }

@@ -266,7 +266,7 @@ FileDiagnostic Workspace::convert(const CheckResult& result, const Diagnostic& d
     if (place) converted.range = place->range;
     converted.severity =
         diagnostic.severity == Severity::warning ? DiagnosticSeverity::warning : DiagnosticSeverity::error;
-    converted.code = diagnostic.message_number;
+    converted.code = static_cast<int32_t>(diagnostic.message);
     converted.message = diagnostic.text;
     for (const DiagnosticNote& note : diagnostic.notes) {
         const auto at = location(result, note.at);

@@ -39,13 +39,13 @@ CheckResult FakeCheck::operator()(std::string_view command_line, const platform:
             for (size_t at = line.find("bad"); at != std::string::npos; at = line.find("bad", at + 3)) {
                 const SourceLocation place{int32_t(file), number, int32_t(at), int32_t(at + 3)};
                 result.diagnostics.push_back(
-                    {Severity::error, 5, "Syntax error", place, {{"did you mean 'good'?", place, "good"}}});
+                    {Severity::error, Message::INVALID_NUMBER, "Syntax error", place, {{"did you mean 'good'?", place, "good"}}});
                 ++result.errors;
             }
         }
     }
     if (whole_program_message && read_through(overlay, result.files[0].path).find("plc_program:") == std::string::npos)
-        result.diagnostics.push_back({Severity::error, 53, "Missing PLC program", {0, 0, 0, 0}, {}});
+        result.diagnostics.push_back({Severity::error, Message::INVALID_LABEL, "Missing PLC program", {0, 0, 0, 0}, {}});
     return result;
 }
 

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "output/messages.h"
 #include "output/severity.h"
 #include "platform/environment.h"
 #include "platform/files.h"
@@ -48,7 +49,7 @@ struct DiagnosticNote {
 
 struct Diagnostic {
     Severity severity = Severity::error;
-    int32_t message_number = 0;   // the language's message number; 0 for stops without one
+    Message message = Message::NO_ERROR;  // its number is the language's message number; NO_ERROR for stops without one
     std::string text;             // as the terminal shows it: no surrounding blanks, no final "."
     SourceLocation at;
     std::vector<DiagnosticNote> notes;

@@ -13,7 +13,6 @@
 namespace vorn {
 namespace {
 
-constexpr int number(Message message) { return static_cast<int>(message); }
 constexpr std::string_view stop_marker = "ERROR: ";
 constexpr std::string_view continuation_indent = "       ";
 
@@ -188,10 +187,10 @@ SourceLocation ReportCollector::program_file() const {
     return lines.files.empty() ? SourceLocation{} : SourceLocation{0, 0, 0, 0};
 }
 
-void ReportCollector::add(Severity severity, int number, std::string_view text, SourceLocation at) {
+void ReportCollector::add(Severity severity, Message message, std::string_view text, SourceLocation at) {
     if (severity == Severity::error) ++errors_;
     if (severity == Severity::warning) ++warnings_;
-    diagnostics_.push_back({severity, number, std::string(text), at, {}});
+    diagnostics_.push_back({severity, message, std::string(text), at, {}});
 }
 
 void ReportCollector::accepted_range(double low, double high) {
@@ -199,8 +198,8 @@ void ReportCollector::accepted_range(double low, double high) {
         accepted_range_ = format("the accepted range is %.12g to %.12g", low, high);
 }
 
-void ReportCollector::report(Severity severity, int number, std::string_view text, const SourcePosition& at) {
-    add(severity, number, text, locate(at));
+void ReportCollector::report(Severity severity, Message message, std::string_view text, const SourcePosition& at) {
+    add(severity, message, text, locate(at));
     if (!accepted_range_.empty()) {
         diagnostics_.back().notes.push_back({std::move(accepted_range_), diagnostics_.back().at, {}});
         accepted_range_.clear();
@@ -213,9 +212,9 @@ void ReportCollector::report(Severity severity, int number, std::string_view tex
 void ReportCollector::add_notes(Diagnostic& diagnostic, const SourcePosition& at, std::string_view word) const {
     if (!context_) return;
     const ProgramRecords& records = context_->records;
-    if (diagnostic.message_number == number(Message::INVALID_IDENTIFIER) || diagnostic.message_number == number(Message::INVALID_LABEL)) {
+    if (diagnostic.message == Message::INVALID_IDENTIFIER || diagnostic.message == Message::INVALID_LABEL) {
         std::vector<std::string_view> candidates;
-        if (diagnostic.message_number == number(Message::INVALID_IDENTIFIER))
+        if (diagnostic.message == Message::INVALID_IDENTIFIER)
             for (const Keyword& keyword : all_keywords()) candidates.push_back(keyword.word);
         for (const ProgramLabel& label : records.labels) candidates.push_back(label.name);
         std::string lowered(word);
@@ -224,7 +223,7 @@ void ReportCollector::add_notes(Diagnostic& diagnostic, const SourcePosition& at
         if (!suggestion.empty())
             diagnostic.notes.push_back({"did you mean '" + std::string(suggestion) + "'?", diagnostic.at,
                                         std::string(suggestion)});
-    } else if (diagnostic.message_number == number(Message::LABEL_DUPLICATED)) {
+    } else if (diagnostic.message == Message::LABEL_DUPLICATED) {
         std::string name(word.substr(0, word.find(':')));
         for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         for (const ProgramLabel& label : records.labels)
@@ -232,8 +231,8 @@ void ReportCollector::add_notes(Diagnostic& diagnostic, const SourcePosition& at
                 diagnostic.notes.push_back({"'" + name + "' is first defined here", locate_word(label.source_line, name), {}});
                 break;
             }
-    } else if ((diagnostic.message_number == number(Message::MISSING_ENDIF) ||
-                diagnostic.message_number == number(Message::MISSING_WEND)) &&
+    } else if ((diagnostic.message == Message::MISSING_ENDIF ||
+                diagnostic.message == Message::MISSING_WEND) &&
                !records.structure.open.empty()) {
         const OpenStructure& innermost = records.structure.open.back();
         if (innermost.line_number == at.line_number && innermost.column == at.column) return;
@@ -243,20 +242,20 @@ void ReportCollector::add_notes(Diagnostic& diagnostic, const SourcePosition& at
     }
 }
 
-void ReportCollector::report_program(Severity severity, int number, std::string_view text, ProgramPlace place) {
+void ReportCollector::report_program(Severity severity, Message message, std::string_view text, ProgramPlace place) {
     if (place == ProgramPlace::end_of_program) {
-        add(severity, number, text, lines.files.empty() ? SourceLocation{} : program_end_);
+        add(severity, message, text, lines.files.empty() ? SourceLocation{} : program_end_);
         return;
     }
     if (place == ProgramPlace::none || !context_) {
-        add(severity, number, text, program_file());
+        add(severity, message, text, program_file());
         return;
     }
     const StructureKind kind = place == ProgramPlace::unclosed_if ? StructureKind::if_block : StructureKind::while_loop;
     std::vector<SourceLocation> opened;
     for (const OpenStructure& structure : context_->records.structure.open)
         if (structure.kind == kind) opened.push_back(locate_structure(structure.line_number, structure.column));
-    add(severity, number, text, opened.empty() ? program_end_ : opened.front());
+    add(severity, message, text, opened.empty() ? program_end_ : opened.front());
     for (std::size_t i = 1; i < opened.size(); ++i)
         diagnostics_.back().notes.push_back(
             {std::string(kind == StructureKind::if_block ? "an 'if'" : "a 'while'") + " still open here", opened[i], {}});
@@ -295,7 +294,7 @@ void ReportCollector::report_stop(std::string_view log_text) {
     if (message.find("INCLUDE FILE") != std::string::npos && !record.includes.empty() &&
         record.includes.back().file < 0)
         where = location_of(record.includes.back().directive);
-    add(Severity::fatal, 0, message, where);
+    add(Severity::fatal, Message::NO_ERROR, message, where);
 }
 
 CheckResult ReportCollector::result(const platform::Directory& directory) const {

@@ -34,8 +34,8 @@ public:
     void compiling(std::string_view program, const Context& context);
     void finished() { context_ = nullptr; }
 
-    void report(Severity severity, int number, std::string_view text, const SourcePosition& at) override;
-    void report_program(Severity severity, int number, std::string_view text, ProgramPlace place) override;
+    void report(Severity severity, Message message, std::string_view text, const SourcePosition& at) override;
+    void report_program(Severity severity, Message message, std::string_view text, ProgramPlace place) override;
     void accepted_range(double low, double high) override;
     void summary(int32_t errors, int32_t warnings) override;
     // The message of a run ended by a fatal stop, taken from its log text.
@@ -54,7 +54,7 @@ private:
     std::string_view prepared_line(int32_t line_number) const;
     void add_notes(Diagnostic& diagnostic, const SourcePosition& at, std::string_view word) const;
     SourceLocation program_file() const;
-    void add(Severity severity, int number, std::string_view text, SourceLocation at);
+    void add(Severity severity, Message message, std::string_view text, SourceLocation at);
     void add_label_symbols(const std::vector<ProgramLabel>& labels);
 
     std::vector<Diagnostic> diagnostics_;

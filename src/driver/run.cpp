@@ -128,7 +128,7 @@ private:
             log_ += " WARNING: " + warning + "\n\n";
             if (auto error = directory_.write(warning_status_name, ""))
                 throw EarlyEnd::write_failure(warning_status_name, error);
-            if (collector_) collector_->report_program(Severity::warning, 0, warning, ProgramPlace::none);
+            if (collector_) collector_->report_program(Severity::warning, Message::NO_ERROR, warning, ProgramPlace::none);
         }
     }
 

@@ -33,7 +33,7 @@ void Diagnostics::write_caret(SourcePosition at) {
 
 void Diagnostics::abort_run(std::string_view line) {
     write_both(line);
-    if (observer) observer->report_program(Severity::fatal, 0, plain_text(line), ProgramPlace::none);
+    if (observer) observer->report_program(Severity::fatal, Message::NO_ERROR, plain_text(line), ProgramPlace::none);
     write_summary();
     throw EarlyEnd(-1, "", summary_ending());
 }
@@ -48,7 +48,7 @@ void Diagnostics::report_error(Message message, SourcePosition at) {
     const std::string text(message_text(message));
     write_both(format(" ***ERROR: %s.\n\n", text.c_str()));
     log_ += separator_line;
-    if (observer) observer->report(Severity::error, static_cast<int>(message), plain_text(text), at);
+    if (observer) observer->report(Severity::error, message, plain_text(text), at);
     if (++errors > report_limit) abort_run("TOO MANY SYNTAX ERRORS. PROGRAM ABORTED.\n");
 }
 
@@ -62,14 +62,14 @@ void Diagnostics::report_warning(Message message, SourcePosition at) {
     write_both(format(" ***WARNING: %s.\n", text.c_str()));
     log_ += "\n";
     log_ += separator_line;
-    if (observer) observer->report(Severity::warning, static_cast<int>(message), plain_text(text), at);
+    if (observer) observer->report(Severity::warning, message, plain_text(text), at);
     if (++warnings > report_limit) abort_run("TOO MANY WARNINGS. PROGRAM ABORTED.\n");
 }
 
 void Diagnostics::fatal_error(Message message) {
     const std::string text(message_text(message));
     if (observer)
-        observer->report_program(Severity::fatal, static_cast<int>(message), plain_text(text), ProgramPlace::none);
+        observer->report_program(Severity::fatal, message, plain_text(text), ProgramPlace::none);
     throw EarlyEnd(-1, format("\n \n\n FATAL ERROR!(%s)\n", text.c_str()), Ending{});
 }
 
@@ -83,7 +83,7 @@ void Diagnostics::note_internal_error(std::string_view text) {
 void Diagnostics::report_program_error(std::string_view text, ProgramPlace place) {
     ++errors;
     write_both("\n ***ERROR: " + std::string(text) + "\n");
-    if (observer) observer->report_program(Severity::error, 0, plain_text(text), place);
+    if (observer) observer->report_program(Severity::error, Message::NO_ERROR, plain_text(text), place);
 }
 
 void Diagnostics::write_summary() {

@@ -1,33 +1,19 @@
 #include "output/hllcodes.h"
 
-#include <algorithm>
-#include <functional>
-#include <iterator>
+#include "output/code_names.h"
 
 namespace vorn {
 namespace {
 
-struct HllcodeRow {
-    int code;
-    std::string_view name;
-};
-
-constexpr HllcodeRow hllcode_rows[] = {
+constexpr CodeName hllcode_rows[] = {
 #define HLLCODE(code, identifier, display_name) {code, display_name},
 #include "output/hllcodes.def"
 #undef HLLCODE
 };
-
-// The lookup is a binary search: each code once, rising.
-static_assert(std::ranges::adjacent_find(hllcode_rows, std::ranges::greater_equal{}, &HllcodeRow::code) ==
-                  std::end(hllcode_rows),
-              "hllcodes.def rows go by rising code");
+static_assert(rises_by_code(hllcode_rows), "hllcodes.def rows go by rising code");
 
 }  // namespace
 
-std::string_view hllcode_name(int code) {
-    const auto* row = std::ranges::lower_bound(hllcode_rows, code, {}, &HllcodeRow::code);
-    return row != std::end(hllcode_rows) && row->code == code ? row->name : std::string_view{};
-}
+std::string_view hllcode_name(int code) { return name_of_code(hllcode_rows, code); }
 
 }  // namespace vorn

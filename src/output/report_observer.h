@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "output/messages.h"
 #include "output/severity.h"
 #include "output/source_position.h"
 
@@ -24,9 +25,9 @@ public:
     virtual ~ReportObserver() = default;
     // A numbered report at a position in the prepared program; the text as the
     // terminal shows it (see plain_text).
-    virtual void report(Severity severity, int number, std::string_view text, const SourcePosition& at) = 0;
-    // A report about the program as a whole.
-    virtual void report_program(Severity severity, int number, std::string_view text, ProgramPlace place) = 0;
+    virtual void report(Severity severity, Message message, std::string_view text, const SourcePosition& at) = 0;
+    // A report about the program as a whole; NO_ERROR for a stop without a message number.
+    virtual void report_program(Severity severity, Message message, std::string_view text, ProgramPlace place) = 0;
     // The number the next report refuses had to lie between these, as numbers are
     // written in the source.
     virtual void accepted_range(double low, double high) = 0;

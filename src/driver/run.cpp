@@ -20,6 +20,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/memory.h"
+#include "prep/macros.h"
 #include "prep/prep.h"
 
 namespace vorn {
@@ -100,6 +101,10 @@ private:
                                          collector_ ? &collector_->lines : nullptr,
                                          collector_ ? &collector_->record : nullptr);
         source = {};
+        // A macro library that cannot be read is passed over, as one that is not there.
+        if (const std::string why = directory_.why_unreadable(prep::kMacroLibraryName); !why.empty())
+            complain(format("vornc: note: macro library %s not read: %s\n", std::string(prep::kMacroLibraryName).c_str(),
+                            why.c_str()));
         const std::string& program = *prepared_;
 
         Context& context = context_.emplace(options, listing_, log_, download_);
@@ -138,7 +143,11 @@ private:
         listing_.set_page_header(names_->source, platform::date_text(environment_.start_time));
         platform::prepare_heap_for_source(directory_.size_of(names_->source));
         std::optional<std::string> source = directory_.read_text(names_->source);
-        if (!source) throw EarlyEnd::fatal_stop(format("\n ERROR: %s file not found!\n\n", names_->source.c_str()));
+        if (!source) {
+            const std::string why = directory_.why_unreadable(names_->source);
+            throw EarlyEnd::fatal_stop(format("\n ERROR: %s file not found!\n\n", names_->source.c_str()),
+                                       why.empty() ? "" : "vornc: cannot read " + names_->source + ": " + why + "\n");
+        }
         if (collector_) {
             collector_->lines.files.assign(1, directory_.display_name(names_->source));
             collector_->program_read(*source);
@@ -233,10 +242,12 @@ private:
             remove_download_ = true;
         if (write_failure && write_failed_) return;
         write_failed_ = write_failed_ || write_failure;
-        if (!end.complaint().empty())
+        if (!end.complaint().empty()) {
             complain(end.complaint());
-        else if (collector_)
-            collector_->report_stop(end.log_text());
+        } else {
+            if (!end.reason().empty()) complain(end.reason());
+            if (collector_) collector_->report_stop(end.log_text());
+        }
         log_ += end.log_text();
         ending_.error_status |= end.ending().error_status;
         ending_.warning_status |= end.ending().warning_status;

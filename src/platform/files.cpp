@@ -73,10 +73,14 @@ fs::path Directory::path_of(std::string_view name) const {
     return path.is_absolute() ? path : root_ / path;
 }
 
-std::optional<fs::path> Directory::find(std::string_view name) const {
+std::optional<fs::path> Directory::find(std::string_view name, bool any_kind) const {
     if (name.empty()) return std::nullopt;
+    auto wanted_kind = [any_kind](const fs::path& path) {
+        std::error_code ec;
+        return any_kind ? fs::exists(fs::symlink_status(path, ec)) : is_readable_file(path);
+    };
     fs::path exact = path_of(name);
-    if (overlaid(exact) || is_readable_file(exact)) return exact;
+    if (overlaid(exact) || wanted_kind(exact)) return exact;
     fs::path folder = exact.parent_path();
     std::string wanted = exact.filename().string();
     const fs::path normal_folder = folder.lexically_normal();
@@ -84,7 +88,7 @@ std::optional<fs::path> Directory::find(std::string_view name) const {
         if (path.parent_path() == normal_folder && same_ignoring_case(path.filename().string(), wanted)) return path;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (same_ignoring_case(it->path().filename().string(), wanted) && is_readable_file(it->path()))
+        if (same_ignoring_case(it->path().filename().string(), wanted) && wanted_kind(it->path()))
             return it->path();
     }
     return std::nullopt;
@@ -109,6 +113,20 @@ std::optional<std::string> Directory::read_text(std::string_view name) const {
     if (std::ferror(file.get())) return std::nullopt;
     drop_carriage_returns(text);
     return text;
+}
+
+std::string Directory::why_unreadable(std::string_view name) const {
+    auto path = find(name, true);
+    if (!path || overlaid(*path)) return {};
+    std::error_code error;
+    const fs::file_status status = fs::status(*path, error);
+    if (error) return error.message();
+    if (fs::is_directory(status)) return std::make_error_code(std::errc::is_a_directory).message();
+    // Checked before opening: opening a pipe would wait for a writer.
+    if (!fs::is_regular_file(status)) return "Not a regular file";
+    File file(std::fopen(path->c_str(), "rb"));
+    if (!file) return last_error().message();
+    return {};
 }
 
 std::size_t Directory::size_of(std::string_view name) const {

@@ -78,6 +78,10 @@ public:
     // its directory (among the overlay's texts first). Nothing when the file
     // cannot be read.
     std::optional<std::string> read_text(std::string_view name) const;
+    // Why a file that read_text finds cannot be read, in the system's words
+    // ("Is a directory", "Permission denied", "Not a regular file"); empty when
+    // there is no such file or nothing keeps it from being read.
+    std::string why_unreadable(std::string_view name) const;
     // The size in bytes of the file found as read_text finds it; 0 when there is none.
     std::size_t size_of(std::string_view name) const;
 
@@ -104,7 +108,9 @@ public:
     const std::filesystem::path& root() const { return root_; }
 
 private:
-    std::optional<std::filesystem::path> find(std::string_view name) const;
+    // The file a name means: a regular file, or with `any_kind` anything there
+    // (a directory, a device, a broken link).
+    std::optional<std::filesystem::path> find(std::string_view name, bool any_kind = false) const;
     const std::string* overlaid(const std::filesystem::path& path) const;
     std::filesystem::path root_;
     WriteFault* fault_ = nullptr;

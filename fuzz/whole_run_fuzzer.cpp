@@ -19,6 +19,7 @@
 
 #include "driver/check.h"
 #include "driver/run.h"
+#include "driver/run_with_strategy.h"
 #include "driver/terminal_report.h"
 #include "platform/environment.h"
 #include "harness/sections.h"
@@ -66,7 +67,7 @@ std::vector<std::string> run_once(const vorn::fuzz::Sections& sections, vorn::St
     vorn::testing::TempDir dir;
     write_inputs(dir, sections);
     const vorn::platform::Environment environment = environment_for(dir, sections);
-    const int status = vorn::run("prog " + std::string(sections.text(3)), environment, strategy);
+    const int status = vorn::run_with_strategy("prog " + std::string(sections.text(3)), environment, strategy);
     if (status != 0 && status != -1) __builtin_trap();
     std::vector<std::string> outcome{std::to_string(status)};
     for (const char* name : kWrittenFiles) outcome.push_back(dir.exists(name) ? "+" + dir.read(name) : "-");

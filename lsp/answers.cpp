@@ -4,7 +4,7 @@
 #include <array>
 #include <set>
 
-#include "driver/keyword_reference.h"
+#include "reference/keyword_reference.h"
 #include "line_context.h"
 #include "uri.h"
 
@@ -100,6 +100,10 @@ std::string keyword_text(const KeywordReference& keyword, bool markdown) {
     text += std::string(keyword.summary) + "\n";
     if (!keyword.arguments.empty()) text += "\n";
     for (const ArgumentReference& argument : keyword.arguments) text += argument_line(argument, markdown) + "\n";
+    if (keyword.repeated_from >= 0)
+        text += "\nFrom " + std::string(keyword.arguments[static_cast<size_t>(keyword.repeated_from)].name) +
+                " on, the arguments repeat " + std::string(keyword.repeats) + ".\n";
+    if (!keyword.aliases.empty()) text += "\nAlso written: " + std::string(keyword.aliases) + "\n";
     if (!keyword.turbo_note.empty()) text += "\nTURBO: " + std::string(keyword.turbo_note) + "\n";
     if (!keyword.plc_note.empty()) text += "\nPLC program: " + std::string(keyword.plc_note) + "\n";
     return text;
@@ -148,6 +152,15 @@ std::vector<Location> locations_of(const DocumentView& view, const std::vector<S
 
 int32_t symbol_index(const CheckResult& result, const Symbol* symbol) {
     return static_cast<int32_t>(symbol - result.symbols.data());
+}
+
+// The argument the cursor's place in the list stands for: past the end, a
+// repeating group cycles, otherwise the last argument stays active.
+int32_t active_argument(const KeywordReference& keyword, int32_t place) {
+    const int32_t count = static_cast<int32_t>(keyword.arguments.size());
+    if (place < count) return place;
+    if (keyword.repeated_from < 0) return std::max(count - 1, 0);
+    return keyword.repeated_from + (place - keyword.repeated_from) % (count - keyword.repeated_from);
 }
 
 }  // namespace
@@ -268,8 +281,7 @@ std::optional<SignatureHelp> signature_help(const DocumentView& view, Position p
         }
         help.parameters.push_back(parameter);
     }
-    const int32_t last = std::max<int32_t>(static_cast<int32_t>(help.parameters.size()) - 1, 0);
-    help.active_parameter = std::min(call->argument, last);
+    help.active_parameter = active_argument(*keyword, call->argument);
     return help;
 }
 

@@ -2,6 +2,8 @@
 // made up for one program with an include file and a macro library.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "support/temp_dir.h"
 #include "session.h"
 
@@ -45,10 +47,11 @@ protected:
     }
 
     // Runs one request about the program and returns its result.
-    json ask(const std::string& method, json params, json capabilities = json::object()) {
+    json ask(const std::string& method, json params, json capabilities = json::object(),
+             const std::string& text = program_text) {
         Session session([this](std::string_view, const platform::Environment&, const SourceOverlay&) { return result; });
         params["textDocument"] = {{"uri", uri_from_path(program)}};
-        session.initialize(capabilities).open(program, program_text).request(method, params);
+        session.initialize(capabilities).open(program, text).request(method, params);
         session.run();
         return session.response(session.last_id())["result"];
     }
@@ -129,6 +132,63 @@ TEST_F(Answers, CompletionOffersLabelsInsideCallAndDefinesAndMacrosElsewhere) {
     EXPECT_NE(std::find(elsewhere.begin(), elsewhere.end(), "SPEED"), elsewhere.end());
     EXPECT_NE(std::find(elsewhere.begin(), elsewhere.end(), "ramp"), elsewhere.end());
     EXPECT_EQ(std::find(elsewhere.begin(), elsewhere.end(), "home"), elsewhere.end());
+}
+
+TEST_F(Answers, KeywordHoverShowsSignatureArgumentsWithRangesAndNotes) {
+    struct Case {
+        int line, character;
+        std::vector<std::string> expected;
+    };
+    const json markdown = {{"textDocument", {{"hover", {{"contentFormat", {"markdown"}}}}}}};
+    for (const Case& test :
+         {Case{4, 6,
+               {"axmove(axes, acceleration, position, velocity, ...)", "- `acceleration`: a number or a user variable",
+                "0 to 2", "- `velocity`:", "-1024 to 1024", "From acceleration on, the arguments repeat for each selected axis",
+                "PLC program: refused"}},
+          Case{3, 5, {"call(subroutine)", "- `subroutine`: the label of a program that contains ret()"}},
+          Case{9, 5, {"ret()", "PLC program: refused"}}}) {
+        const json hover = ask("textDocument/hover", at(test.line, test.character), markdown);
+        ASSERT_TRUE(hover.is_object()) << test.line;
+        const std::string text = hover["contents"]["value"];
+        for (const std::string& part : test.expected) EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
+    }
+    // Below every line the made-up check result places a symbol on.
+    const json plain = ask("textDocument/hover", at(13, 0), json::object(), std::string(13, '\n') + "trq_limit(1, 5)\n");
+    EXPECT_EQ(plain["contents"]["kind"], "plaintext");
+    EXPECT_NE(plain["contents"]["value"].get<std::string>().find("  limit: a number or a user variable; unit V; -10 to 9.9997"),
+              std::string::npos)
+        << plain["contents"]["value"];
+}
+
+TEST_F(Answers, CompletionOffersKeywordsWithTheirSignatures) {
+    const json list = ask("textDocument/completion", at(6, 0));
+    std::map<std::string, std::string> details;
+    for (const json& item : list["items"]) details[item["label"]] = item["detail"];
+    EXPECT_EQ(details["delay"], "delay(time)");
+    EXPECT_EQ(details["gear"], "gear(master, slave, ratio, ...)");
+    EXPECT_EQ(details["var12"], "var12 = expression");
+}
+
+TEST_F(Answers, SignatureHelpMarksTheArgumentUnderTheCursor) {
+    struct Case {
+        std::string line;
+        int active;  // the argument the cursor at the end of the line stands on
+    };
+    for (const Case& test : {Case{"axmove(", 0}, Case{"axmove(1, 0.5", 1}, Case{"axmove(1, 0.5, SPEED, ", 3},
+                             Case{"axmove(3, 0.5, 10, 2, 0.25, ", 2},  // the second axis's position
+                             Case{"call(", 0}, Case{"cprint(1, 2, 3", 1}}) {
+        const json help = ask("textDocument/signatureHelp", at(0, static_cast<int>(test.line.size())), json::object(),
+                              test.line + "\n");
+        ASSERT_TRUE(help.is_object()) << test.line;
+        EXPECT_EQ(help["activeParameter"], test.active) << test.line;
+        const json& signature = help["signatures"][0];
+        const json& label = signature["parameters"][test.active]["label"];
+        const std::string name = signature["label"].get<std::string>().substr(label[0], label[1].get<int>() - label[0].get<int>());
+        EXPECT_NE(signature["parameters"][test.active]["documentation"]["value"].get<std::string>().find("`" + name + "`"),
+                  std::string::npos)
+            << test.line;
+    }
+    EXPECT_TRUE(ask("textDocument/signatureHelp", at(0, 3), json::object(), "nosuch(1, 2)\n").is_null());
 }
 
 TEST_F(Answers, ReferencesOfALabelAndOfADefine) {

@@ -2,11 +2,6 @@
 
 namespace vorn {
 
-bool refuse_token(Scanner& scanner, Message message) {
-    if (scanner.kind != TokenKind::ERROR) scanner.report_error_at_token(message);
-    return false;
-}
-
 bool expect_current(Scanner& scanner, TokenKind token_kind, Message message) {
     return scanner.kind == token_kind || refuse_token(scanner, message);
 }

@@ -2,13 +2,9 @@
 // kind, or a numbered message at the token that stands there instead.
 #pragma once
 
-#include "lex/scanner.h"
+#include "compile/refusal.h"
 
 namespace vorn {
-
-// Reports `message` at the current token, unless the scanner has already refused
-// the token; always false, for the caller to return.
-bool refuse_token(Scanner& scanner, Message message);
 
 // Whether the current token has the kind; otherwise reports `message` at the
 // token (nothing more when the scanner has already refused the token).

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "compile/refusal.h"
 #include "lex/keywords.h"
 #include "motion/compilers.h"
 #include "stmt/arith_compilers.h"
@@ -12,17 +13,13 @@ namespace {
 
 // Anything that cannot start a statement: numbers, strings, punctuation, operand
 // and function words, "and", "or", "lookahead", a label reference.
-void refuse_statement(Context& context, int) {
-    context.scanner.report_error(Message::SYNTAX_ERROR);
-    context.instruction.hllcode = 0;
-    context.scanner.kind = TokenKind::ERROR;
-}
+void refuse_statement(Context& context, int) { refuse_here(context.scanner, Message::SYNTAX_ERROR); }
 
 // End of input, or a token the scanner already refused.
 void compile_nothing(Context&, int) {}
 
 // "ac_ind", "brushless_dc", "dc", "on", "off": words of the language that start no statement.
-void refuse_reserved_word(Context& context, int) { context.scanner.report_error_at_token(Message::SYNTAX_ERROR); }
+void refuse_reserved_word(Context& context, int) { refuse_token(context.scanner, Message::SYNTAX_ERROR); }
 
 // "#include" and "#define" lines stay in the prepared program; the rest of the line is passed over.
 void pass_over_directive(Context& context, int) { context.scanner.skip_line(); }
@@ -31,34 +28,37 @@ using DispatchTable = std::array<DispatchEntry, static_cast<size_t>(highest_stat
 
 constexpr DispatchTable make_dispatch_table() {
     DispatchTable table{};
-    for (DispatchEntry& entry : table) entry = {&refuse_statement, 0, nullptr};
+    for (DispatchEntry& entry : table) entry = {&refuse_statement, 0, nullptr, PassTwo::compile_again};
     auto set = [&](TokenKind code, StatementCompiler compiler, int argument, StatementCompiler pass_1,
-                   bool depends_on_pass = false) {
-        table[static_cast<size_t>(code)] = {compiler, argument, pass_1, depends_on_pass || pass_1 != nullptr};
+                   PassTwo pass_two) {
+        // A pass-1 compiler of its own records for pass 2: such a row cannot be reused.
+        if (pass_1 != nullptr && pass_two == PassTwo::reuse) throw "a row with a pass-1 compiler is compiled again";
+        table[static_cast<size_t>(code)] = {compiler, argument, pass_1, pass_two};
     };
     using enum TokenKind;
-    set(END_OF_FILE, &compile_nothing, 0, nullptr);
-    set(ERROR, &compile_nothing, 0, nullptr);
-    for (TokenKind word : {AC_IND, BRUSHLESS_DC, DC, ON, OFF}) set(word, &refuse_reserved_word, 0, nullptr);
-    set(INCLUDE_DIRECTIVE, &pass_over_directive, 0, nullptr);
-    set(DEFINE_DIRECTIVE, &pass_over_directive, 0, nullptr);
-#define STATEMENT(code, compiler, argument, pass_1_compiler) set(code, &compiler, argument, pass_1_compiler);
-#define PASS_DEPENDENT_STATEMENT(code, compiler, argument, pass_1_compiler) \
-    set(code, &compiler, argument, pass_1_compiler, true);
-#define STATEMENT_RANGE(first, last, compiler, pass_1_compiler)       \
-    for (int offset = 0; offset <= kind_offset(last, first); ++offset) \
-        set(kind_at(first, offset), &compiler, offset, pass_1_compiler);
+    using enum PassTwo;
+    // Refused or passed-over statements leave no instruction to reuse.
+    set(END_OF_FILE, &compile_nothing, 0, nullptr, compile_again);
+    set(ERROR, &compile_nothing, 0, nullptr, compile_again);
+    for (TokenKind word : {AC_IND, BRUSHLESS_DC, DC, ON, OFF})
+        set(word, &refuse_reserved_word, 0, nullptr, compile_again);
+    set(INCLUDE_DIRECTIVE, &pass_over_directive, 0, nullptr, compile_again);
+    set(DEFINE_DIRECTIVE, &pass_over_directive, 0, nullptr, compile_again);
+#define STATEMENT(code, compiler, argument, pass_1_compiler, pass_two) \
+    set(code, &compiler, argument, pass_1_compiler, pass_two);
+#define STATEMENT_RANGE(first, last, compiler, pass_1_compiler, pass_two) \
+    for (int offset = 0; offset <= kind_offset(last, first); ++offset)     \
+        set(kind_at(first, offset), &compiler, offset, pass_1_compiler, pass_two);
 #include "motion/statements.def"
 #include "stmt/arith_statements.def"
 #include "stmt/structure_statements.def"
 #undef STATEMENT
-#undef PASS_DEPENDENT_STATEMENT
 #undef STATEMENT_RANGE
     return table;
 }
 
 constexpr DispatchTable dispatch_table = make_dispatch_table();
-constexpr DispatchEntry refused_statement{&refuse_statement, 0, nullptr};
+constexpr DispatchEntry refused_statement{&refuse_statement, 0, nullptr, PassTwo::compile_again};
 
 }  // namespace
 

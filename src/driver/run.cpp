@@ -1,4 +1,5 @@
 #include "driver/run.h"
+#include "driver/run_with_strategy.h"
 
 #include <algorithm>
 #include <cctype>
@@ -336,20 +337,29 @@ private:
     bool remove_download_ = false;       // its header may claim more than the file holds
 };
 
-}  // namespace
-
-int run_in(std::string_view command_line, const platform::Environment& environment,
-           const platform::Directory& directory, ReportCollector* collector, Strategy strategy) {
+int run_with(std::string_view command_line, const platform::Environment& environment,
+             const platform::Directory& directory, ReportCollector* collector, Strategy strategy) {
     const int status = Run(environment, strategy, directory, collector).execute(command_line);
     if (collector) collector->finished();
     return status;
 }
 
-int run(std::string_view command_line, const platform::Environment& environment, Strategy strategy) {
+}  // namespace
+
+int run_in(std::string_view command_line, const platform::Environment& environment,
+           const platform::Directory& directory, ReportCollector* collector) {
+    return run_with(command_line, environment, directory, collector, Strategy{});
+}
+
+int run(std::string_view command_line, const platform::Environment& environment) {
+    return run_with_strategy(command_line, environment, Strategy{});
+}
+
+int run_with_strategy(std::string_view command_line, const platform::Environment& environment, Strategy strategy) {
     const platform::Directory directory(environment.working_directory, environment.write_fault);
-    if (!environment.terminal_diagnostics) return run_in(command_line, environment, directory, nullptr, strategy);
+    if (!environment.terminal_diagnostics) return run_with(command_line, environment, directory, nullptr, strategy);
     ReportCollector collector;
-    const int status = run_in(command_line, environment, directory, &collector, strategy);
+    const int status = run_with(command_line, environment, directory, &collector, strategy);
     print_diagnostics(*environment.terminal_diagnostics, collector.result(directory),
                       directory, {.colour = environment.terminal_colour, .summary = collector.summary_reached()});
     return status;

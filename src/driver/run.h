@@ -3,7 +3,6 @@
 
 #include <string_view>
 
-#include "compile/options.h"
 #include "platform/environment.h"
 #include "platform/files.h"
 
@@ -14,12 +13,12 @@ class ReportCollector;
 // Compiles the program the command line names, in the environment's directory.
 // Returns 0 for a completed or early-ended run, -1 for an aborted one. The
 // diagnostics also go to the environment's terminal stream when it has one.
-int run(std::string_view command_line, const platform::Environment& environment, Strategy strategy = {});
+int run(std::string_view command_line, const platform::Environment& environment);
 
 // The same run with its files read and written through `directory`, handing
 // every report to `collector` when there is one (null: nobody reads them, and
 // the run keeps no map of the user's text).
 int run_in(std::string_view command_line, const platform::Environment& environment,
-           const platform::Directory& directory, ReportCollector* collector, Strategy strategy = {});
+           const platform::Directory& directory, ReportCollector* collector);
 
 }  // namespace vorn

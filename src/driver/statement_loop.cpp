@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "compile/refusal.h"
 #include "compile/reusable_statements.h"
 #include "driver/dispatch.h"
 #include "lex/char_classes.h"
@@ -54,14 +55,14 @@ void compile_statement(Context& context) {
     const TokenKind statement = scanner.kind;
     const DispatchEntry& entry = dispatch_entry(statement);
     if (context.options.turbo && (statement == TokenKind::EN_ENCFLT || statement == TokenKind::EN_ERRHLT)) {
-        scanner.report_error_at_token(Message::NOT_IN_TURBO_MODE);
+        refuse_token(scanner, Message::NOT_IN_TURBO_MODE);
     } else {
         StatementCompiler compiler =
             context.pass == Pass::one && entry.pass_1_compiler ? entry.pass_1_compiler : entry.compiler;
         compiler(context, entry.argument);
     }
     if (statement == TokenKind::END && scanner.kind != TokenKind::ERROR) context.plc_section = false;
-    if (reusing && context.pass == Pass::one && !entry.depends_on_pass && scanner.kind != TokenKind::ERROR &&
+    if (reusing && context.pass == Pass::one && entry.pass_two == PassTwo::reuse && scanner.kind != TokenKind::ERROR &&
         context.diagnostics.silenced_reports == silenced_before)
         reusable.keep(start, scanner, context.instruction, context.register_class);
     finish_statement(context);

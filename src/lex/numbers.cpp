@@ -19,38 +19,39 @@ int hex_digit_value(unsigned char c) {
     return c - 'A' + 10;
 }
 
-struct ArgumentRange {
-    double low, high;
-};
-
-// The accepted range of a numeric argument kind; false for an unknown kind.
-bool argument_range(int kind, ArgumentRange& range) {
-    switch (kind) {
-    case SIGNED_65536: range = {-65536, 65536}; return true;
-    case SIGNED_29BIT: range = {-536870911, 536870911}; return true;
-    case UNSIGNED_32768: range = {0, 32768}; return true;
-    case UNSIGNED_29BIT: range = {0, 536870911.75}; return true;
-    case UNSIGNED_65536: range = {0, 65536}; return true;
-    case UNCHECKED: range = {-INFINITY, INFINITY}; return true;
-    case SIGNED_16BIT: range = {-32768, 32767}; return true;
-    case WORD_16BIT: range = {-32768, 65535}; return true;
-    case VOLTAGE: range = {0, 65535}; return true;
-    case SIGNED_32BIT: range = {-2147483647, 2147483647}; return true;
-    case SIGNED_26BIT: range = {-67108864, 67108864}; return true;
-    default: return false;
-    }
-}
+constexpr double lowest_volts = -10;
+constexpr double highest_volts = 9.9997;
 
 // Volts (full scale +-10) to a 16-bit converter code; out of scale gives a code
 // that fails the range check.
 double voltage_code(double volts) {
-    if (volts > 9.9997) return 66000;
-    if (volts < -10) return -1;
+    if (volts > highest_volts) return 66000;
+    if (volts < lowest_volts) return -1;
     double code = volts * 32768 * 0.1;
     return volts < 0 ? code + 65536 : code;
 }
 
 }  // namespace
+
+bool argument_range(ArgumentKind kind, ArgumentRange& range) {
+    using enum ArgumentKind;
+    switch (kind) {
+    case SIGNED_65536: range = {-65536, 65536}; return true;
+    case UNCHECKED: range = {-INFINITY, INFINITY}; return true;
+    case WORD_16BIT: range = {-32768, 65535}; return true;
+    case VOLTAGE: range = {0, 65535}; return true;
+    case INTEGER_32BIT: range = {-2147483647, 2147483647}; return true;
+    case Q16_16_VALUE: range = {-67108864, 67108864}; return true;
+    }
+    return false;
+}
+
+ArgumentRange written_argument_range(ArgumentKind kind, double scale, double low, double high) {
+    if (kind == ArgumentKind::VOLTAGE) return {lowest_volts, highest_volts};
+    ArgumentRange range{-INFINITY, INFINITY};
+    if (!argument_range(kind, range) || scale <= 0) return {low, high};
+    return {std::max(low, range.low / scale), std::min(high, range.high / scale)};
+}
 
 void Scanner::read_digit_run(double& target, Message message, bool hexadecimal) {
     if (!hexadecimal && current == '.') {
@@ -74,33 +75,34 @@ void Scanner::read_digit_run(double& target, Message message, bool hexadecimal) 
     }
 }
 
-bool Scanner::scan_number(bool starts_with_point) {
+void Scanner::scan_number(bool starts_with_point) {
     digit_count_ = 0;
     too_many_digits_ = false;
     kind = TokenKind::NONE;
     double mantissa = 0, exponent = 0;
-    bool negative_exponent = false, hexadecimal = false;
+    bool negative_exponent = false;
+    hex = false;
     int integer_digits = 0, fraction_shift = 0;
 
     if (!starts_with_point) {
         read_digit_run(mantissa, Message::INVALID_NUMBER, false);
-        if (kind == TokenKind::ERROR) return hexadecimal;
+        if (kind == TokenKind::ERROR) return;
         integer_digits = digit_count_;
     }
     if (current == '.') {
         next_char();
         text.push_back('.');
         read_digit_run(mantissa, Message::INVALID_FRACTION, false);
-        if (kind == TokenKind::ERROR) return hexadecimal;
+        if (kind == TokenKind::ERROR) return;
         fraction_shift = integer_digits - digit_count_;
     } else if (current == 'x' || current == 'X') {
-        hexadecimal = true;
+        hex = true;
         next_char();
         text.push_back('x');
         read_digit_run(mantissa, Message::INVALID_NUMBER, true);
-        if (kind == TokenKind::ERROR) return hexadecimal;
+        if (kind == TokenKind::ERROR) return;
     }
-    if (!hexadecimal && (current == 'E' || current == 'e')) {
+    if (!hex && (current == 'E' || current == 'e')) {
         text.push_back(static_cast<char>(current));
         next_char();
         if (current == '+' || current == '-') {
@@ -109,20 +111,20 @@ bool Scanner::scan_number(bool starts_with_point) {
             next_char();
         }
         read_digit_run(exponent, Message::INVALID_NUMBER, false);
-        if (kind == TokenKind::ERROR) return hexadecimal;
+        if (kind == TokenKind::ERROR) return;
         if (negative_exponent) exponent = -exponent;
     }
     if (too_many_digits_) {
         report_error(Message::TOO_MANY_DIGITS);
         kind = TokenKind::ERROR;
-        return hexadecimal;
+        return;
     }
-    if (!hexadecimal) {
+    if (!hex) {
         double scale = fraction_shift + std::trunc(exponent);
         if (scale + integer_digits < -max_decimal_scale || scale + integer_digits > max_decimal_scale) {
             report_error(Message::INVALID_EXPONENT);
             kind = TokenKind::ERROR;
-            return hexadecimal;
+            return;
         }
         if (scale != 0) mantissa *= std::pow(10.0, scale);
     } else if (mantissa >= 2147483648.0 && mantissa <= 4294967295.0) {
@@ -131,27 +133,26 @@ bool Scanner::scan_number(bool starts_with_point) {
     if (mantissa < -largest_number || mantissa > largest_number) {
         report_error(Message::NUMBER_OUT_OF_RANGE);
         kind = TokenKind::ERROR;
-        return hexadecimal;
+        return;
     }
     value = mantissa;
-    hex = hexadecimal;
     kind = TokenKind::NUMBER;
-    return hexadecimal;
 }
 
-double Scanner::numeric_argument(int argument_kind, double scale, double low, double high) {
+double Scanner::numeric_argument(ArgumentKind argument_kind, double argument, double scale, double low,
+                                 double high) {
     ArgumentRange range;
     if (!argument_range(argument_kind, range)) {
         diagnostics_.note_internal_error("ERROR: VORN Compiler Error 1!\n");
         kind = TokenKind::ERROR;
         return 0;
     }
-    double result = argument_kind == VOLTAGE ? voltage_code(value) : value;
+    const double result = argument_kind == ArgumentKind::VOLTAGE ? voltage_code(argument) : argument;
     if (result < range.low || result > range.high) {
-        if (argument_kind == VOLTAGE)
-            note_accepted_range(-10, 9.9997);  // volts
-        else if (scale > 0)
-            note_accepted_range(std::max(low, range.low / scale), std::min(high, range.high / scale));
+        if (argument_kind == ArgumentKind::VOLTAGE || scale > 0) {
+            const ArgumentRange written = written_argument_range(argument_kind, scale, low, high);
+            note_accepted_range(written.low, written.high);
+        }
         report_error(Message::NUMBER_OUT_OF_RANGE);
         kind = TokenKind::ERROR;
     }

@@ -198,7 +198,8 @@ void Scanner::scan_special() {
     case '-':
         next_char();
         if (char_class(current) == DIGIT || current == '.') {
-            if (scan_number(false)) {
+            scan_number(false);
+            if (hex) {  // no minus sign before a hexadecimal number, even one already refused
                 report_error(Message::INVALID_HEX_VALUE);
                 kind = TokenKind::ERROR;
             } else {

@@ -28,19 +28,28 @@ struct LabelUse {
 };
 
 // Kinds of numeric argument: the conversion and the accepted range of numeric_argument.
-enum ArgumentKind : int {
-    SIGNED_65536 = 2,
-    SIGNED_29BIT = 3,
-    UNSIGNED_32768 = 4,
-    UNSIGNED_29BIT = 5,
-    UNSIGNED_65536 = 6,
-    UNCHECKED = 7,
-    SIGNED_16BIT = 8,
-    WORD_16BIT = 9,
-    VOLTAGE = 10,
-    SIGNED_32BIT = 211,
-    SIGNED_26BIT = 227,
+enum class ArgumentKind : int {
+    SIGNED_65536 = 2,    // -65536 to 65536: a Q15 word after scaling
+    UNCHECKED = 7,       // any value
+    WORD_16BIT = 9,      // -32768 to 65535
+    VOLTAGE = 10,        // volts (full scale +-10) to a converter code 0 to 65535
+    INTEGER_32BIT = 211, // -2147483647 to 2147483647: a 32-bit integer of the controller
+    Q16_16_VALUE = 227,  // -67108864 to 67108864 (2^26): a Q16.16 value, +-1024 after scaling
 };
+
+// The values a numeric argument kind accepts, after its conversion.
+struct ArgumentRange {
+    double low, high;
+};
+
+// The range of a kind; false for an unknown kind.
+bool argument_range(ArgumentKind kind, ArgumentRange& range);
+
+// The numbers, as written in the source, that pass an argument of the kind read
+// after the caller required [low, high] of the written number and multiplied it
+// by `scale`: volts for VOLTAGE, else the kind's range over the scale within [low, high].
+ArgumentRange written_argument_range(ArgumentKind kind, double scale = 1, double low = -INFINITY,
+                                     double high = INFINITY);
 
 // Where the scanner stands in the program: line, look-ahead and last token kind.
 struct ScannerPlace {
@@ -88,11 +97,15 @@ public:
     void echo_lines(std::string_view program, int32_t count);
 
     // Numbers (numbers.cpp).
-    bool scan_number(bool starts_with_point);
-    // The value as an argument of the kind: refused with message 9 when out of
-    // its range. `scale` is what the written number was multiplied by before,
-    // [low, high] what the caller already required of the written number.
-    double numeric_argument(int kind, double scale = 1, double low = -INFINITY, double high = INFINITY);
+    // Reads a number token; `hex` says whether it was written in hexadecimal, even
+    // when it was refused.
+    void scan_number(bool starts_with_point);
+    // `argument` converted as the kind says; out of the kind's range: message 9
+    // at the current position and the token kind ERROR. `scale` is what the
+    // written number was multiplied by before, [low, high] what the caller
+    // already required of the written number.
+    double numeric_argument(ArgumentKind kind, double argument, double scale = 1, double low = -INFINITY,
+                            double high = INFINITY);
     // Tells whoever reads the reports the values the next report's number had to take.
     void note_accepted_range(double low, double high) const;
     bool expect_lparen();
@@ -123,7 +136,7 @@ public:
     std::string text;           // token text as written
     std::string word;           // the last word read, lowercased: the lookup copy
     double value = 0;           // value of the last NUMBER token
-    bool hex = false;           // the last NUMBER was written in hexadecimal
+    bool hex = false;           // the last number was written in hexadecimal
     bool label_reference_mode = false;
     std::vector<std::string> label_names;  // lower case: the program labels pass 1 found, in table order
     int32_t found_label = -1;              // the label a LABEL_REF names: its place in label_names

@@ -23,11 +23,6 @@ void append_byte_pair(Instruction& instruction, int64_t value) {
     instruction.append(static_cast<int32_t>((value >> 8) & 0xFF));
 }
 
-void fail_here(Scanner& scanner, Message message) {
-    scanner.report_error(message);
-    scanner.kind = TokenKind::ERROR;
-}
-
 std::optional<double> read_number(Scanner& scanner, Message message) {
     if (!expect_next(scanner, TokenKind::NUMBER, message)) return std::nullopt;
     return scanner.value;

@@ -27,9 +27,6 @@ void append_byte_pair(Instruction& instruction, int64_t value);
 // instruction: hllcode 5, word 0 the command code. False when "(" is missing.
 bool open_command(Context& context, int command_code);
 
-// Ends the statement with a message at the current position (after the last token read).
-void fail_here(Scanner& scanner, Message message);
-
 // Reads a token that must be a number; otherwise reports `message` at it. A token
 // the scanner already refused ends the statement without a further message.
 std::optional<double> read_number(Scanner& scanner, Message message);

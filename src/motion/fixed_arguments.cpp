@@ -5,44 +5,13 @@
 
 #include "motion/command_words.h"
 #include "motion/compilers.h"
+#include "motion/fixed_argument_rows.h"
 #include "motion/value_forms.h"
 
 namespace vorn {
 namespace {
 
-using namespace forms;
-// A check of the complete instruction, after the closing parenthesis.
-enum class FinalCheck : uint8_t {
-    none,
-    one_axis,       // word 1 selects exactly one axis (bits 0 to 7)
-    transfer_rate,  // word 1 lies within 0 to 3
-};
-
-struct FixedCommand {
-    int command_code;
-    std::span<const ValueForm> arguments;
-    bool variable_flag;
-    FinalCheck final_check;
-};
-
-constexpr ValueForm any_axes_argument[] = {any_axes};
-constexpr ValueForm single_axis_argument[] = {single_axis};
-constexpr ValueForm some_axes_argument[] = {some_axes};
-constexpr ValueForm on_off_flag_argument[] = {on_off_flag};
-constexpr ValueForm probe_input_argument[] = {probe_input};
-constexpr ValueForm vector_change_arguments[] = {any_axes, vector_number};
-constexpr ValueForm view_vector_arguments[] = {view_axes, view_mode};
-constexpr ValueForm block_rate_argument[] = {block_rate};
-constexpr ValueForm override_argument[] = {q16_16};
-constexpr ValueForm autostart_argument[] = {autostart_state};
-constexpr std::span<const ValueForm> no_arguments{};
-
-constexpr FixedCommand fixed_commands[] = {
-#define FIXED_ARGUMENTS(statement_code, command, arguments, variable_flag, final_check) \
-    {command_code::command, arguments, variable_flag, FinalCheck::final_check},
-#include "motion/fixed_arguments.def"
-#undef FIXED_ARGUMENTS
-};
+using namespace fixed_argument_rows;
 
 constexpr bool rows_are_sound() {
     for (const FixedCommand& command : fixed_commands) {
@@ -90,7 +59,7 @@ void compile_fixed_arguments(Context& context, int command_code) {
     if (!expect_next(scanner, TokenKind::RPAREN, Message::MISSING_RPAREN)) return;
     if (const Message message = final_check_message(command.final_check, instruction.words[1]);
         message != Message::NO_ERROR)
-        fail_here(scanner, message);
+        refuse_here(scanner, message);
 }
 
 }  // namespace vorn

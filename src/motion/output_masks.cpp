@@ -16,7 +16,7 @@ void compile_output_masks(Context& context, int hllcode) {
     Scanner& scanner = context.scanner;
     const int expansion_count = context.options.settings.io_expansion_count;
     if (expansion_count < 0 || expansion_count > max_io_expansion_count) {
-        scanner.report_error_at_token(Message::NUMBER_OUT_OF_RANGE);  // at the keyword: the setting, not the source, is wrong
+        refuse_token(scanner, Message::NUMBER_OUT_OF_RANGE);  // at the keyword: the setting, not the source, is wrong
         return;
     }
     const int masks = expansion_count == 0 ? 2 : 4 * expansion_count;

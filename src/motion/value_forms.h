@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <span>
 
 #include "compile/context.h"
@@ -71,7 +72,9 @@ struct ValueForm {
     double scale = 1;            // applied to decimal numbers after the check
     bool scale_hex = false;      // hexadecimal numbers are scaled too (else taken raw)
     Message zero_message = Message::NO_ERROR;  // refused when the scaled number truncates to 0 (NO_ERROR: never)
-    int reader_kind = 0;         // numeric_argument kind for the scaled number (0: none)
+    // The range (and conversion) the scaled number must pass, as numeric_argument
+    // checks it: message 9 at the current position. Empty: no second check.
+    std::optional<ArgumentKind> scaled_range;
     Encoding encoding = Encoding::word;
 };
 
@@ -79,25 +82,28 @@ constexpr int width_of(const ValueForm& form) { return number_width(form.encodin
 
 namespace forms {
 
+using enum ArgumentKind;
+
 constexpr double max_number = 2147483647;
 
 // Point-to-point moves and interpolation.
-inline constexpr ValueForm q15_word{.range = {0, 65536}, .variable = true, .scale = 32768, .reader_kind = SIGNED_65536};
+inline constexpr ValueForm q15_word{.range = {0, 65536}, .variable = true, .scale = 32768,
+                                   .scaled_range = SIGNED_65536};
 inline constexpr ValueForm integer32{.range = {-max_number, max_number}, .variable = true,
-                                     .reader_kind = SIGNED_32BIT, .encoding = Encoding::integer32};
+                                     .scaled_range = INTEGER_32BIT, .encoding = Encoding::integer32};
 inline constexpr ValueForm q16_16{.range = {-67108864, 67108864}, .variable = true, .scale = 65536,
-                                  .reader_kind = SIGNED_26BIT, .encoding = Encoding::integer32};
-inline constexpr ValueForm count23{.range = {0, 8388607}, .variable = true, .reader_kind = SIGNED_32BIT,
+                                  .scaled_range = Q16_16_VALUE, .encoding = Encoding::integer32};
+inline constexpr ValueForm count23{.range = {0, 8388607}, .variable = true, .scaled_range = INTEGER_32BIT,
                                    .encoding = Encoding::integer32};
 
 // Simple per-axis value lists. Their first check leaves out the bounds themselves.
 inline constexpr ValueForm position32{.range = {-max_number, max_number, Range::open}, .variable = true,
-                                      .reader_kind = SIGNED_32BIT, .encoding = Encoding::integer32};
+                                      .scaled_range = INTEGER_32BIT, .encoding = Encoding::integer32};
 inline constexpr ValueForm voltage_code{.range = {-max_number, max_number, Range::open}, .variable = true,
-                                        .reader_kind = VOLTAGE};
+                                        .scaled_range = VOLTAGE};
 inline constexpr ValueForm word16{.range = {-max_number, max_number, Range::open}, .variable = true,
-                                  .reader_kind = WORD_16BIT};
-inline constexpr ValueForm error_limit{.range = {-32768, 32767}, .variable = true, .reader_kind = SIGNED_32BIT};
+                                  .scaled_range = WORD_16BIT};
+inline constexpr ValueForm error_limit{.range = {-32768, 32767}, .variable = true, .scaled_range = INTEGER_32BIT};
 inline constexpr ValueForm plain_number{};
 inline constexpr ValueForm encoder_filter{.range = {0, 65535}, .encoding = Encoding::byte_pair};
 
@@ -105,16 +111,16 @@ inline constexpr ValueForm encoder_filter{.range = {0, 65535}, .encoding = Encod
 inline constexpr ValueForm ratio{.range = {-256, 255.9921875}, .refusal_message = Message::RATIO_TOO_LARGE,
                                  .variable = true, .scale = 128, .scale_hex = true,
                                  .zero_message = Message::RATIO_TOO_SMALL};
-inline constexpr ValueForm cam_word{.range = {0, 32767}, .variable = true, .reader_kind = SIGNED_32BIT};
+inline constexpr ValueForm cam_word{.range = {0, 32767}, .variable = true, .scaled_range = INTEGER_32BIT};
 inline constexpr ValueForm any_word{.range = {-max_number, max_number}, .variable = true,
-                                    .reader_kind = SIGNED_32BIT};
+                                    .scaled_range = INTEGER_32BIT};
 
 // Servo loop and motion parameters.
 inline constexpr ValueForm loop_gain{.range = {0, 32767}, .variable = true};
 inline constexpr ValueForm acceleration{.range = {0, 65536}, .variable = true, .scale = 32768, .scale_hex = true,
-                                        .reader_kind = SIGNED_65536};
-inline constexpr ValueForm break_output{.range = {0, 65535}, .variable = true, .reader_kind = SIGNED_32BIT};
-inline constexpr ValueForm integral_limit{.range = {0, 14}, .reader_kind = UNCHECKED, .encoding = Encoding::low_byte};
+                                        .scaled_range = SIGNED_65536};
+inline constexpr ValueForm break_output{.range = {0, 65535}, .variable = true, .scaled_range = INTEGER_32BIT};
+inline constexpr ValueForm integral_limit{.range = {0, 14}, .scaled_range = UNCHECKED, .encoding = Encoding::low_byte};
 inline constexpr ValueForm notch_axis{.accept = Accept::single_axis, .refusal_message = Message::INVALID_AXES_CODE,
                                       .not_value_message = Message::SYNTAX_ERROR,
                                       .variable_message = Message::NUMBER_EXPECTED};
@@ -133,28 +139,28 @@ inline constexpr ValueForm spline_factor{.range = {-2, 2, Range::closed_open},
                                          .refusal_message = Message::WRONG_NUMBER_OF_POINTS, .variable = true,
                                          .scale = 16384, .scale_hex = true, .encoding = Encoding::byte_pair};
 inline constexpr ValueForm spline_integer{.range = {-max_number, max_number}, .variable = true,
-                                          .reader_kind = SIGNED_32BIT, .encoding = Encoding::four_bytes};
+                                          .scaled_range = INTEGER_32BIT, .encoding = Encoding::four_bytes};
 inline constexpr ValueForm spline_points{.range = {0, 2000}, .refusal_message = Message::WRONG_NUMBER_OF_POINTS,
                                          .not_value_message = Message::SYNTAX_ERROR, .variable = true};
 inline constexpr ValueForm spline_coefficient{.range = {0, 32767}, .not_value_message = Message::SYNTAX_ERROR,
                                               .variable = true};
 inline constexpr ValueForm spline_divisor{.range = {1, 255}, .not_value_message = Message::SYNTAX_ERROR,
                                           .variable = true};
-inline constexpr ValueForm table_number{.range = {1, 128}, .reader_kind = UNCHECKED, .encoding = Encoding::low_byte};
+inline constexpr ValueForm table_number{.range = {1, 128}, .scaled_range = UNCHECKED, .encoding = Encoding::low_byte};
 
 // Motors and current loop.
-inline constexpr ValueForm current_limit{.range = {0, 100}, .reader_kind = UNCHECKED,
+inline constexpr ValueForm current_limit{.range = {0, 100}, .scaled_range = UNCHECKED,
                                          .encoding = Encoding::current_limit};
 inline constexpr ValueForm current_gain{.range = {0, 32767}, .encoding = Encoding::byte_pair};
 inline constexpr ValueForm motor_type{.accept = Accept::motor_type, .refusal_message = Message::INVALID_CONSTANT,
                                       .not_value_message = Message::INVALID_CONSTANT,
                                       .encoding = Encoding::word_and_zero};
-inline constexpr ValueForm pwm_frequency{.range = {1000, 31000}, .reader_kind = UNCHECKED,
+inline constexpr ValueForm pwm_frequency{.range = {1000, 31000}, .scaled_range = UNCHECKED,
                                          .encoding = Encoding::pwm_period};
 inline constexpr ValueForm encoder_lines{.range = {0, 32767}, .encoding = Encoding::byte_pair};
 inline constexpr ValueForm encoder_shift{.range = {0, 40}};
 inline constexpr ValueForm encoder_flag{.range = {0, 1}, .encoding = Encoding::encoder_tail};
-inline constexpr ValueForm output_gain{.range = {0, 4}, .variable = true, .reader_kind = SIGNED_32BIT};
+inline constexpr ValueForm output_gain{.range = {0, 4}, .variable = true, .scaled_range = INTEGER_32BIT};
 
 // Fixed arguments of single commands.
 inline constexpr ValueForm any_axes{.not_value_message = Message::INVALID_AXES_CODE};
@@ -173,6 +179,11 @@ inline constexpr ValueForm autostart_state{.accept = Accept::autostart_state, .r
                                            .not_value_message = Message::SYNTAX_ERROR};
 
 }  // namespace forms
+
+// The numbers, as written in decimal in the source, that pass a form of
+// Accept::number: its own check and, where the number is read again after
+// scaling, the reader's range over the scale.
+Range written_range(const ValueForm& form);
 
 // A value read for a form. A failure has been reported and left the token kind ERROR.
 struct ReadValue {

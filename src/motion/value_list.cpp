@@ -10,110 +10,12 @@
 #include "motion/command_words.h"
 #include "motion/compilers.h"
 #include "motion/value_forms.h"
+#include "motion/value_list_rows.h"
 
 namespace vorn {
 namespace {
 
-using namespace forms;
-// The arguments before the values.
-enum class Header : uint8_t {
-    none,                     // the values start at once
-    axes,                     // the axes code
-    axes_number,              // the axes code, refused as "Number is Expected" when not a number
-    two_axes,                 // an axes code that selects exactly two axes
-    paired_axes,              // an axes code widened to whole axis pairs (1-2, 3-4)
-    block_code,               // 3, 12 or 15: the axis pairs of a vector block
-    master_slave,             // a master of one axis, slaves that exclude it
-    master_slave_gear_probe,  // the same, then the probe input of a gear
-    master_slave_cam_probe,   // the same, then the probe input of a cam
-    filter_and_axes,          // a number m, then the axes code
-};
-
-constexpr int header_words(Header header) {
-    switch (header) {
-    case Header::none: return 0;
-    case Header::master_slave:
-    case Header::filter_and_axes: return 2;
-    case Header::master_slave_gear_probe:
-    case Header::master_slave_cam_probe: return 3;
-    default: return 1;
-    }
-}
-
-enum class Unit : uint8_t { words, values, values_due };
-
-struct Limit {
-    Unit unit;
-    int count;
-};
-constexpr Limit words(int count) { return {Unit::words, count}; }
-constexpr Limit values(int count) { return {Unit::values, count}; }
-constexpr Limit values_due(int count) { return {Unit::values_due, count}; }
-
-enum class Count : uint8_t { per_axis, per_pair, exactly };
-
-struct Required {
-    Count count;
-    int values;
-};
-constexpr Required per_axis{Count::per_axis, 0};
-constexpr Required per_pair{Count::per_pair, 0};
-constexpr Required exactly(int values) { return {Count::exactly, values}; }
-
-struct ValueList {
-    int command_code;
-    Header header;
-    int mask_words;
-    std::span<const ValueForm> forms;
-    Required required;
-    Limit refusal;
-    Limit minimum;
-};
-
-constexpr ValueForm encoder_filter_forms[] = {encoder_filter};
-constexpr ValueForm plain_number_forms[] = {plain_number};
-constexpr ValueForm voltage_forms[] = {voltage_code};
-constexpr ValueForm position32_forms[] = {position32};
-constexpr ValueForm error_limit_forms[] = {error_limit};
-constexpr ValueForm move_forms[] = {q15_word, integer32, q16_16};
-constexpr ValueForm timed_move_forms[] = {q15_word, integer32, count23};
-constexpr ValueForm timed_segment_forms[] = {count23, count23, integer32};
-constexpr ValueForm fast_move_forms[] = {q15_word, q16_16, integer32, integer32};
-constexpr ValueForm circle_forms[] = {integer32, integer32, integer32, q16_16, integer32, integer32};
-constexpr ValueForm linear_forms[] = {integer32, q16_16};
-constexpr ValueForm linear_s_forms[] = {q15_word, integer32, q16_16, integer32};
-constexpr ValueForm linear_t_forms[] = {integer32, count23};
-constexpr ValueForm ratio_forms[] = {ratio};
-constexpr ValueForm ratio_position_forms[] = {ratio, integer32};
-constexpr ValueForm cam_forms[] = {cam_word, cam_word};
-constexpr ValueForm cam_position_forms[] = {integer32, cam_word, cam_word};
-constexpr ValueForm cam_point_forms[] = {any_word, any_word, any_word, integer32, integer32};
-constexpr ValueForm loop_gain4_forms[] = {loop_gain, loop_gain, loop_gain, loop_gain};
-constexpr ValueForm loop_gain_forms[] = {loop_gain};
-constexpr ValueForm integral_limit_forms[] = {integral_limit};
-constexpr ValueForm notch_forms[] = {notch_axis, notch_setting, notch_flag};
-constexpr ValueForm velocity_forms[] = {q16_16};
-constexpr ValueForm acceleration_forms[] = {acceleration};
-constexpr ValueForm break_output_forms[] = {break_output, break_output, break_output, break_output};
-constexpr ValueForm reset_forms[] = {reset_word};
-constexpr ValueForm switch_forms[] = {vector_switch};
-constexpr ValueForm spline_scale_forms[] = {spline_factor, spline_integer};
-constexpr ValueForm spline_forms[] = {spline_points, spline_points, spline_coefficient, spline_divisor};
-constexpr ValueForm table_number_forms[] = {table_number};
-constexpr ValueForm word16_forms[] = {word16};
-constexpr ValueForm current_limit_forms[] = {current_limit};
-constexpr ValueForm current_gain_forms[] = {current_gain, current_gain, current_gain};
-constexpr ValueForm motor_type_forms[] = {motor_type};
-constexpr ValueForm pwm_forms[] = {pwm_frequency};
-constexpr ValueForm encoder_forms[] = {encoder_lines, encoder_shift, encoder_flag};
-constexpr ValueForm output_gain_forms[] = {output_gain};
-
-constexpr ValueList value_lists[] = {
-#define VALUE_LIST(statement_code, command, header, mask_words, forms, required, refusal, minimum) \
-    {command_code::command, Header::header, mask_words, forms, required, refusal, minimum},
-#include "motion/value_lists.def"
-#undef VALUE_LIST
-};
+using namespace value_list_rows;
 
 constexpr size_t max_positions = 8;
 
@@ -151,7 +53,7 @@ std::optional<double> read_checked_number(Scanner& scanner, Message message, boo
     const std::optional<double> number = read_number(scanner, message);
     if (!number) return std::nullopt;
     if (!valid(*number)) {
-        scanner.report_error_at_token(message);
+        refuse_token(scanner, message);
         return std::nullopt;
     }
     return number;
@@ -164,7 +66,7 @@ std::optional<int64_t> read_master_slave(Context& context, Header header) {
     if (!master_number) return std::nullopt;
     const int64_t master = truncate_number(*master_number);
     if (selected_axes(master) != 1) {
-        scanner.report_error_at_token(Message::INVALID_MASTER);
+        refuse_token(scanner, Message::INVALID_MASTER);
         return std::nullopt;
     }
     if (!expect_next(scanner, TokenKind::COMMA, Message::COMMA_EXPECTED)) return std::nullopt;
@@ -172,7 +74,7 @@ std::optional<int64_t> read_master_slave(Context& context, Header header) {
     if (!slave_number) return std::nullopt;
     const int64_t slave = truncate_number(*slave_number);
     if ((slave & master) != 0) {
-        scanner.report_error_at_token(Message::INVALID_SLAVE);
+        refuse_token(scanner, Message::INVALID_SLAVE);
         return std::nullopt;
     }
     context.instruction.append(static_cast<int32_t>(master));
@@ -221,7 +123,7 @@ std::optional<int64_t> read_header(Context& context, Header header) {
     if (!number) return std::nullopt;
     const int64_t code = truncate_number(*number);
     if (header == Header::two_axes && selected_axes(code) != 2) {
-        scanner.report_error_at_token(Message::INVALID_AXES_CODE);
+        refuse_token(scanner, Message::INVALID_AXES_CODE);
         return std::nullopt;
     }
     if (header == Header::paired_axes) {
@@ -273,7 +175,7 @@ void compile_value_list(Context& context, int command_code) {
         if (separator_expected) {
             if (scanner.kind == TokenKind::RPAREN) break;
             if (scanner.kind != TokenKind::COMMA) {
-                scanner.report_error_at_token(Message::COMMA_EXPECTED);
+                refuse_token(scanner, Message::COMMA_EXPECTED);
                 return;
             }
             separator_expected = false;
@@ -282,7 +184,7 @@ void compile_value_list(Context& context, int command_code) {
         const size_t position = static_cast<size_t>(values) % group_size;
         const ValueForm& form = list.forms[position];
         if (refuses(list.refusal, form, scanner.kind, values, instruction)) {
-            scanner.report_error_at_token(Message::TOO_MANY_ARGUMENTS);
+            refuse_token(scanner, Message::TOO_MANY_ARGUMENTS);
             return;
         }
         const ReadValue value = append_value(context, form, std::span(group).first(position));
@@ -295,12 +197,12 @@ void compile_value_list(Context& context, int command_code) {
 
     const int held = list.minimum.unit == Unit::words ? instruction.word_count : values;
     if (held < list.minimum.count) {
-        fail_here(scanner, Message::TOO_FEW_ARGUMENTS);
+        refuse_here(scanner, Message::TOO_FEW_ARGUMENTS);
         return;
     }
     const int required = required_values(list, *counted_code);
     if (values != required) {
-        fail_here(scanner, values > required ? Message::TOO_MANY_ARGUMENTS : Message::TOO_FEW_ARGUMENTS);
+        refuse_here(scanner, values > required ? Message::TOO_MANY_ARGUMENTS : Message::TOO_FEW_ARGUMENTS);
         return;
     }
     for (int i = 0; i < list.mask_words; ++i)

@@ -127,7 +127,7 @@ bool pair_allowed(Context& context, const Operand& left, Operator op, SourcePlac
         place = right.place;
     }
     if (message == Message::NO_ERROR) return true;
-    report_error_at(context, message, place);
+    refuse_at(context, message, place);
     return false;
 }
 
@@ -136,12 +136,12 @@ bool bitwise_operands_allowed(Context& context, const Match& match) {
     bool allowed = true;
     for (const Operand* operand : {&match.first, &match.second}) {
         if (!operand->positive) {
-            report_error_at(context, Message::INVALID_EXPRESSION, operand->place);
+            refuse_at(context, Message::INVALID_EXPRESSION, operand->place);
             allowed = false;
         }
     }
     if (allowed && match.row.form == constant_mask && match.second.value > largest_mask) {
-        report_error_at(context, Message::NUMBER_OUT_OF_RANGE, match.second.place);
+        refuse_at(context, Message::NUMBER_OUT_OF_RANGE, match.second.place);
         allowed = false;
     }
     return allowed;
@@ -214,8 +214,8 @@ void compile_operation(Context& context, Operand left, Operator op, SourcePlace 
     std::optional<Match> match = find_row(op, left, right);
     if (!match) {
         const bool two_state_variables = left.kind == state_variable && right.kind == state_variable;
-        if (two_state_variables) report_error_at(context, Message::TWO_STATE_VARIABLES, right.place);
-        else report_error_at(context, Message::SYNTAX_ERROR, operator_place);
+        if (two_state_variables) refuse_at(context, Message::TWO_STATE_VARIABLES, right.place);
+        else refuse_at(context, Message::SYNTAX_ERROR, operator_place);
         return;
     }
     const Form form = match->row.form;

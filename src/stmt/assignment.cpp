@@ -44,7 +44,7 @@ void compile_complement(Context& context, const Operand& before, int32_t destina
     Scanner& scanner = context.scanner;
     if (!before.positive) {
         // "-~varM" has no instruction; leaving out the negation would compute the wrong value.
-        report_error_at(context, Message::INVALID_EXPRESSION, before.place);
+        refuse_at(context, Message::INVALID_EXPRESSION, before.place);
         return;
     }
     scanner.next_token();
@@ -54,11 +54,11 @@ void compile_complement(Context& context, const Operand& before, int32_t destina
         return;
     }
     if (operand.kind != OperandKind::user_variable) {
-        report_error_at(context, Message::VAR_EXPECTED, operand.place);
+        refuse_at(context, Message::VAR_EXPECTED, operand.place);
         return;
     }
     if (!operand.positive) {
-        report_error_at(context, Message::INVALID_EXPRESSION, operand.place);
+        refuse_at(context, Message::INVALID_EXPRESSION, operand.place);
         return;
     }
     context.instruction.start(hllcode::assign_complement);
@@ -67,7 +67,7 @@ void compile_complement(Context& context, const Operand& before, int32_t destina
 
 // Reports the message; the statement has been dealt with.
 bool refuse(Context& context, Message message, SourcePlace place) {
-    report_error_at(context, message, place);
+    refuse_at(context, message, place);
     return true;
 }
 

@@ -88,7 +88,7 @@ public:
                 connective = scanner_.kind == OR ? 1 : 0;
                 continue;
             }
-            if (scanner_.kind != ERROR) scanner_.report_error_at_token(Message::INVALID_EXPRESSION);
+            refuse_token(scanner_, Message::INVALID_EXPRESSION);
             return std::nullopt;
         }
     }
@@ -101,10 +101,10 @@ private:
             scanner_.next_char();
             if (!read_comparison(connective)) return false;
             scanner_.next_token();
-            if (scanner_.kind != RPAREN) return fail(Message::MISSING_RPAREN);
+            if (scanner_.kind != RPAREN) return refuse_token(scanner_, Message::MISSING_RPAREN);
             return true;
         }
-        if (size_.comparisons > 0) return fail(Message::MISSING_LPAREN);
+        if (size_.comparisons > 0) return refuse_token(scanner_, Message::MISSING_LPAREN);
         return read_comparison(connective);
     }
 
@@ -113,7 +113,8 @@ private:
         std::optional<Comparison> comparison = compile_comparison();
         if (!comparison) return false;
         Instruction& instruction = context_.instruction;
-        if (!instruction.has_room_for(comparison->count + 1)) return fail(Message::TOO_MANY_ARGUMENTS);
+        if (!instruction.has_room_for(comparison->count + 1))
+            return refuse_token(scanner_, Message::TOO_MANY_ARGUMENTS);
         for (int32_t i = 0; i < comparison->count; ++i) instruction.append(comparison->words[static_cast<size_t>(i)]);
         instruction.append(connective);
         size_.words += comparison->count + 1;
@@ -194,14 +195,10 @@ private:
         return {5, {code, index, constant[0], constant[1], constant[2]}};
     }
 
-    // Reports at the current token, unless the scanner has refused it already.
+    // refuse_token for the comparison readers, which give no comparison.
     std::nullopt_t refuse(Message message) {
-        if (scanner_.kind != ERROR) scanner_.report_error_at_token(message);
+        refuse_token(scanner_, message);
         return std::nullopt;
-    }
-    bool fail(Message message) {
-        refuse(message);
-        return false;
     }
 
     Context& context_;

@@ -40,7 +40,7 @@ bool append_argument(Context& context, Form form, int position, int32_t& mask) {
     if (form == Form::byte) return instruction.append(low_byte(scanner.value));
     if (form == Form::format && (scanner.value < 0 || scanner.value > largest_format))
         return refuse_token(scanner, Message::NUMBER_OUT_OF_RANGE);
-    const double number = scanner.numeric_argument(SIGNED_32BIT);
+    const double number = scanner.numeric_argument(ArgumentKind::INTEGER_32BIT, scanner.value);
     if (scanner.kind == TokenKind::ERROR) return false;
     const auto truncated = static_cast<int32_t>(std::trunc(number));
     instruction.append(truncated & 0xFFFF);
@@ -76,9 +76,7 @@ bool read_text(Context& context) {
     const auto length = static_cast<int32_t>(scanner.text.size());
     if (!instruction.has_room_for(1 + length)) {
         // One word per character: the text does not fit in the 99 words of an instruction.
-        scanner.report_error(Message::TOO_MANY_ARGUMENTS);
-        scanner.kind = TokenKind::ERROR;
-        return false;
+        return refuse_here(scanner, Message::TOO_MANY_ARGUMENTS);
     }
     instruction.append(length);
     for (char character : scanner.text) instruction.append(static_cast<signed char>(character));
@@ -124,8 +122,7 @@ void compile_console_values(Context& context, int32_t hllcode, int expected_argu
         }
     }
     if (arguments < expected_arguments) {
-        scanner.report_error(Message::TOO_FEW_ARGUMENTS);
-        scanner.kind = TokenKind::ERROR;
+        refuse_here(scanner, Message::TOO_FEW_ARGUMENTS);
         return;
     }
     context.instruction.words[0] = mask;

@@ -70,11 +70,11 @@ void compile_opening(Context& context, const OpeningWord& word) {
     }
     const JumpRecord& jump = (context.records.structure.*word.jumps)[static_cast<size_t>(ordinal)];
     if (jump.hllcode == 0) {
-        report_error_at(context, word.missing_closing, keyword);
+        refuse_at(context, word.missing_closing, keyword);
         return;
     }
     if (!reference_fits_word(jump.distance)) {
-        report_error_at(context, Message::NUMBER_OUT_OF_RANGE, keyword);
+        refuse_at(context, Message::NUMBER_OUT_OF_RANGE, keyword);
         return;
     }
     context.instruction.hllcode = jump.hllcode;
@@ -88,18 +88,18 @@ OpenStructure* closed_structure(Context& context, StructureKind kind, bool is_el
     Scanner& scanner = context.scanner;
     const bool any_open = std::any_of(open.begin(), open.end(), [&](const OpenStructure& s) { return s.kind == kind; });
     if (!any_open) {
-        scanner.report_error_at_token(kind == StructureKind::if_block ? Message::MISSING_IF : Message::MISSING_WHILE);
+        refuse_token(scanner, kind == StructureKind::if_block ? Message::MISSING_IF : Message::MISSING_WHILE);
         return nullptr;
     }
     OpenStructure& innermost = open.back();
     if (innermost.kind != kind) {
         // Structures may nest but not cross: the inner one must be closed first.
-        scanner.report_error_at_token(innermost.kind == StructureKind::if_block ? Message::MISSING_ENDIF
+        refuse_token(scanner, innermost.kind == StructureKind::if_block ? Message::MISSING_ENDIF
                                                                                 : Message::MISSING_WEND);
         return nullptr;
     }
     if (is_else && innermost.has_else) {
-        scanner.report_error_at_token(Message::MISSING_ENDIF);
+        refuse_token(scanner, Message::MISSING_ENDIF);
         return nullptr;
     }
     return &innermost;
@@ -128,7 +128,7 @@ void compile_else(Context& context, int) {
             context.instruction.start(hllcode::else_branch);
             context.instruction.append(distance);
         } else {
-            context.scanner.report_error_at_token(Message::NUMBER_OUT_OF_RANGE);
+            refuse_token(context.scanner, Message::NUMBER_OUT_OF_RANGE);
         }
     }
     ++counts.elses;

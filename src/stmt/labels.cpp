@@ -22,16 +22,9 @@ constexpr int run_stop_tokens_at_most = 5;
 
 bool program_open(const ProgramEndCounts& counts) { return counts.program_labels == counts.ends + 1; }
 
-// The label definitions, plc_program and end report at the current position.
-bool refuse_here(Context& context, Message message) {
-    context.scanner.report_error(message);
-    context.scanner.kind = TokenKind::ERROR;
-    return false;
-}
-
 bool table_has_room(Context& context) {
     if (context.records.counts.program_labels < static_cast<int32_t>(ProgramRecords::label_capacity)) return true;
-    return refuse_here(context, Message::TOO_MANY_PROGRAMS);
+    return refuse_here(context.scanner, Message::TOO_MANY_PROGRAMS);
 }
 
 // A program starts. Pass 1 enters it into the program label table; pass 2
@@ -45,8 +38,9 @@ bool start_program(Context& context, const std::string& name) {
                                   .contains_ret = false});
     } else {
         if (std::ranges::find(records.pass_2_labels, name) != records.pass_2_labels.end())
-            return refuse_here(context, Message::LABEL_DUPLICATED);
-        if (records.counts.program_labels != records.counts.ends) return refuse_here(context, Message::END_EXPECTED);
+            return refuse_here(context.scanner, Message::LABEL_DUPLICATED);
+        if (records.counts.program_labels != records.counts.ends)
+            return refuse_here(context.scanner, Message::END_EXPECTED);
         records.pass_2_labels.push_back(name);
     }
     ++records.counts.program_labels;
@@ -67,12 +61,13 @@ const ProgramLabel* read_label_reference(Context& context) {
     Scanner& scanner = context.scanner;
     read_in_label_reference_mode(scanner);
     if (scanner.kind != TokenKind::LABEL_REF) {
-        scanner.report_error_at_token(Message::INVALID_LABEL);
+        // Also after the scanner refused an unknown word: both messages stand.
+        refuse_at(context, Message::INVALID_LABEL, token_place(scanner));
         return nullptr;
     }
     const ProgramLabel& label = context.records.labels[static_cast<size_t>(scanner.found_label)];
     if (!reference_fits_word(label.instruction_index)) {
-        scanner.report_error_at_token(Message::NUMBER_OUT_OF_RANGE);
+        refuse_token(scanner, Message::NUMBER_OUT_OF_RANGE);
         return nullptr;
     }
     return &label;
@@ -96,7 +91,7 @@ void define_label(Context& context, int) {
     const std::string name = context.scanner.word;
     if (!table_has_room(context)) return;
     if (name.size() > ProgramRecords::label_name_limit) {
-        refuse_here(context, Message::LABEL_TOO_LONG);
+        refuse_here(context.scanner, Message::LABEL_TOO_LONG);
         return;
     }
     start_program(context, name);
@@ -106,7 +101,7 @@ void define_plc_program(Context& context, int) {
     Scanner& scanner = context.scanner;
     if (!table_has_room(context)) return;
     if (scanner.current != ':') {
-        refuse_here(context, Message::MISSING_COLON);
+        refuse_here(context.scanner, Message::MISSING_COLON);
         return;
     }
     const SourcePlace keyword = token_place(scanner);
@@ -116,7 +111,7 @@ void define_plc_program(Context& context, int) {
     if (context.pass == Pass::one) return;
     context.plc_section = true;
     if (context.records.plc_start_index > largest_plc_start_index)
-        report_error_at(context, Message::NUMBER_OUT_OF_RANGE, keyword);
+        refuse_at(context, Message::NUMBER_OUT_OF_RANGE, keyword);
 }
 
 void compile_end(Context& context, int) {
@@ -126,7 +121,8 @@ void compile_end(Context& context, int) {
         context.instruction.start(hllcode::end_program);
         return;
     }
-    refuse_here(context, counts.ends + 1 >= counts.program_labels ? Message::END_WITHOUT_LABEL : Message::LABEL_WITHOUT_END);
+    refuse_here(context.scanner,
+                counts.ends + 1 >= counts.program_labels ? Message::END_WITHOUT_LABEL : Message::LABEL_WITHOUT_END);
 }
 
 void compile_no_argument(Context& context, int hllcode) {
@@ -148,7 +144,7 @@ void compile_call(Context& context, int hllcode) {
     const ProgramLabel* label = read_label_reference(context);
     if (!label) return;
     if (!label->contains_ret) {
-        context.scanner.report_error_at_token(Message::CANNOT_CALL_WITHOUT_RET);
+        refuse_token(context.scanner, Message::CANNOT_CALL_WITHOUT_RET);
         return;
     }
     if (!expect_rparen(context)) return;
@@ -171,7 +167,7 @@ void compile_run_stop(Context& context, int hllcode) {
         if (!label) return;
         // A subroutine returns to a caller; it cannot run as a motion program.
         if (hllcode == hllcode::run_program && label->contains_ret) {
-            scanner.report_error_at_token(Message::CANNOT_RUN_SUBROUTINE);
+            refuse_token(scanner, Message::CANNOT_RUN_SUBROUTINE);
             return;
         }
         instruction.append(label->instruction_index);

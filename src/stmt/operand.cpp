@@ -55,7 +55,7 @@ bool read_function(Context& context, Operand& operand, const ArithmeticFunction&
         return true;
     }
     if (&function == &square_root && argument < 0) {
-        report_error_at(context, Message::NEGATIVE_SQUARE_ROOT, argument_place);
+        refuse_at(context, Message::NEGATIVE_SQUARE_ROOT, argument_place);
         return false;
     }
     double result = function.evaluate(argument);
@@ -76,21 +76,6 @@ bool read_table_element(Context& context, Operand& operand) {
 }
 
 }  // namespace
-
-SourcePlace token_place(const Scanner& scanner) {
-    return {scanner.token_position().column, scanner.source_line_number};
-}
-
-void report_error_at(Context& context, Message message, SourcePlace place) {
-    Scanner& scanner = context.scanner;
-    if (place.line_number == scanner.source_line_number) {
-        context.diagnostics.report_error(message, scanner.position_at(place.column));
-        scanner.text.clear();
-    } else {
-        scanner.report_error(message);
-    }
-    scanner.kind = TokenKind::ERROR;
-}
 
 bool read_operand(Context& context, Operand& operand) {
     Scanner& scanner = context.scanner;
@@ -135,7 +120,7 @@ int32_t read_table_index(Context& context) {
     } else if (scanner.kind == TokenKind::NUMBER) {
         double truncated = std::trunc(scanner.value);
         if (truncated < 0 || truncated > largest_table_index) {
-            scanner.report_error_at_token(Message::NUMBER_OUT_OF_RANGE);
+            refuse_token(scanner, Message::NUMBER_OUT_OF_RANGE);
             return -1;
         }
         index = static_cast<int32_t>(truncated);

@@ -1,26 +1,13 @@
 // The operands of an assignment's right-hand side: reading one from the
-// scanner, table indexes, and reports that point back at an operand after the
-// scanner has moved on.
+// scanner, and table indexes.
 #pragma once
 
 #include <cstdint>
 
 #include "compile/context.h"
+#include "compile/refusal.h"
 
 namespace vorn {
-
-// A place in the source that a later report can point at: the column the caret
-// stands under, on a given line of the prepared program.
-struct SourcePlace {
-    int32_t column = 0;  // a report position: the caret goes under the character before it
-    int32_t line_number = 0;
-};
-
-// Where the current token begins.
-SourcePlace token_place(const Scanner& scanner);
-// Reports error `message` at `place`, or at the current position when the
-// scanner has since left that line; the statement is cancelled (token kind ERROR).
-void report_error_at(Context& context, Message message, SourcePlace place);
 
 // A function of one operand as the controller computes it, and at compile time
 // when its argument is a constant.

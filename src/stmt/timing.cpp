@@ -32,7 +32,7 @@ void compile_delay(Context& context, int) {
     } else if (expect_current(scanner, TokenKind::NUMBER, Message::SYNTAX_ERROR)) {
         if (scanner.value < 0 || scanner.value > longest_delay) {
             scanner.note_accepted_range(0, longest_delay);
-            scanner.report_error_at_token(Message::NUMBER_OUT_OF_RANGE);
+            refuse_token(scanner, Message::NUMBER_OUT_OF_RANGE);
             return;
         }
         instruction.append(0);
@@ -50,7 +50,7 @@ void compile_wait_until(Context& context, int) {
     if (!compile_conditional_instruction(context)) return;
     const int32_t next_index = context.instruction_counter + 1;
     if (!reference_fits_word(next_index)) {
-        report_error_at(context, Message::NUMBER_OUT_OF_RANGE, keyword);
+        refuse_at(context, Message::NUMBER_OUT_OF_RANGE, keyword);
         return;
     }
     context.instruction.hllcode = hllcode::wait_until;
@@ -67,7 +67,7 @@ void compile_int_reg_clr(Context& context, int) {
     Instruction& instruction = context.instruction;
     if (!scanner.expect_lparen() || !expect_next(scanner, TokenKind::NUMBER, Message::INVALID_M)) return;
     if (scanner.value > largest_register_mask) {
-        scanner.report_error_at_token(Message::NUMBER_OUT_OF_RANGE);
+        refuse_token(scanner, Message::NUMBER_OUT_OF_RANGE);
         return;
     }
     const int32_t mask = static_cast<int32_t>(scanner.value);
@@ -80,20 +80,15 @@ void compile_int_reg_clr(Context& context, int) {
             !expect_next(scanner, TokenKind::NUMBER, Message::NUMBER_EXPECTED))
             return;
         if (instruction.word_count > most_register_values) {
-            scanner.report_error_at_token(Message::TOO_MANY_ARGUMENTS);
+            refuse_token(scanner, Message::TOO_MANY_ARGUMENTS);
             return;
         }
         instruction.append(static_cast<int32_t>(scanner.value));
     }
     const int values = instruction.word_count - 1;
     const int selected = std::popcount(static_cast<uint32_t>(mask) & 0xFFu);
-    if (values == 0 || values < selected) {
-        scanner.report_error(Message::TOO_FEW_ARGUMENTS);
-        scanner.kind = TokenKind::ERROR;
-    } else if (values > selected) {
-        scanner.report_error(Message::TOO_MANY_ARGUMENTS);
-        scanner.kind = TokenKind::ERROR;
-    }
+    if (values == 0 || values < selected) refuse_here(scanner, Message::TOO_FEW_ARGUMENTS);
+    else if (values > selected) refuse_here(scanner, Message::TOO_MANY_ARGUMENTS);
 }
 
 }  // namespace vorn

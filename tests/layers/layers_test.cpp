@@ -24,7 +24,8 @@ const std::map<std::string, std::set<std::string>> layers_below = {
     {"compile", {"lex", "output", "platform"}},
     {"stmt", {"compile", "lex", "output", "platform"}},
     {"motion", {"compile", "lex", "output", "platform"}},
-    {"driver", {"stmt", "motion", "compile", "prep", "lex", "output", "platform"}},
+    {"reference", {"stmt", "motion", "compile", "lex", "output", "platform"}},
+    {"driver", {"reference", "stmt", "motion", "compile", "prep", "lex", "output", "platform"}},
 };
 
 // The folders the project's own #include lines of a file name ("lex/scanner.h" names lex).

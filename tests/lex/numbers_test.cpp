@@ -40,6 +40,7 @@ TEST(Numbers, ScansDecimalHexadecimalAndNegativeForms) {
         {"2147483648", ERROR, 0, "***ERROR: Number out of range."},
         {"123456789012345678901", ERROR, 0, "***ERROR: Too many digits."},
         {"-0x10", ERROR, 0, "***ERROR: Invalid Hex value."},
+        {"-0x", ERROR, 0, "***ERROR: Invalid Hex value."},  // after the scanner's own "Invalid number"
     };
     for (const NumberCase& c : cases) {
         ScannerHarness h(c.text);
@@ -77,43 +78,52 @@ TEST(Numbers, AFractionStartingAtAPointReadsAsZero) {
 }
 
 struct ArgumentCase {
-    int kind;
+    ArgumentKind kind;
     const char* number;
     double result;
     bool accepted;
 };
 
 TEST(Numbers, NumericArgumentConvertsAndChecksByKind) {
+    using enum ArgumentKind;
     const ArgumentCase cases[] = {
         {VOLTAGE, "5", 16384, true},
         {VOLTAGE, "-10", 32768, true},
         {VOLTAGE, "10", 66000, false},
         {VOLTAGE, "-0.0001", 65535.67232, false},
         {VOLTAGE, "-11", -1, false},
-        {UNSIGNED_65536, "65536", 65536, true},
-        {UNSIGNED_65536, "-1", -1, false},
-        {SIGNED_16BIT, "-32768", -32768, true},
-        {SIGNED_16BIT, "32768", 32768, false},
+        {SIGNED_65536, "-65536", -65536, true},
+        {SIGNED_65536, "65537", 65537, false},
         {WORD_16BIT, "65535", 65535, true},
-        {UNSIGNED_29BIT, "536870911.75", 536870911.75, true},
-        {SIGNED_26BIT, "67108865", 67108865, false},
-        {SIGNED_32BIT, "-2147483647", -2147483647, true},
+        {WORD_16BIT, "-32769", -32769, false},
+        {Q16_16_VALUE, "-67108864", -67108864, true},
+        {Q16_16_VALUE, "67108865", 67108865, false},
+        {INTEGER_32BIT, "-2147483647", -2147483647, true},
         {UNCHECKED, "2147483647", 2147483647, true},
     };
     for (const ArgumentCase& c : cases) {
         ScannerHarness h(c.number);
         h.scanner.next_token();
         ASSERT_EQ(h.scanner.kind, NUMBER) << c.number;
-        EXPECT_NEAR(h.scanner.numeric_argument(c.kind), c.result, 1e-6) << c.kind << " " << c.number;
-        EXPECT_EQ(h.scanner.kind == NUMBER, c.accepted) << c.kind << " " << c.number;
+        const int kind = static_cast<int>(c.kind);
+        EXPECT_NEAR(h.scanner.numeric_argument(c.kind, h.scanner.value), c.result, 1e-6) << kind << " " << c.number;
+        EXPECT_EQ(h.scanner.kind == NUMBER, c.accepted) << kind << " " << c.number;
         EXPECT_EQ(h.log.find("Number out of range") != std::string::npos, !c.accepted);
     }
+}
+
+TEST(Numbers, NumericArgumentChecksTheValueItIsGivenNotTheToken) {
+    ScannerHarness h("2");
+    h.scanner.next_token();
+    EXPECT_EQ(h.scanner.numeric_argument(ArgumentKind::SIGNED_65536, 65536.0 * 2), 131072);
+    EXPECT_EQ(h.scanner.kind, ERROR);
+    EXPECT_EQ(h.scanner.value, 2);
 }
 
 TEST(Numbers, AnUnknownArgumentKindIsAnInternalErrorInTheLogOnly) {
     ScannerHarness h("5");
     h.scanner.next_token();
-    EXPECT_EQ(h.scanner.numeric_argument(99), 0);
+    EXPECT_EQ(h.scanner.numeric_argument(static_cast<ArgumentKind>(99), h.scanner.value), 0);
     EXPECT_EQ(h.scanner.kind, ERROR);
     EXPECT_EQ(h.log, "ERROR: VORN Compiler Error 1!\n");
     EXPECT_EQ(h.diagnostics.errors, 0);

@@ -5,6 +5,7 @@
 
 #include "compile/context.h"
 #include "driver/run.h"
+#include "driver/run_with_strategy.h"
 #include "driver/statement_loop.h"
 #include "support/temp_dir.h"
 
@@ -58,7 +59,7 @@ CompileResult compile_program(std::string_view source, const CompileOptions& opt
 
     CompileResult result;
     result.exit_status =
-        run(base + (options.switches.empty() ? "" : " " + options.switches), environment, options.strategy);
+        run_with_strategy(base + (options.switches.empty() ? "" : " " + options.switches), environment, options.strategy);
     result.download_exists = dir.exists(base + ".LOD");
     result.listing_exists = dir.exists(base + ".LST");
     result.temporary_exists = dir.exists(base + ".TMP");

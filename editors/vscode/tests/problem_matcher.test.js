@@ -54,6 +54,14 @@ test('passes over the source line, the caret, notes and the summary', () => {
     assert.strictEqual(read(line), null, line);
 });
 
+test('takes the compiler\'s own messages for no file', () => {
+  // vornc names itself where a diagnostic has no place in a file, as compilers do.
+  for (const line of ['vornc: fatal error: No input file name', 'vornc: fatal error: absent.HLL file not found',
+    'vornc: error: cannot read prog.hll'])
+    assert.strictEqual(read(line), null, line);
+  assert.strictEqual(read('vornc.hll: error: Missing PLC program.').file, 'vornc.hll');
+});
+
 test('paths resolve against the folder of the compiled file', () => {
   for (const matcher of matchers) assert.deepStrictEqual(matcher.fileLocation, ['relative', '${fileDirname}'], matcher.name);
 });

@@ -1,7 +1,8 @@
 -- Drives Neovim's built-in LSP client against vornc-lsp on the cell program
 -- (CELL, the server VORNC_LSP) and checks what an editor shows: diagnostics with
 -- their lines and columns (the include file's too), a hover text, a definition,
--- the symbols, a completion list, and an edit that clears a diagnostic.
+-- the symbols, completion lists (labels in call(, a keyword with its signature)
+-- and an edit that clears a diagnostic.
 -- Lines and columns are Neovim's: from 0, columns in bytes.
 local cell = os.getenv('CELL')
 local passed, failed = 0, 0
@@ -91,6 +92,15 @@ local labels = {}
 for _, item in ipairs(list.items or list) do table.insert(labels, item.label) end
 table.sort(labels)
 check(vim.deep_equal(labels, expect.completion.labels), 'completion inside call(', labels)
+
+-- Completion elsewhere offers the keywords with their signatures.
+local wanted = expect.keyword_completion
+local everywhere = request('textDocument/completion', wanted.line, wanted.character) or {}
+local offered
+for _, item in ipairs(everywhere.items or everywhere) do
+  if item.label == wanted.label then offered = item end
+end
+check(offered ~= nil and offered.detail == wanted.detail, 'completion offers ' .. wanted.label .. ' with its signature', offered)
 
 -- An edit that mends the line clears its diagnostic.
 local before = #diagnostics_of(program)

@@ -8,9 +8,12 @@ return {
   hovers = {
     { line = 4, character = 10, text = 'subroutine' },                -- call(home)
     { line = 5, character = 20, text = '#define FEED 250' },         -- a define
+    { line = 5, character = 6, text = 'axmove(axes, acceleration, position, velocity, ...)' },  -- a keyword
+    { line = 5, character = 6, text = '-1024 to 1024' },              -- its velocity's range
   },
   definition = { line = 4, character = 10, target_line = 9 },        -- call(home) -> home:
   symbols = { 'FEED', 'feeder', 'home', 'plc_program' },
   completion = { line = 10, character = 9, labels = { 'home', 'park' } },  -- inside call(park)
+  keyword_completion = { line = 8, character = 0, label = 'delay', detail = 'delay(time)' },  -- at "end"
   edit = { line = 6, text = '    delay(5)', col = 4, message = 'Invalid identifier' },
 }

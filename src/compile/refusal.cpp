@@ -1,0 +1,33 @@
+#include "compile/refusal.h"
+
+namespace vorn {
+
+SourcePlace token_place(const Scanner& scanner) {
+    return {scanner.token_position().column, scanner.source_line_number};
+}
+
+bool refuse_token(Scanner& scanner, Message message) {
+    if (scanner.kind != TokenKind::ERROR) scanner.report_error_at_token(message);
+    scanner.kind = TokenKind::ERROR;
+    return false;
+}
+
+bool refuse_here(Scanner& scanner, Message message) {
+    scanner.report_error(message);
+    scanner.kind = TokenKind::ERROR;
+    return false;
+}
+
+bool refuse_at(Context& context, Message message, SourcePlace place) {
+    Scanner& scanner = context.scanner;
+    if (place.line_number == scanner.source_line_number) {
+        context.diagnostics.report_error(message, scanner.position_at(place.column));
+        scanner.text.clear();
+    } else {
+        scanner.report_error(message);
+    }
+    scanner.kind = TokenKind::ERROR;
+    return false;
+}
+
+}  // namespace vorn

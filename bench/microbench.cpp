@@ -113,7 +113,7 @@ void scan_program(benchmark::State& state, const Workload& workload) {
         } while (reader.scanner.kind != vorn::TokenKind::END_OF_FILE);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(workload.prepared.size()));
-    state.counters["tokens"] = benchmark::Counter(static_cast<double>(tokens), benchmark::Counter::kIsRate);
+    state.counters["tokens"] = benchmark::Counter(static_cast<double>(tokens), benchmark::Counter::is_rate);
 }
 
 void find_keywords(benchmark::State& state, const Workload& workload) {
@@ -176,7 +176,7 @@ void run_whole_program(benchmark::State& state, const Workload& workload) {
     for (auto _ : state)
         if (vorn::run("prog", environment) != 0) state.SkipWithError("the run failed");
     state.counters["lines"] = benchmark::Counter(static_cast<double>(state.iterations()) * program_lines,
-                                                 benchmark::Counter::kIsRate);
+                                                 benchmark::Counter::is_rate);
 }
 
 }  // namespace
@@ -186,14 +186,14 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     const Workload workload;
     const auto on_program = std::cref(workload);
-    benchmark::RegisterBenchmark("scanner/prepared_program", scan_program, on_program)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("scanner/prepared_program", scan_program, on_program)->Unit(benchmark::microsecond);
     benchmark::RegisterBenchmark("find_keyword/program_words_and_near_misses", find_keywords, on_program)
-        ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("encode_controller_float/1024_values", encode_floats)->Unit(benchmark::kMicrosecond);
+        ->Unit(benchmark::microsecond);
+    benchmark::RegisterBenchmark("encode_controller_float/1024_values", encode_floats)->Unit(benchmark::microsecond);
     benchmark::RegisterBenchmark("emit_instruction/program_instructions", emit_instructions, on_program)
-        ->Unit(benchmark::kMicrosecond);
+        ->Unit(benchmark::microsecond);
     const std::string run_name = "run/" + std::to_string(program_lines) + "_lines";
-    benchmark::RegisterBenchmark(run_name.c_str(), run_whole_program, on_program)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(run_name.c_str(), run_whole_program, on_program)->Unit(benchmark::millisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 }

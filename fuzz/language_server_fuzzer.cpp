@@ -22,7 +22,7 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::array<const char*, 7> kPositionRequests = {
+constexpr std::array<const char*, 7> position_requests = {
     "textDocument/hover",      "textDocument/definition", "textDocument/completion",
     "textDocument/references", "textDocument/signatureHelp", "textDocument/documentSymbol",
     "textDocument/codeAction"};
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i + 1 < requests.size(); i += 2) {
         const json position = {{"line", static_cast<unsigned char>(requests[i]) % 64},
                                {"character", static_cast<unsigned char>(requests[i + 1])}};
-        input += frame({{"jsonrpc", "2.0"}, {"id", 100 + i}, {"method", kPositionRequests[i / 2 % kPositionRequests.size()]},
+        input += frame({{"jsonrpc", "2.0"}, {"id", 100 + i}, {"method", position_requests[i / 2 % position_requests.size()]},
                         {"params", {{"textDocument", {{"uri", uri}}}, {"position", position},
                                     {"range", {{"start", position}, {"end", position}}},
                                     {"context", {{"includeDeclaration", true}, {"diagnostics", json::array()}}}}}});

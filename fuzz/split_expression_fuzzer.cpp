@@ -28,7 +28,7 @@ void split_completely(const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string text;
     for (char c : std::string_view(reinterpret_cast<const char*>(data), size))
-        if (c != ' ' && c != '\t' && c != '\n' && text.size() < vorn::prep::kPieceLength) text += c;
+        if (c != ' ' && c != '\t' && c != '\n' && text.size() < vorn::prep::piece_length) text += c;
     split_completely(text);
     return 0;
 }

@@ -43,7 +43,7 @@ vorn::platform::Settings settings_from(std::string_view lines) {
     });
 }
 
-constexpr std::array<const char*, 9> kWrittenFiles = {"prog.LOD",     "prog.LST",     "prog.TMP",
+constexpr std::array<const char*, 9> written_files = {"prog.LOD",     "prog.LST",     "prog.TMP",
                                                        "prog.TM1",     "WINDOWS.TXT",  "VORNCOK.TMP",
                                                        "VORNCERR.TMP", "VORNCWRN.TMP", "prog.TRB"};
 
@@ -70,7 +70,7 @@ std::vector<std::string> run_once(const vorn::fuzz::Sections& sections, vorn::St
     const int status = vorn::run_with_strategy("prog " + std::string(sections.text(3)), environment, strategy);
     if (status != 0 && status != -1) __builtin_trap();
     std::vector<std::string> outcome{std::to_string(status)};
-    for (const char* name : kWrittenFiles) outcome.push_back(dir.exists(name) ? "+" + dir.read(name) : "-");
+    for (const char* name : written_files) outcome.push_back(dir.exists(name) ? "+" + dir.read(name) : "-");
     return outcome;
 }
 

@@ -232,9 +232,17 @@ std::vector<CompletionItem> completion(const DocumentView& view, Position positi
                                  std::string(kind_name(symbol.kind)), {}});
         return items;
     }
-    for (const KeywordReference& keyword : keyword_references())
+    for (const KeywordReference& keyword : keyword_references()) {
         items.push_back({std::string(keyword.keyword), CompletionKind::keyword, std::string(keyword.signature),
                          std::string(keyword.summary)});
+        // A further word of the same command ("kilimit") completes with the command's signature.
+        for (size_t at = 0; at < keyword.aliases.size();) {
+            const size_t end = std::min(keyword.aliases.find(' ', at), keyword.aliases.size());
+            items.push_back({std::string(keyword.aliases.substr(at, end - at)), CompletionKind::keyword,
+                             std::string(keyword.signature), std::string(keyword.summary)});
+            at = end + 1;
+        }
+    }
     if (!view.result) return items;
     std::set<std::string> named;
     for (const Symbol& symbol : view.result->symbols) {

@@ -10,7 +10,7 @@
 
 namespace vorn::fuzz {
 
-inline constexpr char kSectionMarker = '\x01';
+inline constexpr char section_marker = '\x01';
 
 class Sections {
 public:

@@ -167,6 +167,9 @@ TEST_F(Answers, CompletionOffersKeywordsWithTheirSignatures) {
     EXPECT_EQ(details["delay"], "delay(time)");
     EXPECT_EQ(details["gear"], "gear(master, slave, ratio, ...)");
     EXPECT_EQ(details["var12"], "var12 = expression");
+    EXPECT_EQ(details["kilimit"], "kilim(axes, limit, ...)");
+    EXPECT_EQ(details["relmove"], details["rel_axmove_slave"]);
+    EXPECT_FALSE(details["relmove"].empty());
 }
 
 TEST_F(Answers, SignatureHelpMarksTheArgumentUnderTheCursor) {

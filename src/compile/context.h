@@ -40,7 +40,7 @@ struct Context {
     bool plc_section = false;  // inside the PLC program (pass 2)
     // The register class of a condition's register tests, which is also the ADC
     // channel word of an assignment: word 1 of those instructions in TURBO mode.
-    int32_t register_class = 0;
+    int32_t register_class_or_channel = 0;
     ProgramRecords records;
 };
 

@@ -12,12 +12,12 @@ void ReusableStatements::reserve_for_lines(size_t line_count) {
 }
 
 void ReusableStatements::keep(const ScannerPlace& start, const Scanner& scanner, const Instruction& instruction,
-                              int32_t register_class) {
+                              int32_t register_class_or_channel) {
     const ScannerPlace end = scanner.place();
     const int64_t line_advance = int64_t{end.line_number} - start.line_number;
     if (instruction.word_count < 0 || instruction.word_count > Instruction::max_words ||
         !std::in_range<uint16_t>(line_advance) || !std::in_range<int16_t>(end.column) ||
-        !std::in_range<int8_t>(register_class))
+        !std::in_range<int8_t>(register_class_or_channel))
         return;
     kept_.push_back({.start_line = start.line_number,
                      .hllcode = instruction.hllcode,
@@ -28,13 +28,13 @@ void ReusableStatements::keep(const ScannerPlace& start, const Scanner& scanner,
                      .end_kind = end.kind,
                      .end_current = end.current,
                      .word_count = static_cast<uint8_t>(instruction.word_count),
-                     .register_class = static_cast<int8_t>(register_class)});
+                     .register_class_or_channel = static_cast<int8_t>(register_class_or_channel)});
     for (int i = 0; i < instruction.word_count; ++i)
         words_.push_back(static_cast<uint16_t>(instruction.words[static_cast<size_t>(i)]));
 }
 
 bool ReusableStatements::take(const ScannerPlace& start, Scanner& scanner, Instruction& instruction,
-                              int32_t& register_class) {
+                              int32_t& register_class_or_channel) {
     // Statements pass 2 compiles itself can end elsewhere than in pass 1; the
     // kept ones that start before this place are never reached.
     auto before_start = [&](const Kept& kept) {
@@ -47,7 +47,7 @@ bool ReusableStatements::take(const ScannerPlace& start, Scanner& scanner, Instr
     if (kept.start_line != start.line_number || kept.start_cursor != start.cursor) return false;
     instruction.start(kept.hllcode);
     for (size_t i = 0; i < kept.word_count; ++i) instruction.append(words_[next_word_ + i]);
-    register_class = kept.register_class;
+    register_class_or_channel = kept.register_class_or_channel;
     scanner.move_to({.line_number = kept.start_line + kept.end_line_advance,
                      .cursor = kept.end_cursor,
                      .current = kept.end_current,

@@ -19,14 +19,14 @@ namespace vorn {
 class ReusableStatements {
 public:
     // Pass 1: the statement that started at `start` has compiled into `instruction`
-    // (with `register_class`); the scanner stands at its end.
+    // (with `register_class_or_channel`); the scanner stands at its end.
     void keep(const ScannerPlace& start, const Scanner& scanner, const Instruction& instruction,
-              int32_t register_class);
+              int32_t register_class_or_channel);
 
     // Pass 2, at `start`: when pass 1 kept the statement that starts there, fills
-    // `instruction` and `register_class` as compiling would, moves the scanner to
+    // `instruction` and `register_class_or_channel` as compiling would, moves the scanner to
     // the statement's end and returns true.
-    bool take(const ScannerPlace& start, Scanner& scanner, Instruction& instruction, int32_t& register_class);
+    bool take(const ScannerPlace& start, Scanner& scanner, Instruction& instruction, int32_t& register_class_or_channel);
 
     // Room for a program of that many lines, so that keeping never moves what was kept.
     void reserve_for_lines(size_t line_count);
@@ -47,7 +47,7 @@ private:
         TokenKind end_kind;
         unsigned char end_current;
         uint8_t word_count;
-        int8_t register_class;
+        int8_t register_class_or_channel;
     };
     static_assert(sizeof(Kept) <= 24);
 

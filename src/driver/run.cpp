@@ -103,8 +103,8 @@ private:
                                          collector_ ? &collector_->record : nullptr);
         source = {};
         // A macro library that cannot be read is passed over, as one that is not there.
-        if (const std::string why = directory_.why_unreadable(prep::kMacroLibraryName); !why.empty())
-            complain(format("vornc: note: macro library %s not read: %s\n", std::string(prep::kMacroLibraryName).c_str(),
+        if (const std::string why = directory_.why_unreadable(prep::macro_library_name); !why.empty())
+            complain(format("vornc: note: macro library %s not read: %s\n", std::string(prep::macro_library_name).c_str(),
                             why.c_str()));
         const std::string& program = *prepared_;
 

@@ -46,7 +46,7 @@ void compile_statement(Context& context) {
     context.instruction.hllcode = 0;
     const ScannerPlace start = scanner.place();
     if (reusing && context.pass == Pass::two &&
-        reusable.take(start, scanner, context.instruction, context.register_class)) {
+        reusable.take(start, scanner, context.instruction, context.register_class_or_channel)) {
         finish_statement(context);
         return;
     }
@@ -64,7 +64,7 @@ void compile_statement(Context& context) {
     if (statement == TokenKind::END && scanner.kind != TokenKind::ERROR) context.plc_section = false;
     if (reusing && context.pass == Pass::one && entry.pass_two == PassTwo::reuse && scanner.kind != TokenKind::ERROR &&
         context.diagnostics.silenced_reports == silenced_before)
-        reusable.keep(start, scanner, context.instruction, context.register_class);
+        reusable.keep(start, scanner, context.instruction, context.register_class_or_channel);
     finish_statement(context);
 }
 

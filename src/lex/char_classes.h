@@ -7,7 +7,7 @@
 
 namespace vorn {
 
-enum CharClass : uint8_t { LETTER = 0, DIGIT = 1, COMMENT = 2, OTHER = 3, HEXDIGIT = 4, END = 5 };
+enum CharClass : uint8_t { LETTER, DIGIT, OTHER, HEXDIGIT, END };
 
 inline constexpr unsigned char end_marker = 127;
 
@@ -18,7 +18,6 @@ constexpr std::array<CharClass, 256> make_char_classes() {
         CharClass kind = OTHER;
         if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '#') kind = LETTER;
         else if (c >= '0' && c <= '9') kind = DIGIT;
-        else if (c == ';') kind = COMMENT;
         else if (c == end_marker) kind = END;
         table[static_cast<size_t>(c)] = kind;
     }
@@ -36,12 +35,12 @@ constexpr std::array<CharClass, 256> make_hex_classes() {
 }
 }  // namespace detail
 
-// LETTER: letters, "_" and "#"; DIGIT: 0-9; COMMENT: ";"; END: 127; OTHER: everything else.
-inline constexpr std::array<CharClass, 256> CharClassTable = detail::make_char_classes();
+// LETTER: letters, "_" and "#"; DIGIT: 0-9; END: 127; OTHER: everything else.
+inline constexpr std::array<CharClass, 256> char_class_table = detail::make_char_classes();
 // HEXDIGIT: 0-9, A-F, a-f; END: 127; OTHER: everything else.
-inline constexpr std::array<CharClass, 256> HexClassTable = detail::make_hex_classes();
+inline constexpr std::array<CharClass, 256> hex_class_table = detail::make_hex_classes();
 
-inline CharClass char_class(unsigned char c) { return CharClassTable[c]; }
-inline CharClass hex_class(unsigned char c) { return HexClassTable[c]; }
+inline CharClass char_class(unsigned char c) { return char_class_table[c]; }
+inline CharClass hex_class(unsigned char c) { return hex_class_table[c]; }
 
 }  // namespace vorn

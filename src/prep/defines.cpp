@@ -11,11 +11,11 @@
 namespace vorn::prep {
 namespace {
 
-constexpr std::string_view kDirective = "#define";
-constexpr CharacterSet kBlanks(" \t\n");                       // around the directive word and STRING2
-constexpr CharacterSet kNameEnd(" -+(),\n\t");                 // around STRING1
-constexpr CharacterSet kTrailing(" \t");                       // anything after STRING2
-constexpr CharacterSet kWordBreaks(" =~-+*/&()<>,!\n\t");      // tokens that a name may replace
+constexpr std::string_view define_directive = "#define";
+constexpr CharacterSet blanks(" \t\n");                       // around the directive word and STRING2
+constexpr CharacterSet name_end(" -+(),\n\t");                 // around STRING1
+constexpr CharacterSet trailing(" \t");                       // anything after STRING2
+constexpr CharacterSet word_breaks(" =~-+*/&()<>,!\n\t");      // tokens that a name may replace
 
 bool only_blanks(std::string_view text) {
     return text.find_first_not_of(" \n\t") == std::string_view::npos;
@@ -52,7 +52,7 @@ public:
         entries_.push_back(define);
         by_name_[define.name].push_back(index);
         if (!define.name.empty()) starts_name_[static_cast<unsigned char>(define.name[0])] = true;
-        static_assert(kMaxDefineText < 64, "a name's length is a bit of name_lengths_");
+        static_assert(max_define_text < 64, "a name's length is a bit of name_lengths_");
         name_lengths_ |= std::uint64_t{1} << define.name.size();
     }
     std::size_t size() const { return entries_.size(); }
@@ -66,10 +66,10 @@ public:
         std::size_t position = 0;
         while (position < text.size()) {
             std::size_t start = position;
-            while (position < text.size() && kWordBreaks(text[position])) ++position;
+            while (position < text.size() && word_breaks(text[position])) ++position;
             line.append(text, start, position - start);
             start = position;
-            while (position < text.size() && !kWordBreaks(text[position])) ++position;
+            while (position < text.size() && !word_breaks(text[position])) ++position;
             std::string_view token = text.substr(start, position - start);
             if (token.empty()) continue;
             std::size_t entry = find(token, first);
@@ -80,9 +80,9 @@ public:
             if (marks) mark_replacement(*marks, line.size(), start, position, entry);
             if (!append_substituted(line, entries_[entry].replacement, entry + 1)) return false;
             if (marks) marks->tracker.from_piece(marks->line_offset + line.size(), marks->piece, static_cast<int32_t>(position));
-            if (line.size() > kPieceLength) return false;
+            if (line.size() > piece_length) return false;
         }
-        return line.size() <= kPieceLength;
+        return line.size() <= piece_length;
     }
 
 private:
@@ -133,7 +133,7 @@ public:
             const std::size_t start = section_.size();
             append_without_comment(section_, piece);
             const std::string_view lowered = std::string_view(section_).substr(start);
-            if (!contains(lowered, kDirective)) continue;
+            if (!contains(lowered, define_directive)) continue;
             collect(lowered, index);
             tracker_.from_piece(out.size(), index);
             out += lowered;
@@ -154,7 +154,7 @@ private:
         std::string_view piece;
         while (pieces.next(piece)) {
             const std::string_view code = piece.substr(0, piece.find(';'));
-            if (find_ignoring_case(code, kDirective) != std::string_view::npos) {
+            if (find_ignoring_case(code, define_directive) != std::string_view::npos) {
                 if (!in_section)
                     stop_.deleting_files(std::string(piece) + "\n" +
                                          "ERROR: All #define statements must be together at the top of the\n" +
@@ -171,23 +171,23 @@ private:
     // Takes "#define STRING1 STRING2" apart into the table.
     void collect(std::string_view piece, std::size_t index) {
         std::size_t position = 0;
-        auto word = take_token(piece, position, kBlanks);
-        bool legal = word && *word == kDirective;
+        auto word = take_token(piece, position, blanks);
+        bool legal = word && *word == define_directive;
         std::optional<std::string_view> name;
         if (legal) {
-            name = take_token(piece, position, kNameEnd);
+            name = take_token(piece, position, name_end);
             legal = name.has_value();
         }
         if (legal) {
             check_length(*name, piece);
-            auto replacement = take_token(piece, position, kBlanks);
+            auto replacement = take_token(piece, position, blanks);
             if (replacement) {
                 check_length(*replacement, piece);
-                if (take_token(piece, position, kTrailing)) legal = false;
+                if (take_token(piece, position, trailing)) legal = false;
             } else {
                 legal = false;
             }
-            if (table_.size() == kMaxDefines)
+            if (table_.size() == max_defines)
                 stop_.deleting_files(std::string("ERROR: Too many #define statements.\n") +
                                      "       Only 512 #define statements are allowed.\n");
             if (legal) {
@@ -212,7 +212,7 @@ private:
     }
 
     void check_length(std::string_view text, std::string_view piece) const {
-        if (text.size() > kMaxDefineText)
+        if (text.size() > max_define_text)
             stop_.deleting_files(std::string("\n") + std::string(piece) + "ERROR: Too many characters in #define string.\n");
     }
 
@@ -220,8 +220,8 @@ private:
     void substitute(std::string_view program, std::size_t first_index, std::string& out) {
         std::string lowered;
         std::string line;
-        lowered.reserve(kPieceLength + 1);
-        line.reserve(2 * kPieceLength);
+        lowered.reserve(piece_length + 1);
+        line.reserve(2 * piece_length);
         PieceReader pieces(program);
         std::string_view piece;
         for (std::size_t index = first_index; pieces.next(piece); ++index) {

@@ -12,8 +12,8 @@
 
 namespace vorn::prep {
 
-inline constexpr std::size_t kMaxDefines = 512;
-inline constexpr std::size_t kMaxDefineText = 60;
+inline constexpr std::size_t max_defines = 512;
+inline constexpr std::size_t max_define_text = 60;
 
 // The rewritten text. Every failure deletes the temporary source file and the
 // scratch file; `source_name` is the source file as opened, for one message.

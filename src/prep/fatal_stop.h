@@ -18,7 +18,7 @@ class FatalStop {
 public:
     // `size_limit`: how large the prepared program may grow (tests make it small).
     FatalStop(std::string temporary_name, std::string scratch_name, const platform::Directory& directory,
-              std::size_t size_limit = kMaxPreparedSize)
+              std::size_t size_limit = max_prepared_size)
         : temporary_name_(std::move(temporary_name)),
           scratch_name_(std::move(scratch_name)),
           directory_(directory),

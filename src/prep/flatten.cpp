@@ -12,7 +12,7 @@ namespace vorn::prep {
 namespace {
 
 // Lines that hold these letters anywhere (conditions and waits) are left alone.
-constexpr std::array<std::string_view, 3> kExcludingWords{"if", "while", "wait"};
+constexpr std::array<std::string_view, 3> excluding_words{"if", "while", "wait"};
 
 // Whether every ")" closes an earlier "(" and every "(" is closed. Splitting
 // unbalanced text would silently compute something else than was written;
@@ -35,17 +35,17 @@ bool needs_flattening(std::string_view piece) {
     for (std::size_t position = 0; position < piece.size() && count < 2; ++position) {
         const Pattern* pattern = pattern_at(piece, position);
         if ((pattern && pattern->kind != OperationKind::assign) ||
-            (piece[position] == 't' && piece.substr(position).starts_with(kTablePrefix)))
+            (piece[position] == 't' && piece.substr(position).starts_with(table_prefix)))
             ++count;
     }
     if (count < 2) return false;
-    for (std::string_view word : kExcludingWords)
+    for (std::string_view word : excluding_words)
         if (contains(piece, word)) return false;
     return balanced(piece);
 }
 
 std::string_view operator_text(OperationKind kind) {
-    for (const Pattern& pattern : kPatternTable)
+    for (const Pattern& pattern : pattern_table)
         if (pattern.kind == kind) return pattern.text;
     return kind == OperationKind::plus_sign ? "+" : "-";
 }
@@ -95,7 +95,7 @@ private:
         std::string_view indentation = piece.substr(0, piece.find_first_not_of(" \t"));
         for (std::size_t i = 0; i < statements_.size(); ++i) {
             const std::string& statement = statements_[i];
-            if (indentation.size() + statement.size() + 1 > kPieceLength)
+            if (indentation.size() + statement.size() + 1 > piece_length)
                 fail("Line longer than 255 characters after flattening");
             tracker_.from_piece(out_.size(), index);
             out_ += indentation;
@@ -248,7 +248,7 @@ private:
     }
 
     int take_temporary() {
-        for (int k = 0; k < kTemporaryCount; ++k)
+        for (int k = 0; k < temporary_count; ++k)
             if (!taken_[k]) {
                 taken_[k] = true;
                 return k;
@@ -259,16 +259,16 @@ private:
     void release(int temporary) { taken_[temporary] = false; }
 
     void append(Statement statement) {
-        if (statements_.size() == kMaxGeneratedStatements) fail_too_large();
+        if (statements_.size() == max_generated_statements) fail_too_large();
         statements_.push_back(std::move(statement.text));
         if (tracker_.tracking()) origins_.push_back(std::move(statement.origins));
     }
 
     static const std::string& temporary_name(int temporary) {
-        static const std::array<std::string, kTemporaryCount> names = [] {
-            std::array<std::string, kTemporaryCount> made;
-            for (int k = 0; k < kTemporaryCount; ++k)
-                made[static_cast<std::size_t>(k)] = "var" + std::to_string(kFirstTemporary + k);
+        static const std::array<std::string, temporary_count> names = [] {
+            std::array<std::string, temporary_count> made;
+            for (int k = 0; k < temporary_count; ++k)
+                made[static_cast<std::size_t>(k)] = "var" + std::to_string(first_temporary + k);
             return made;
         }();
         return names[static_cast<std::size_t>(temporary)];
@@ -289,7 +289,7 @@ private:
     std::vector<int32_t> stripped_columns_;  // each stripped byte's column in the piece, when tracking
     std::vector<std::string> statements_;
     std::vector<ByteOrigins> origins_;       // each statement's, when tracking
-    std::array<bool, kTemporaryCount> taken_{};
+    std::array<bool, temporary_count> taken_{};
 };
 
 }  // namespace

@@ -12,9 +12,9 @@
 
 namespace vorn::prep {
 
-inline constexpr int kTemporaryCount = 8;
-inline constexpr int kFirstTemporary = 121;
-inline constexpr std::size_t kMaxGeneratedStatements = 50;
+inline constexpr int temporary_count = 8;
+inline constexpr int first_temporary = 121;
+inline constexpr std::size_t max_generated_statements = 50;
 
 // The flattened program. On a fatal error the temporary source file keeps the
 // program as it came in and the scratch file holds the lines flattened so far.

@@ -10,7 +10,7 @@
 namespace vorn::prep {
 namespace {
 
-constexpr std::string_view kDirective = "#include";
+constexpr std::string_view include_directive = "#include";
 
 constexpr const char* runaway_text = "Too many #include expansions (more than 10000 files or 256 MB)";
 
@@ -78,7 +78,7 @@ private:
             // again after each included file
             tracker_.from(out_.size(), origin.line, origin.column + static_cast<int32_t>(cursor));
             std::string_view rest = piece.substr(cursor);
-            std::size_t directive = contains(rest, "#") ? find_ignoring_case(rest, kDirective) : rest.npos;
+            std::size_t directive = contains(rest, "#") ? find_ignoring_case(rest, include_directive) : rest.npos;
             std::size_t comment = rest.find(';');
             if (directive == std::string_view::npos || comment < directive) {
                 out_ += rest;
@@ -88,7 +88,7 @@ private:
                 out_ += rest.substr(0, directive);
                 out_ += '\n';
             }
-            std::size_t open = rest.find('"', directive + kDirective.size());
+            std::size_t open = rest.find('"', directive + include_directive.size());
             std::size_t close = open == std::string_view::npos ? open : rest.find('"', open + 1);
             if (close == std::string_view::npos) fail_directive(piece, origin);
 
@@ -102,7 +102,7 @@ private:
                     {std::string(name), {origin.line.file, origin.line.line, directive_column,
                                          directive_column + static_cast<int32_t>(close + 1 - directive)},
                      -1});
-            if (++expansions_ > kMaxIncludeExpansions || out_.size() > kMaxIncludedSize)
+            if (++expansions_ > max_include_expansions || out_.size() > max_included_size)
                 fail_directive(piece, origin, runaway_text);
             expand_file(name, depth + 1);
             cursor += close + 1;
@@ -112,10 +112,10 @@ private:
     void expand_file(std::string_view name, int depth) {
         std::string refusal;  // why the file is not included, for standard error
         const IncludeFile* file = nullptr;
-        if (depth > kMaxIncludeDepth)
-            refusal = "included more than " + std::to_string(kMaxIncludeDepth) + " levels deep";
-        else if (name.size() > kMaxIncludeNameLength)
-            refusal = "name longer than " + std::to_string(kMaxIncludeNameLength) + " characters";
+        if (depth > max_include_depth)
+            refusal = "included more than " + std::to_string(max_include_depth) + " levels deep";
+        else if (name.size() > max_include_name_length)
+            refusal = "name longer than " + std::to_string(max_include_name_length) + " characters";
         else if (name.find('\0') != std::string_view::npos)
             refusal = "name holds a zero byte";
         else if (!(file = read(name)))

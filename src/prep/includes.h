@@ -15,17 +15,17 @@ namespace vorn::prep {
 
 // Include files deeper than this end the run like a file that cannot be opened,
 // which also stops a file that includes itself.
-inline constexpr int kMaxIncludeDepth = 32;
+inline constexpr int max_include_depth = 32;
 
 // Longest include file name a directive may give.
-inline constexpr std::size_t kMaxIncludeNameLength = 79;
+inline constexpr std::size_t max_include_name_length = 79;
 
 // What the include files of one program may produce, far beyond any real
 // program: files included (each inclusion counts) and the expanded text. Files
 // that include each other again and again would otherwise grow the text without
 // end; the directive that passes a limit ends the run with a fatal stop naming it.
-inline constexpr int kMaxIncludeExpansions = 10000;
-inline constexpr std::size_t kMaxIncludedSize = kMaxPreparedSize;
+inline constexpr int max_include_expansions = 10000;
+inline constexpr std::size_t max_included_size = max_prepared_size;
 
 // The expanded text. On a fatal error the temporary source file is left with
 // what was expanded up to the failure. Given a line map whose files[0] names the

@@ -9,9 +9,9 @@
 namespace vorn::prep {
 namespace {
 
-constexpr CharacterSet kMacroDelimiters(",() \n\t");
-constexpr std::string_view kStart = "#start_macro";  // any case
-constexpr std::string_view kEnd = "#end_macro";      // exactly so
+constexpr CharacterSet macro_delimiters(",() \n\t");
+constexpr std::string_view start_macro_directive = "#start_macro";  // any case
+constexpr std::string_view end_macro_directive = "#end_macro";      // exactly so
 
 struct Macro {
     std::string name;                     // lower case
@@ -23,7 +23,7 @@ struct Macro {
 bool take_further_tokens(std::string_view piece, std::size_t position, std::vector<std::string_view>& tokens,
                          std::size_t limit) {
     tokens.clear();
-    while (auto token = take_token(piece, position, kMacroDelimiters)) {
+    while (auto token = take_token(piece, position, macro_delimiters)) {
         if (tokens.size() == limit) return false;
         tokens.push_back(*token);
     }
@@ -52,13 +52,13 @@ public:
         for (std::size_t index = 0; pieces.next(piece); ++index) {
             tracker_.from_piece(out.size(), index);  // the body lines of a call belong to the call line
             std::size_t position = 0;
-            auto first = take_token(piece, position, kMacroDelimiters);
+            auto first = take_token(piece, position, macro_delimiters);
             const Macro* macro = first ? find(*first) : nullptr;
             if (!macro) {
                 out += piece;
                 continue;
             }
-            if (!take_further_tokens(piece, position, arguments, kMaxMacroParameters))
+            if (!take_further_tokens(piece, position, arguments, max_macro_parameters))
                 stop_.leaving(message("More than 10 arguments in macro call", piece), text_, out);
             expand(*macro, arguments, piece, index, line, out);
         }
@@ -73,17 +73,17 @@ private:
         std::string lowered;
         std::vector<std::string_view> parameters;
         while (pieces.next(piece)) {
-            if (find_ignoring_case(piece, kStart) == std::string_view::npos) continue;
+            if (find_ignoring_case(piece, start_macro_directive) == std::string_view::npos) continue;
             std::string_view header;
             if (!pieces.next(header)) break;  // a start marker on the last line defines nothing
             lowered.clear();
             append_lower(lowered, header);
             std::size_t position = 0;
-            auto name = take_token(lowered, position, kMacroDelimiters);
+            auto name = take_token(lowered, position, macro_delimiters);
             if (!name) continue;  // a header without a name can never be called
-            if (!take_further_tokens(lowered, position, parameters, kMaxMacroParameters))
+            if (!take_further_tokens(lowered, position, parameters, max_macro_parameters))
                 stop_.leaving(message("More than 10 parameters in macro header", header), text_);
-            if (macros_.size() == kMaxMacros)
+            if (macros_.size() == max_macros)
                 stop_.leaving(message("More than 49 macros in the macro library", header), text_);
             macros_.push_back(Macro{std::string(*name), {parameters.begin(), parameters.end()},
                                     body_at(pieces.position())});
@@ -118,7 +118,7 @@ private:
         PieceReader pieces(library_.substr(start));
         std::string_view piece;
         std::size_t end = 0;
-        while (pieces.next(piece) && !contains(piece, kEnd)) end = pieces.position();
+        while (pieces.next(piece) && !contains(piece, end_macro_directive)) end = pieces.position();
         return library_.substr(start, end);
     }
 
@@ -144,7 +144,7 @@ private:
                 for (std::size_t at = line.find(parameter); at != std::string::npos;
                      at = line.find(parameter, at + argument.size())) {
                     line.replace(at, parameter.size(), argument);
-                    if (line.size() > kPieceLength)
+                    if (line.size() > piece_length)
                         stop_.leaving(message("Line longer than 255 characters after macro expansion", call),
                                       text_, out);
                     if (tracker_.tracking()) replace_origins(at, parameter.size(), argument, call);

@@ -14,10 +14,10 @@
 namespace vorn::prep {
 
 // The library, below the directory the run works in.
-inline constexpr std::string_view kMacroLibraryName = "hll\\system.lib";
+inline constexpr std::string_view macro_library_name = "hll\\system.lib";
 
-inline constexpr std::size_t kMaxMacros = 49;
-inline constexpr std::size_t kMaxMacroParameters = 10;
+inline constexpr std::size_t max_macros = 49;
+inline constexpr std::size_t max_macro_parameters = 10;
 
 // The program with every macro call expanded, given the library's text. On a
 // fatal error the temporary source file keeps the program as it came in. Given

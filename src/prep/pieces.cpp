@@ -7,7 +7,7 @@ namespace vorn::prep {
 
 bool PieceReader::next(std::string_view& piece) {
     if (position_ >= text_.size()) return false;
-    std::size_t length = std::min(kPieceLength, text_.size() - position_);
+    std::size_t length = std::min(piece_length, text_.size() - position_);
     const char* start = text_.data() + position_;
     if (const void* line_end = std::memchr(start, '\n', length))
         length = static_cast<std::size_t>(static_cast<const char*>(line_end) - start) + 1;
@@ -64,8 +64,8 @@ int32_t first_overlong_line(std::string_view text) {
         const void* line_end = std::memchr(text.data() + start, '\n', text.size() - start);
         const std::size_t end = line_end ? static_cast<std::size_t>(static_cast<const char*>(line_end) - text.data())
                                          : text.size();
-        if (end - start > kPieceLength &&
-            text.substr(start + kPieceLength, end - start - kPieceLength).find_first_not_of(" \t\r") !=
+        if (end - start > piece_length &&
+            text.substr(start + piece_length, end - start - piece_length).find_first_not_of(" \t\r") !=
                 std::string_view::npos)
             return line;
         start = end + 1;

@@ -13,14 +13,14 @@
 
 namespace vorn::prep {
 
-inline constexpr std::size_t kPieceLength = 255;
+inline constexpr std::size_t piece_length = 255;
 
 // How large the prepared program may grow through the passes, far beyond any
 // real program: include files, #define values, macro bodies and flattening each
 // lengthen the text, and text that multiplies itself would otherwise grow until
 // memory runs out. The line whose expansion passes it ends the run with a fatal
 // stop (FatalStop::beyond_size_limit).
-inline constexpr std::size_t kMaxPreparedSize = std::size_t{256} << 20;
+inline constexpr std::size_t max_prepared_size = std::size_t{256} << 20;
 
 // Cuts a text into pieces, front to back.
 class PieceReader {

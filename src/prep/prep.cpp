@@ -28,13 +28,13 @@ std::string prepare_source(std::string_view source_text, const PrepFiles& files,
     stop.refuse_overlong_lines(source_text, files.source_name, 0, record, "");
     std::string text = expand_includes(source_text, directory, stop, lines, record);
     text = substitute_defines(text, files.source_name, stop, lines, record);
-    if (auto library = directory.read_text(kMacroLibraryName)) {
+    if (auto library = directory.read_text(macro_library_name)) {
         int32_t library_file = -1;
         if (lines) {
             library_file = static_cast<int32_t>(lines->files.size());
-            lines->files.push_back(directory.display_name(kMacroLibraryName));
+            lines->files.push_back(directory.display_name(macro_library_name));
         }
-        stop.refuse_overlong_lines(*library, kMacroLibraryName, library_file, record, text);
+        stop.refuse_overlong_lines(*library, macro_library_name, library_file, record, text);
         text = expand_macros(text, *library, stop, lines, record, library_file);
     }
     text = flatten_expressions(text, stop, lines);

@@ -5,11 +5,11 @@
 namespace vorn::prep {
 namespace {
 
-constexpr std::size_t kMaxSplitPositions = 256;
+constexpr std::size_t max_split_positions = 256;
 
 
-constexpr int kNoMatch = 65535;
-constexpr int kRankPerDepth = 5;
+constexpr int no_match = 65535;
+constexpr int rank_per_depth = 5;
 
 // Class of a match within its depth: lower binds looser and is split first.
 int rank_class(OperationKind kind) {
@@ -37,8 +37,8 @@ bool holds_pattern(std::string_view text) {
 
 bool classify_sign(std::string_view text, std::size_t position) {
     if (position == 0) return true;
-    constexpr std::string_view kBeforeSign = "*/+-&~=(";
-    return kBeforeSign.find(text[position - 1]) != std::string_view::npos;
+    constexpr std::string_view before_sign = "*/+-&~=(";
+    return before_sign.find(text[position - 1]) != std::string_view::npos;
 }
 
 bool normalize_operand(OperandText& operand) {
@@ -49,13 +49,13 @@ bool normalize_operand(OperandText& operand) {
     std::string& text = operand.text;
     text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '(' || c == ')'; }),
                text.end());
-    std::size_t prefix = text.find(kTablePrefix);
+    std::size_t prefix = text.find(table_prefix);
     if (prefix == std::string::npos) {
         operand.operand_class = OperandClass::plain;
         return true;
     }
     // table_ and the letter selecting the table, then the index in parentheses
-    std::size_t index = std::min(prefix + kTablePrefix.size() + 1, text.size());
+    std::size_t index = std::min(prefix + table_prefix.size() + 1, text.size());
     text.insert(index, 1, '(');
     text += ')';
     operand.operand_class = OperandClass::table;
@@ -64,9 +64,9 @@ bool normalize_operand(OperandText& operand) {
 
 bool split_expression(std::string_view text, Split& split) {
     Operation best;
-    best.rank = kNoMatch;
+    best.rank = no_match;
     int depth = 0;
-    const std::size_t end = std::min(text.size(), kMaxSplitPositions);
+    const std::size_t end = std::min(text.size(), max_split_positions);
     for (std::size_t position = 0; position < end; ++position) {
         if (text[position] == '(') {
             ++depth;
@@ -81,7 +81,7 @@ bool split_expression(std::string_view text, Split& split) {
         OperationKind kind = pattern->kind;
         if ((kind == OperationKind::add || kind == OperationKind::subtract) && classify_sign(text, position))
             kind = kind == OperationKind::add ? OperationKind::plus_sign : OperationKind::minus_sign;
-        int rank = kRankPerDepth * depth + rank_class(kind);
+        int rank = rank_per_depth * depth + rank_class(kind);
         if (rank < best.rank) {
             best.kind = kind;
             best.unary = is_function(kind) || kind == OperationKind::plus_sign || kind == OperationKind::minus_sign;
@@ -89,7 +89,7 @@ bool split_expression(std::string_view text, Split& split) {
             best.rank = rank;
         }
     }
-    if (best.rank == kNoMatch) return false;
+    if (best.rank == no_match) return false;
 
     split.operation = best;
     split.left = OperandText{};

@@ -26,7 +26,7 @@ struct Pattern {
 
 // The functions and operator characters that flattening knows. None is a
 // prefix of another, so at most one matches at any position.
-inline constexpr std::array<Pattern, 16> kPatternTable{{
+inline constexpr std::array<Pattern, 16> pattern_table{{
     {"abs", OperationKind::abs},         {"arctan", OperationKind::arctan}, {"cos", OperationKind::cos},
     {"frac", OperationKind::frac},       {"int", OperationKind::int_part},  {"sign", OperationKind::sign},
     {"sin", OperationKind::sin},         {"sqrt", OperationKind::sqrt},     {"tan", OperationKind::tan},
@@ -35,38 +35,38 @@ inline constexpr std::array<Pattern, 16> kPatternTable{{
     {"=", OperationKind::assign},
 }};
 
-inline constexpr std::string_view kTablePrefix = "table_";
+inline constexpr std::string_view table_prefix = "table_";
 
 // The patterns chained by their first character: for each character the first
 // pattern starting with it, for each pattern the next one with the same start.
 struct PatternChains {
-    static constexpr std::uint8_t kEnd = 0xFF;
+    static constexpr std::uint8_t chain_end = 0xFF;
     std::array<std::uint8_t, 256> first{};
-    std::array<std::uint8_t, kPatternTable.size()> next{};
+    std::array<std::uint8_t, pattern_table.size()> next{};
 
     constexpr PatternChains() {
-        first.fill(kEnd);
-        for (std::size_t i = kPatternTable.size(); i-- > 0;) {
-            auto& head = first[static_cast<unsigned char>(kPatternTable[i].text[0])];
+        first.fill(chain_end);
+        for (std::size_t i = pattern_table.size(); i-- > 0;) {
+            auto& head = first[static_cast<unsigned char>(pattern_table[i].text[0])];
             next[i] = head;
             head = static_cast<std::uint8_t>(i);
         }
     }
 };
-inline constexpr PatternChains kPatternChains;
+inline constexpr PatternChains pattern_chains;
 
 // The pattern matching at `position`, or nullptr. Called at every position of
 // every assignment line, so it lives here to be inlined.
 inline const Pattern* pattern_at(std::string_view text, std::size_t position) {
     if (position >= text.size()) return nullptr;
     const std::size_t left = text.size() - position;
-    for (std::uint8_t i = kPatternChains.first[static_cast<unsigned char>(text[position])];
-         i != PatternChains::kEnd; i = kPatternChains.next[i]) {
-        const std::string_view pattern = kPatternTable[i].text;
+    for (std::uint8_t i = pattern_chains.first[static_cast<unsigned char>(text[position])];
+         i != PatternChains::chain_end; i = pattern_chains.next[i]) {
+        const std::string_view pattern = pattern_table[i].text;
         std::size_t matched = 1;
         while (matched < pattern.size() && matched < left && text[position + matched] == pattern[matched])
             ++matched;
-        if (matched == pattern.size()) return &kPatternTable[i];
+        if (matched == pattern.size()) return &pattern_table[i];
     }
     return nullptr;
 }

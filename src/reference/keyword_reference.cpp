@@ -15,6 +15,7 @@
 #include "motion/fixed_argument_rows.h"
 #include "motion/value_list_rows.h"
 #include "output/format.h"
+#include "platform/settings.h"
 #include "reference/keyword_rows.h"
 
 namespace vorn {
@@ -66,7 +67,8 @@ std::string range_text(const ValueForm& form) {
     case Accept::number: break;
     case Accept::single_axis: return "1, 2, 4, 8, 16, 32, 64 or 128";
     case Accept::probe_input: return "1, 2, 4 or 8";
-    case Accept::reset_signature: return {};
+    case Accept::reset_signature:
+        return format("the value of ZR6_RESET_SIGNATURE, %d unless set", platform::Settings{}.reset_signature);
     case Accept::switch_state: return "0, 1, on or off";
     case Accept::autostart_state: return "on or off";
     case Accept::motor_type: return "ac_ind, brushless_dc or dc";

@@ -159,7 +159,7 @@ void fill_instruction(Context& context, const Match& match, int32_t destination)
     const bool negated_sum = match.row.form == variable_constant_sum && !first.positive;
     instruction.start(negated_sum ? match.row.negated_hllcode : match.row.hllcode);
     instruction.append(0);
-    instruction.append(context.register_class);
+    instruction.append(context.register_class_or_channel);
     switch (match.row.form) {
     case variable_constant_sum:
         instruction.append(first.index);
@@ -195,7 +195,7 @@ void assign_constant(Context& context, double value, int32_t destination) {
     Instruction& instruction = context.instruction;
     instruction.start(hllcode::assign_constant);
     instruction.append(0);
-    instruction.append(context.register_class);
+    instruction.append(context.register_class_or_channel);
     instruction.append(destination);
     append_float(instruction, value);
 }

@@ -35,7 +35,7 @@ const Operator* operator_of(unsigned char character) {
 void start_arithmetic(Context& context, int32_t hllcode) {
     context.instruction.start(hllcode);
     context.instruction.append(0);
-    context.instruction.append(context.register_class);
+    context.instruction.append(context.register_class_or_channel);
 }
 
 // varN = ~varM, after "~" was found where an operand should start; `before`
@@ -108,7 +108,7 @@ bool compile_standalone(Context& context, const Operand& operand, int32_t destin
 
 void compile_assignment(Context& context, int destination) {
     Scanner& scanner = context.scanner;
-    context.register_class = 0;
+    context.register_class_or_channel = 0;
     if (!scanner.expect_equal()) return;
     scanner.next_token();
     if (scanner.kind == TokenKind::ERROR) return;

@@ -139,7 +139,7 @@ private:
 
     std::optional<Comparison> compile_register_test(bool negated, TokenKind register_code) {
         const int32_t register_index = kind_offset(register_code, INDEX_REG);
-        context_.register_class = register_classes[static_cast<size_t>(register_index)];
+        context_.register_class_or_channel = register_classes[static_cast<size_t>(register_index)];
         scanner_.next_token();
         if (scanner_.kind != AMP) return refuse(Message::INVALID_IDENTIFIER);
         scanner_.next_token();
@@ -214,10 +214,10 @@ std::optional<ConditionSize> compile_conditional_instruction(Context& context) {
     Instruction& instruction = context.instruction;
     instruction.start(0);
     for (int word = 0; word < 4; ++word) instruction.append(0);
-    context.register_class = 0;
+    context.register_class_or_channel = 0;
     std::optional<ConditionSize> condition = compile_condition(context);
     if (!condition) return std::nullopt;
-    instruction.words[1] = context.options.turbo ? context.register_class : 0;
+    instruction.words[1] = context.options.turbo ? context.register_class_or_channel : 0;
     instruction.words[3] = condition->comparisons;
     return condition;
 }

@@ -16,7 +16,7 @@ struct ConditionSize {
 };
 
 // Reads "(" ... ")" and appends the condition words to the current instruction;
-// every register test sets context.register_class. Nothing on failure: a message
+// every register test sets context.register_class_or_channel. Nothing on failure: a message
 // was reported and the token kind is ERROR. A condition that would take the
 // instruction past its 99 words is refused with message 28 "Too Many Arguments".
 std::optional<ConditionSize> compile_condition(Context& context);

@@ -98,7 +98,7 @@ bool read_operand(Context& context, Operand& operand) {
     } else if (kind_within(code, CPOS1, ADC4)) {
         operand.kind = OperandKind::state_variable;
         operand.index = kind_offset(code, CPOS1);
-        if (context.options.turbo && code >= ADC1) context.register_class = kind_offset(code, ADC1) + 1;
+        if (context.options.turbo && code >= ADC1) context.register_class_or_channel = kind_offset(code, ADC1) + 1;
     } else if (is_user_variable(code)) {
         operand.kind = OperandKind::user_variable;
         operand.index = user_variable_index(code);

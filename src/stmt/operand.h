@@ -37,7 +37,7 @@ inline constexpr int32_t index_flag = 0x8000;
 // False without a message when the token cannot start an operand (the caller
 // reports), and false with the token kind ERROR after a message of its own. A
 // function of a constant is evaluated now and read as a constant. In TURBO mode
-// "adc1" to "adc4" set the ADC channel word (context.register_class).
+// "adc1" to "adc4" set the ADC channel word (context.register_class_or_channel).
 bool read_operand(Context& context, Operand& operand);
 
 // Reads a table index from the current token: a number 0 to 8191 (truncated) or

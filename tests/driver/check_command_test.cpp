@@ -51,11 +51,11 @@ Outcome check_command_in(const testing::TempDir& dir, std::vector<std::string> a
     return {status, out.str()};
 }
 
-const std::string kErrors = "plc_program:\nend\n\tDelya(2) ; pause\nvar1 = var2 / 0 + 1\n";
+const std::string erroneous_program = "plc_program:\nend\n\tDelya(2) ; pause\nvar1 = var2 / 0 + 1\n";
 
 TEST(CheckCommand, PrintsWhatARunPrintsAndWritesNothing) {
     testing::TempDir dir;
-    write_all(dir, {{"prog.hll", kErrors}, {"hll/system.lib", "#start_macro\nm(p)\np = 1\n#end_macro\n"}});
+    write_all(dir, {{"prog.hll", erroneous_program}, {"hll/system.lib", "#start_macro\nm(p)\np = 1\n#end_macro\n"}});
     const std::vector<std::string> before = names_in(dir);
     const Outcome checked = check_command_in(dir, {"prog", "/turbo"});
     EXPECT_EQ(names_in(dir), before);
@@ -81,7 +81,7 @@ TEST(CheckCommand, PrintsWhatARunPrintsAndWritesNothing) {
 TEST(CheckCommand, ExitStatusTellsCleanErrorsAndStops) {
     testing::TempDir dir;
     write_all(dir, {{"clean.hll", "plc_program:\nend\n"},
-                    {"bad.hll", kErrors},
+                    {"bad.hll", erroneous_program},
                     {"stop.hll", "#include \"absent.inc\"\n"}});
     struct Case {
         std::vector<std::string> arguments;
@@ -120,7 +120,7 @@ TEST(TerminalColour, OnlyOnATerminalAndNeverUnderNoColor) {
         EXPECT_EQ(platform::terminal_colour_wanted(lookup, c.terminal), c.coloured);
     }
     testing::TempDir dir;
-    write_all(dir, {{"prog.hll", kErrors}});
+    write_all(dir, {{"prog.hll", erroneous_program}});
     const platform::Directory directory(dir.path());
     const CheckResult result = check("prog", environment_in(dir));
     std::ostringstream plain, coloured;

@@ -15,7 +15,7 @@ namespace {
 
 using Files = std::map<std::string, std::string>;
 
-const std::string kLibrary = "#start_macro\nhalve(p, q)\np = p / q\n#end_macro\n";
+const std::string library = "#start_macro\nhalve(p, q)\np = p / q\n#end_macro\n";
 
 // Checks "prog" with the files written to a fresh directory (and the overlay on top).
 CheckResult check_files(const Files& files, const SourceOverlay& overlay = {}, const std::string& command = "prog") {
@@ -55,37 +55,37 @@ TEST_P(CheckLocationTest, PointsAtTheUsersOwnText) {
     EXPECT_EQ(shown(result).front(), GetParam().diagnostic);
 }
 
-const std::string kPlc = "plc_program:\nend\n";
+const std::string plc_program_text = "plc_program:\nend\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Programs, CheckLocationTest,
     ::testing::Values(
         // The value of a #define is refused at the name in the user's line.
         LocationCase{"BehindADefine",
-                     {{"prog.hll", "#define THE_Z_AXIS_OF_THE_GANTRY 99999\n" + kPlc +
+                     {{"prog.hll", "#define THE_Z_AXIS_OF_THE_GANTRY 99999\n" + plc_program_text +
                                        "delay(THE_Z_AXIS_OF_THE_GANTRY)\n"}},
                      "prog.hll:4:6-30 Number out of range"},
         // An argument of a macro call stands for itself; the body's own text for the call.
         LocationCase{"MacroArgument",
-                     {{"prog.hll", kPlc + "  halve(var1, 0)\n"}, {"hll/system.lib", kLibrary}},
+                     {{"prog.hll", plc_program_text + "  halve(var1, 0)\n"}, {"hll/system.lib", library}},
                      "prog.hll:3:14-15 Cannot divide by zero"},
         LocationCase{"MacroBody",
-                     {{"prog.hll", kPlc + "halve(var1, var2)\n"},
+                     {{"prog.hll", plc_program_text + "halve(var1, var2)\n"},
                       {"hll/system.lib", "#start_macro\nhalve(p, q)\np = p / 0\n#end_macro\n"}},
                      "prog.hll:3:0-17 Cannot divide by zero"},
         LocationCase{"IncludeTwoLevelsDown",
-                     {{"prog.hll", kPlc + "#include \"sub/a.inc\"\n"},
+                     {{"prog.hll", plc_program_text + "#include \"sub/a.inc\"\n"},
                       {"sub/a.inc", "var2 = 1\n#include \"sub/b.inc\"\n"},
                       {"sub/b.inc", "\n  var1 = = 2\n"}},
                      "sub/b.inc:2:9-10 VAR# Expected"},
         LocationCase{"FlattenedCompoundExpression",
-                     {{"prog.hll", kPlc + "var1 = var2 * 3 + var3 / 0 + 7\n"}},
+                     {{"prog.hll", plc_program_text + "var1 = var2 * 3 + var3 / 0 + 7\n"}},
                      "prog.hll:3:25-26 Cannot divide by zero"},
         LocationCase{"UpperCaseAndATrailingComment",
-                     {{"prog.hll", kPlc + "DELAY(70000) ; Wait For The Part\n"}},
+                     {{"prog.hll", plc_program_text + "DELAY(70000) ; Wait For The Part\n"}},
                      "prog.hll:3:6-11 Number out of range"},
         LocationCase{"AfterATab",
-                     {{"prog.hll", kPlc + "\tif\tvar1 > 2\n"}},
+                     {{"prog.hll", plc_program_text + "\tif\tvar1 > 2\n"}},
                      "prog.hll:3:4-8 Syntax Error: missing ("},
         LocationCase{"MissingIncludeFileAtItsDirective",
                      {{"prog.hll", "var1 = 1\n  #include \"absent.inc\" ; x\n"}},
@@ -112,7 +112,7 @@ TEST(Check, FindsEverySymbolAndItsReferencesInTheUsersText) {
         {{"prog.hll", "#define Feed 250\nPLC_program:\nend\n#include \"lib.inc\"\nMain:\n  call(home)\n"
                       "  delay(FEED)\n  halve(var1, 2)\nend\n"},
          {"lib.inc", "home:\n  ret()\nend\n"},
-         {"hll/system.lib", kLibrary}});
+         {"hll/system.lib", library}});
     EXPECT_EQ(result.errors, 0) << ::testing::PrintToString(shown(result));
     EXPECT_EQ(symbols(result), (std::vector<std::string>{
                                    "plc plc_program prog.hll:2:0-11",
@@ -199,16 +199,16 @@ TEST_P(CheckNoteTest, HelpsWithADiagnostic) {
 INSTANTIATE_TEST_SUITE_P(
     Notes, CheckNoteTest,
     ::testing::Values(
-        NoteCase{"Keyword", kPlc + "  dleay(5)\n", "prog.hll:3:2-7 did you mean 'delay'?"},
-        NoteCase{"LabelOfTheProgram", kPlc + "homing:\nret()\nend\ncall(homeing)\n",
+        NoteCase{"Keyword", plc_program_text + "  dleay(5)\n", "prog.hll:3:2-7 did you mean 'delay'?"},
+        NoteCase{"LabelOfTheProgram", plc_program_text + "homing:\nret()\nend\ncall(homeing)\n",
                  "prog.hll:6:5-12 did you mean 'homing'?"},
-        NoteCase{"AcceptedRange", kPlc + "delay(-1)\n", "prog.hll:3:6-8 the accepted range is 0 to 65535"},
-        NoteCase{"AcceptedRangeOfAScaledValue", kPlc + "axmove(1, 3, 1000, 2.5)\n",
+        NoteCase{"AcceptedRange", plc_program_text + "delay(-1)\n", "prog.hll:3:6-8 the accepted range is 0 to 65535"},
+        NoteCase{"AcceptedRangeOfAScaledValue", plc_program_text + "axmove(1, 3, 1000, 2.5)\n",
                  "prog.hll:3:10-11 the accepted range is 0 to 2"},
-        NoteCase{"DuplicateLabel", kPlc + "Main:\nend\nmain:\nend\n", "prog.hll:3:0-4 'main' is first defined here"},
-        NoteCase{"WendInsideAnOpenIf", kPlc + "while (var1 > 1)\n  if (var2 > 1)\n  wend\n",
+        NoteCase{"DuplicateLabel", plc_program_text + "Main:\nend\nmain:\nend\n", "prog.hll:3:0-4 'main' is first defined here"},
+        NoteCase{"WendInsideAnOpenIf", plc_program_text + "while (var1 > 1)\n  if (var2 > 1)\n  wend\n",
                  "prog.hll:4:2-4 the 'if' opened here"},
-        NoteCase{"SecondUnclosedIfAtTheCount", kPlc + "if (var1 > 1)\nif (var2 > 1)\n",
+        NoteCase{"SecondUnclosedIfAtTheCount", plc_program_text + "if (var1 > 1)\nif (var2 > 1)\n",
                  "prog.hll:4:0-2 an 'if' still open here"}),
     [](const ::testing::TestParamInfo<NoteCase>& info) { return info.param.name; });
 

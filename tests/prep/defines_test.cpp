@@ -9,7 +9,7 @@
 namespace vorn::prep {
 namespace {
 
-constexpr const char* kSourceName = "prog.HLL";
+constexpr const char* source_name = "prog.HLL";
 
 std::string many_defines(int count) {
     std::string text;
@@ -27,10 +27,10 @@ class DefineSubstitution : public ::testing::TestWithParam<DefineCase> {};
 
 TEST_P(DefineSubstitution, LowerCasesCutsCommentsAndReplacesNames) {
     PrepDir run;
-    EXPECT_EQ(substitute_defines(GetParam().input, kSourceName, run.stop), GetParam().expected);
+    EXPECT_EQ(substitute_defines(GetParam().input, source_name, run.stop), GetParam().expected);
 }
 
-const std::string kName60(60, 'n');
+const std::string name_60(60, 'n');
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DefineSubstitution,
@@ -53,8 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "#define neg-5\n#define pos -5\nx = 5 -5\n"},
         DefineCase{"name_with_operator_never_matches", "#define a=b c\nx = a=b\n", "#define a=b c\nx = a=b\n"},
         DefineCase{"case_ignored", "#DEFINE Speed 100\nVAR1 = SPEED\n", "#define speed 100\nvar1 = 100\n"},
-        DefineCase{"name_of_60_characters", "#define " + kName60 + " 1\nx = " + kName60 + "\n",
-                   "#define " + kName60 + " 1\nx = 1\n"},
+        DefineCase{"name_of_60_characters", "#define " + name_60 + " 1\nx = " + name_60 + "\n",
+                   "#define " + name_60 + " 1\nx = 1\n"},
         DefineCase{"last_line_without_line_end", "#define a 1", "#define a 1"},
         DefineCase{"512_defines", many_defines(512) + "x = n511\n", many_defines(512) + "x = 511\n"},
         DefineCase{"growth_to_exactly_255",  // 4 x 50 + 3 + 51 + line end
@@ -73,42 +73,42 @@ class DefineFatalStop : public ::testing::TestWithParam<DefineFailure> {};
 
 TEST_P(DefineFatalStop, LogsAndDeletesBothFiles) {
     PrepDir run;
-    run.dir.write(kTemporary, "old");
-    run.dir.write(kScratch, "old");
-    EXPECT_EQ(run.fatal_log([&] { substitute_defines(GetParam().input, kSourceName, run.stop); }), GetParam().log);
-    EXPECT_FALSE(run.dir.exists(kTemporary));
-    EXPECT_FALSE(run.dir.exists(kScratch));
+    run.dir.write(temporary_name, "old");
+    run.dir.write(scratch_name, "old");
+    EXPECT_EQ(run.fatal_log([&] { substitute_defines(GetParam().input, source_name, run.stop); }), GetParam().log);
+    EXPECT_FALSE(run.dir.exists(temporary_name));
+    EXPECT_FALSE(run.dir.exists(scratch_name));
 }
 
-const std::string kIllegal =
+const std::string illegal =
     "ERROR: Illegal #define statement\n"
     "       All #define statements should have the\n"
     "         following format:\n\n"
     "       #define STRING1 STRING2\n\n"
     "       where STRING2 will replace all instances of\n"
     "       STRING1 in the VORN file before it is compiled\n";
-const std::string kOutsideSection =
+const std::string outside_section =
     "\nERROR: All #define statements must be together at the top of the\n"
     "       .HLL file (prog.HLL) specified on the command line.\n";
-const std::string kTooLong = "ERROR: Too many characters in #define string.\n";
+const std::string too_long = "ERROR: Too many characters in #define string.\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DefineFatalStop,
     ::testing::Values(
-        DefineFailure{"after_program_text", "x = 1\n#DEFINE a 1 ; c\n", "#DEFINE a 1 ; c\n" + kOutsideSection},
-        DefineFailure{"after_include_line", "#include \"a.inc\"\n#define a 1\n", "#define a 1\n" + kOutsideSection},
+        DefineFailure{"after_program_text", "x = 1\n#DEFINE a 1 ; c\n", "#DEFINE a 1 ; c\n" + outside_section},
+        DefineFailure{"after_include_line", "#include \"a.inc\"\n#define a 1\n", "#define a 1\n" + outside_section},
         DefineFailure{"name_of_61_characters", "#define " + std::string(61, 'n') + " 1\n",
-                      "\n#define " + std::string(61, 'n') + " 1\n" + kTooLong},
+                      "\n#define " + std::string(61, 'n') + " 1\n" + too_long},
         DefineFailure{"replacement_of_61_characters", "#define n " + std::string(61, 'r') + "\n",
-                      "\n#define n " + std::string(61, 'r') + "\n" + kTooLong},
-        DefineFailure{"no_replacement", "#define a\n", "\n#define a\n" + kIllegal},
-        DefineFailure{"no_name", "#define\n", "\n#define\n" + kIllegal},
-        DefineFailure{"blank_after_replacement", "#define a b \n", "\n#define a b \n" + kIllegal},
-        DefineFailure{"three_words", "#define a b c\n", "\n#define a b c\n" + kIllegal},
-        DefineFailure{"glued_directive", "#definea b\n", "\n#definea b\n" + kIllegal},
-        DefineFailure{"directive_not_first", "x #define a b\n", "\nx #define a b\n" + kIllegal},
+                      "\n#define n " + std::string(61, 'r') + "\n" + too_long},
+        DefineFailure{"no_replacement", "#define a\n", "\n#define a\n" + illegal},
+        DefineFailure{"no_name", "#define\n", "\n#define\n" + illegal},
+        DefineFailure{"blank_after_replacement", "#define a b \n", "\n#define a b \n" + illegal},
+        DefineFailure{"three_words", "#define a b c\n", "\n#define a b c\n" + illegal},
+        DefineFailure{"glued_directive", "#definea b\n", "\n#definea b\n" + illegal},
+        DefineFailure{"directive_not_first", "x #define a b\n", "\nx #define a b\n" + illegal},
         DefineFailure{"define_cut_at_end_of_piece", "#define a" + std::string(250, ' ') + "b\n",
-                      "\n#define a" + std::string(246, ' ') + kIllegal},
+                      "\n#define a" + std::string(246, ' ') + illegal},
         DefineFailure{"513_defines", many_defines(513),
                       "ERROR: Too many #define statements.\n       Only 512 #define statements are allowed.\n"},
         DefineFailure{"line_grows_beyond_255",
@@ -125,7 +125,7 @@ TEST(Defines, RecursiveChainsStopAtTheLineBound) {
     for (int i = 0; i < 40; ++i) text += "#define d" + std::to_string(i) + " d" + std::to_string(i + 1) + "+d" +
                                          std::to_string(i + 1) + "\n";
     PrepDir run;
-    EXPECT_NE(run.fatal_log([&] { substitute_defines(text + "x = d0\n", kSourceName, run.stop); })
+    EXPECT_NE(run.fatal_log([&] { substitute_defines(text + "x = d0\n", source_name, run.stop); })
                   .find("after #define substitution"),
               std::string::npos);
 }

@@ -95,8 +95,8 @@ TEST_P(FlattenFatalStop, LeavesInputAndScratch) {
     PrepDir run;
     const std::string input = "x = a+b*c\n" + GetParam().input;
     EXPECT_EQ(run.fatal_log([&] { flatten_expressions(input, run.stop); }), GetParam().log);
-    EXPECT_EQ(run.dir.read(kTemporary), input);
-    EXPECT_EQ(run.dir.read(kScratch), "var121 = b * c\nvar122 = a + var121\nx = var122\n");
+    EXPECT_EQ(run.dir.read(temporary_name), input);
+    EXPECT_EQ(run.dir.read(scratch_name), "var121 = b * c\nvar122 = a + var121\nx = var122\n");
 }
 
 std::string sum_of(int operations) {
@@ -105,7 +105,7 @@ std::string sum_of(int operations) {
     return text + "\n";
 }
 
-const std::string kLong120(120, 'p');
+const std::string long_name_120(120, 'p');
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FlattenFatalStop,
@@ -114,9 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
                        "\n ERROR: Expression to large: \n" + needing_temporaries(9) + "\n\n"},
         FlattenFailure{"fifty_first_statement", sum_of(50),
                        "\n ERROR: Expression to large: \n" + sum_of(50) + "\n\n"},
-        FlattenFailure{"generated_line_beyond_255", "     x=" + kLong120 + "*" + kLong120 + "+c\n",
-                       "\n ERROR: Line longer than 255 characters after flattening: \n     x=" + kLong120 + "*" +
-                           kLong120 + "+c\n\n\n"}));
+        FlattenFailure{"generated_line_beyond_255", "     x=" + long_name_120 + "*" + long_name_120 + "+c\n",
+                       "\n ERROR: Line longer than 255 characters after flattening: \n     x=" + long_name_120 + "*" +
+                           long_name_120 + "+c\n\n\n"}));
 
 TEST(Flattening, FiftyStatementsFit) {
     PrepDir run;

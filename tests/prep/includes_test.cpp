@@ -19,7 +19,7 @@ struct IncludeCase {
     std::string expected;
 };
 
-const Files kAB{{"a.inc", "A\n"}, {"b.inc", "B\n"}};
+const Files files_a_b{{"a.inc", "A\n"}, {"b.inc", "B\n"}};
 
 class IncludeExpansion : public ::testing::TestWithParam<IncludeCase> {};
 
@@ -32,15 +32,15 @@ TEST_P(IncludeExpansion, WritesEchoThenFileThenRestOfLine) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, IncludeExpansion,
     ::testing::Values(
-        IncludeCase{"no_directive_copied_byte_for_byte", kAB, "Var1 = 2 ; x\n\n\tend", "Var1 = 2 ; x\n\n\tend"},
-        IncludeCase{"after_comment_not_expanded", kAB, "; #include \"a.inc\"\nx ;#include \"a.inc\"\n",
+        IncludeCase{"no_directive_copied_byte_for_byte", files_a_b, "Var1 = 2 ; x\n\n\tend", "Var1 = 2 ; x\n\n\tend"},
+        IncludeCase{"after_comment_not_expanded", files_a_b, "; #include \"a.inc\"\nx ;#include \"a.inc\"\n",
                     "; #include \"a.inc\"\nx ;#include \"a.inc\"\n"},
-        IncludeCase{"comment_after_directive_follows_text", kAB, "#include \"a.inc\" ; note\n",
+        IncludeCase{"comment_after_directive_follows_text", files_a_b, "#include \"a.inc\" ; note\n",
                     "#include \"a.inc\"\nA\n ; note\n"},
-        IncludeCase{"indented_directive", kAB, "   #include \"a.inc\"\n", "   \n#include \"a.inc\"\nA\n\n"},
-        IncludeCase{"two_directives_any_case", kAB, "#include \"a.inc\" #INCLUDE \"b.inc\"\n",
+        IncludeCase{"indented_directive", files_a_b, "   #include \"a.inc\"\n", "   \n#include \"a.inc\"\nA\n\n"},
+        IncludeCase{"two_directives_any_case", files_a_b, "#include \"a.inc\" #INCLUDE \"b.inc\"\n",
                     "#include \"a.inc\"\nA\n \n#INCLUDE \"b.inc\"\nB\n\n"},
-        IncludeCase{"glued_and_text_before_quote_echoed", kAB, "x#Include <- \"a.inc\"y\n",
+        IncludeCase{"glued_and_text_before_quote_echoed", files_a_b, "x#Include <- \"a.inc\"y\n",
                     "x\n#Include <- \"a.inc\"\nA\ny\n"},
         IncludeCase{"nested", Files{{"a.inc", "a1\n#include \"b.inc\"\na2\n"}, {"b.inc", "B\n"}},
                     "#include \"a.inc\"\n", "#include \"a.inc\"\na1\n#include \"b.inc\"\nB\n\na2\n\n"},
@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "#include \"a.inc\"\nx\ny\n\n"},
         IncludeCase{"backslash_separates_directories", Files{{"sub/a.inc", "S\n"}}, "#include \"sub\\a.inc\"\n",
                     "#include \"sub\\a.inc\"\nS\n\n"},
-        IncludeCase{"directive_in_second_piece_of_long_line", kAB,
+        IncludeCase{"directive_in_second_piece_of_long_line", files_a_b,
                     std::string(260, 'a') + "#include \"a.inc\"\n",
                     std::string(260, 'a') + "\n#include \"a.inc\"\nA\n\n"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -68,15 +68,15 @@ class IncludeFatalStop : public ::testing::TestWithParam<IncludeFailure> {};
 TEST_P(IncludeFatalStop, LogsAndLeavesTemporaryFileAsFarAsWritten) {
     PrepDir run;
     for (const auto& [name, text] : GetParam().files) run.dir.write(name, text);
-    run.dir.write(kScratch, "stale");
+    run.dir.write(scratch_name, "stale");
     EXPECT_EQ(run.fatal_log([&] { expand_includes(GetParam().source, run.directory, run.stop); }),
               GetParam().log);
-    EXPECT_EQ(run.dir.read(kTemporary), GetParam().temporary);
-    EXPECT_FALSE(run.dir.exists(kScratch));
+    EXPECT_EQ(run.dir.read(temporary_name), GetParam().temporary);
+    EXPECT_FALSE(run.dir.exists(scratch_name));
 }
 
-const std::string kName79(79, 'n');
-const std::string kName80(80, 'n');
+const std::string name_79(79, 'n');
+const std::string name_80(80, 'n');
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, IncludeFatalStop,
@@ -100,22 +100,22 @@ INSTANTIATE_TEST_SUITE_P(
                        "\n ERROR: Unable to open INCLUDE FILE none.inc! \n\n", "#include \"none.inc\"\n"},
         IncludeFailure{"directory_is_no_file", Files{{"d/x", ""}}, "#include \"d\"\n",
                        "\n ERROR: Unable to open INCLUDE FILE d! \n\n", "#include \"d\"\n"},
-        IncludeFailure{"name_longer_than_79", Files{{kName80, "x\n"}}, "#include \"" + kName80 + "\"\n",
-                       "\n ERROR: Unable to open INCLUDE FILE " + kName80 + "! \n\n",
-                       "#include \"" + kName80 + "\"\n"},
+        IncludeFailure{"name_longer_than_79", Files{{name_80, "x\n"}}, "#include \"" + name_80 + "\"\n",
+                       "\n ERROR: Unable to open INCLUDE FILE " + name_80 + "! \n\n",
+                       "#include \"" + name_80 + "\"\n"},
         IncludeFailure{"file_including_itself", Files{{"a.inc", "a\n#include \"a.inc\"\n"}},
                        "#include \"a.inc\"\n", "\n ERROR: Unable to open INCLUDE FILE a.inc! \n\n", [] {
                            std::string expected = "#include \"a.inc\"\n";
-                           for (int level = 0; level < kMaxIncludeDepth; ++level) expected += "a\n#include \"a.inc\"\n";
+                           for (int level = 0; level < max_include_depth; ++level) expected += "a\n#include \"a.inc\"\n";
                            return expected;
                        }()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Includes, NameOf79CharactersIsOpened) {
     PrepDir run;
-    run.dir.write(kName79, "x\n");
-    EXPECT_EQ(expand_includes("#include \"" + kName79 + "\"", run.directory, run.stop),
-              "#include \"" + kName79 + "\"\nx\n");
+    run.dir.write(name_79, "x\n");
+    EXPECT_EQ(expand_includes("#include \"" + name_79 + "\"", run.directory, run.stop),
+              "#include \"" + name_79 + "\"\nx\n");
 }
 
 TEST(Includes, NestingEndsBelow33Levels) {
@@ -127,9 +127,9 @@ TEST(Includes, NestingEndsBelow33Levels) {
         return expand_includes("#include \"f1\"\n", run.directory, run.stop);
     };
     PrepDir deep_enough;
-    EXPECT_NE(chain(deep_enough, kMaxIncludeDepth).find("end\n"), std::string::npos);
+    EXPECT_NE(chain(deep_enough, max_include_depth).find("end\n"), std::string::npos);
     PrepDir too_deep;
-    EXPECT_EQ(too_deep.fatal_log([&] { chain(too_deep, kMaxIncludeDepth + 1); }),
+    EXPECT_EQ(too_deep.fatal_log([&] { chain(too_deep, max_include_depth + 1); }),
               "\n ERROR: Unable to open INCLUDE FILE f33! \n\n");
 }
 

@@ -24,7 +24,7 @@ std::string mapped_lines(const LineMapCase& c) {
     for (const auto& [name, text] : c.files) run.dir.write(name, text);
     LineMap lines;
     lines.files = {"prog.hll"};
-    std::string prepared = prepare_source(c.program, {kTemporary, kScratch, "prog.HLL"}, run.directory, &lines);
+    std::string prepared = prepare_source(c.program, {temporary_name, scratch_name, "prog.HLL"}, run.directory, &lines);
     std::string shown;
     PieceReader pieces(prepared);
     std::string_view piece;
@@ -43,7 +43,7 @@ TEST_P(LineMapTest, FollowsEachPreparedLineToItsFileAndLine) {
     EXPECT_EQ(mapped_lines(GetParam()), GetParam().origins);
 }
 
-const std::string kLibrary = "#start_macro\ntwice(p, q)\np = q\np = p * 2\n#end_macro\n";
+const std::string library = "#start_macro\ntwice(p, q)\np = q\np = p * 2\n#end_macro\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Passes, LineMapTest,
@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Blank and comment lines among the #define lines are dropped.
         LineMapCase{"Defines", "#define k 3\n; note\n\n#define j 4\nvar1 = k\n", {},
                     "prog.hll:1\nprog.hll:4\nprog.hll:5\n"},
-        LineMapCase{"MacroBodyLinesBelongToTheCall", "x\ntwice(var1, var2)\ny\n", {{"hll/system.lib", kLibrary}},
+        LineMapCase{"MacroBodyLinesBelongToTheCall", "x\ntwice(var1, var2)\ny\n", {{"hll/system.lib", library}},
                     "prog.hll:1\nprog.hll:2\nprog.hll:2\nprog.hll:3\n"},
         LineMapCase{"GeneratedLinesBelongToTheirStatement", "x\nvar7 = var3 * 2.5 + var1\ny\n", {},
                     "prog.hll:1\nprog.hll:2\nprog.hll:2\nprog.hll:2\nprog.hll:3\n"},

@@ -9,7 +9,7 @@
 namespace vorn::prep {
 namespace {
 
-const std::string kTwice = "#start_macro\ntwice(p, q)\np = q * 2\n#end_macro\n";
+const std::string twice_macro = "#start_macro\ntwice(p, q)\np = q * 2\n#end_macro\n";
 
 struct MacroCase {
     const char* name;
@@ -28,9 +28,9 @@ TEST_P(MacroExpansion, ReplacesCallsByBodies) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, MacroExpansion,
     ::testing::Values(
-        MacroCase{"worked_example_both_call_forms", kTwice, "twice(var1, var2)\ntwice var1 var2\n",
+        MacroCase{"worked_example_both_call_forms", twice_macro, "twice(var1, var2)\ntwice var1 var2\n",
                   "var1 = var2 * 2\nvar1 = var2 * 2\n"},
-        MacroCase{"call_not_first_on_line", kTwice, "x twice(var1, var2)\n", "x twice(var1, var2)\n"},
+        MacroCase{"call_not_first_on_line", twice_macro, "x twice(var1, var2)\n", "x twice(var1, var2)\n"},
         MacroCase{"header_lower_cased_marker_any_case_body_kept",
                   "junk\n#START_Macro\nMOVE(Axis)\n  AXMOVE(axis) ; Go\n#end_macro\n", "move 3\n",
                   "  AXMOVE(3) ; Go\n"},
@@ -43,10 +43,10 @@ INSTANTIATE_TEST_SUITE_P(
         MacroCase{"parameter_inside_longer_words", "#start_macro\nm(a)\nvar1 = a\n#end_macro\n", "m 5\n",
                   "v5r1 = 5\n"},
         MacroCase{"argument_holding_later_parameter", "#start_macro\nm(p, q)\np\n#end_macro\n", "m q z\n", "z\n"},
-        MacroCase{"argument_equal_to_parameter", kTwice, "twice p q\n", "p = q * 2\n"},
+        MacroCase{"argument_equal_to_parameter", twice_macro, "twice p q\n", "p = q * 2\n"},
         MacroCase{"no_parameters_ignores_tokens", "#start_macro\nm\nbody\n#end_macro\n", "m(1, 2)\n", "body\n"},
-        MacroCase{"missing_arguments_are_empty", kTwice, "twice var1\ntwice\n", "var1 =  * 2\n =  * 2\n"},
-        MacroCase{"first_namesake_only", kTwice + "#start_macro\ntwice\nother\n#end_macro\n", "twice a b\n",
+        MacroCase{"missing_arguments_are_empty", twice_macro, "twice var1\ntwice\n", "var1 =  * 2\n =  * 2\n"},
+        MacroCase{"first_namesake_only", twice_macro + "#start_macro\ntwice\nother\n#end_macro\n", "twice a b\n",
                   "a = b * 2\n"},
         MacroCase{"start_marker_on_last_line", "#start_macro", "x\n", "x\n"},
         MacroCase{"header_without_name", "#start_macro\n(,)\nbody\n", "body\n", "body\n"}),
@@ -84,23 +84,23 @@ TEST_P(MacroFatalStop, LeavesProgramInTemporaryFile) {
     PrepDir run;
     const std::string program = "twice a b\n" + GetParam().program;
     EXPECT_EQ(run.fatal_log([&] { expand_macros(program, GetParam().library, run.stop); }), GetParam().log);
-    EXPECT_EQ(run.dir.read(kTemporary), program);
-    EXPECT_EQ(run.dir.exists(kScratch), GetParam().scratch);
+    EXPECT_EQ(run.dir.read(temporary_name), program);
+    EXPECT_EQ(run.dir.exists(scratch_name), GetParam().scratch);
     if (GetParam().scratch) {
-        EXPECT_EQ(run.dir.read(kScratch), "a = b * 2\n");
+        EXPECT_EQ(run.dir.read(scratch_name), "a = b * 2\n");
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MacroFatalStop,
     ::testing::Values(
-        MacroFailure{"fifty_macros", kTwice + macros(49), "",
+        MacroFailure{"fifty_macros", twice_macro + macros(49), "",
                      "\n ERROR: More than 49 macros in the macro library: \nm48\n\n\n", false},
-        MacroFailure{"eleven_parameters", kTwice + "#start_macro\nm" + words(11) + "\n", "",
+        MacroFailure{"eleven_parameters", twice_macro + "#start_macro\nm" + words(11) + "\n", "",
                      "\n ERROR: More than 10 parameters in macro header: \nm" + words(11) + "\n\n\n", false},
-        MacroFailure{"eleven_arguments", kTwice, "twice" + words(11) + "\n",
+        MacroFailure{"eleven_arguments", twice_macro, "twice" + words(11) + "\n",
                      "\n ERROR: More than 10 arguments in macro call: \ntwice" + words(11) + "\n\n\n", true},
-        MacroFailure{"body_line_beyond_255", kTwice + "#start_macro\ndbl(p)\np + p\n", "dbl " + std::string(130, 'x') + "\n",
+        MacroFailure{"body_line_beyond_255", twice_macro + "#start_macro\ndbl(p)\np + p\n", "dbl " + std::string(130, 'x') + "\n",
                      "\n ERROR: Line longer than 255 characters after macro expansion: \ndbl " +
                          std::string(130, 'x') + "\n\n\n",
                      true}),

@@ -32,15 +32,15 @@ TEST(Pieces, NulBytesAreOrdinaryCharacters) {
 }
 
 TEST(Pieces, TakeTokenConsumesOneDelimiter) {
-    constexpr CharacterSet kBlanks(" \t\n");
-    constexpr CharacterSet kNameEnd(" -");
+    constexpr CharacterSet blanks(" \t\n");
+    constexpr CharacterSet name_end(" -");
     std::string_view text = "  #define n-5 \n";
     std::size_t position = 0;
-    EXPECT_EQ(take_token(text, position, kBlanks), "#define");
-    EXPECT_EQ(take_token(text, position, kNameEnd), "n");
-    EXPECT_EQ(take_token(text, position, kBlanks), "5");
+    EXPECT_EQ(take_token(text, position, blanks), "#define");
+    EXPECT_EQ(take_token(text, position, name_end), "n");
+    EXPECT_EQ(take_token(text, position, blanks), "5");
     EXPECT_EQ(position, 14u);
-    EXPECT_EQ(take_token(text, position, kBlanks), std::nullopt);
+    EXPECT_EQ(take_token(text, position, blanks), std::nullopt);
     EXPECT_EQ(position, text.size());
 }
 

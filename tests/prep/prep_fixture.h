@@ -14,13 +14,13 @@
 
 namespace vorn::prep {
 
-inline constexpr const char* kTemporary = "prog.TMP";
-inline constexpr const char* kScratch = "prog.TM1";
+inline constexpr const char* temporary_name = "prog.TMP";
+inline constexpr const char* scratch_name = "prog.TM1";
 
 struct PrepDir {
     vorn::testing::TempDir dir;
     platform::Directory directory{dir.path()};
-    FatalStop stop{kTemporary, kScratch, directory};
+    FatalStop stop{temporary_name, scratch_name, directory};
 
     // Runs `pass`, which must end the run by the fatal stop; returns the log text.
     std::string fatal_log(const std::function<void()>& pass) const {

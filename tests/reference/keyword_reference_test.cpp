@@ -71,6 +71,7 @@ TEST(KeywordReference, ArgumentsCarryTheFormsOfTheirRows) {
              ArgumentCase{"maxacc", 1, "acceleration", "", "0 to 2"},
              ArgumentCase{"offset", 0, "axis", "", "1, 2, 4, 8, 16, 32, 64 or 128"},
              ArgumentCase{"btrate", 0, "rate", "", "0 to 3"},
+             ArgumentCase{"reset", 1, "signature", "", "the value of ZR6_RESET_SIGNATURE, 170 unless set"},
              ArgumentCase{"motor_tech", 1, "type", "", "ac_ind, brushless_dc or dc"},
              ArgumentCase{"vector4_block", 0, "block", "", "3, 12 or 15"},
              ArgumentCase{"cubic_rate", 0, "rate", "", "5 to 511"},

@@ -22,6 +22,7 @@
 #include "platform/files.h"
 #include "platform/memory.h"
 #include "platform/standard_streams.h"
+#include "prep/macros.h"
 #include "prep/prep.h"
 
 namespace vorn {
@@ -102,6 +103,10 @@ private:
                                          collector_ ? &collector_->lines : nullptr,
                                          collector_ ? &collector_->record : nullptr);
         source = {};
+        // A macro library that cannot be read is passed over, as one that is not there.
+        if (const std::string why = directory_.why_unreadable(prep::macro_library_name); !why.empty())
+            complain(format("vornc: note: macro library %s not read: %s\n", std::string(prep::macro_library_name).c_str(),
+                            why.c_str()));
         const std::string& program = *prepared_;
 
         Context& context = context_.emplace(options, listing_, log_, download_);
@@ -140,7 +145,11 @@ private:
         const std::optional<std::filesystem::path> found = directory_.locate(names_->source);
         if (found) platform::prepare_heap_for_source(directory_.size_of_located(*found));
         std::optional<std::string> source = found ? directory_.read_located(*found) : std::nullopt;
-        if (!source) throw EarlyEnd::fatal_stop(format("\n ERROR: %s file not found!\n\n", names_->source.c_str()));
+        if (!source) {
+            const std::string why = directory_.why_unreadable(names_->source);
+            throw EarlyEnd::fatal_stop(format("\n ERROR: %s file not found!\n\n", names_->source.c_str()),
+                                       why.empty() ? "" : "vornc: cannot read " + names_->source + ": " + why + "\n");
+        }
         if (collector_) {
             collector_->lines.files.assign(1, directory_.display_name_of_located(*found));
             collector_->program_read(*source);
@@ -223,10 +232,12 @@ private:
             remove_download_ = true;
         if (write_failure && write_failed_) return;
         write_failed_ = write_failed_ || write_failure;
-        if (!end.complaint().empty())
+        if (!end.complaint().empty()) {
             complain(end.complaint());
-        else if (collector_)
-            collector_->report_stop(end.log_text());
+        } else {
+            if (!end.reason().empty()) complain(end.reason());
+            if (collector_) collector_->report_stop(end.log_text());
+        }
         log_ += end.log_text();
         ending_.error_status |= end.ending().error_status;
         ending_.warning_status |= end.ending().warning_status;

@@ -74,6 +74,10 @@ void compile_statement(Context& context) {
 void run_statement_loop(Context& context) {
     context.scanner.next_char();
     while (context.scanner.current != end_marker) compile_statement(context);
+    // The caret under the marker itself, which is the look-ahead.
+    if (context.scanner.text_after_end_marker())
+        context.diagnostics.report_warning(Message::TEXT_AFTER_END_MARKER,
+                                           context.scanner.position_at(context.scanner.column + 1));
 }
 
 }  // namespace vorn

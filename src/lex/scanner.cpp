@@ -13,7 +13,9 @@ namespace vorn {
 void Scanner::start(std::string_view program) {
     program_ = program;
     program_offset_ = 0;
+    line_offset_ = 0;
     line_length_ = 0;
+    shown_length_ = 0;
     cursor_ = 0;
     source_line_number = 0;
     current = 0;
@@ -30,11 +32,15 @@ bool Scanner::read_source_line() {
     const char* begin = program_.data() + program_offset_;
     const void* newline = std::memchr(begin, '\n', available);
     size_t piece = newline ? static_cast<size_t>(static_cast<const char*>(newline) - begin) + 1 : available;
+    line_offset_ = program_offset_;
     program_offset_ += piece;
     const void* zero = std::memchr(begin, '\0', piece);
     line_length_ = zero ? static_cast<size_t>(static_cast<const char*>(zero) - begin) : piece;
     std::memcpy(line_.data(), begin, line_length_);
-    line_[line_length_] = '\0';
+    // The rest of a line cut by a zero byte is dropped, but the line as shown keeps its end.
+    shown_length_ = line_length_;
+    if (zero && newline) line_[shown_length_++] = '\n';
+    line_[shown_length_] = '\0';
     cursor_ = 0;
     ++source_line_number;
     if (echo) listing_.echo_source_line(source_line_number, current_line());
@@ -66,6 +72,12 @@ bool Scanner::next_line() {
     }
     column = 0;
     return true;
+}
+
+bool Scanner::text_after_end_marker() const {
+    if (current != end_marker || cursor_ == 0 || line_[cursor_ - 1] != static_cast<char>(end_marker)) return false;
+    const std::string_view rest = program_.substr(std::min(program_.size(), line_offset_ + cursor_));
+    return rest.find_first_not_of(" \t\r\n") != std::string_view::npos;
 }
 
 void Scanner::skip_blanks() {

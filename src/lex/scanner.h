@@ -124,7 +124,11 @@ public:
     SourcePosition position_at(int32_t at_column) const { return {at_column, current_line(), source_line_number}; }
 
     // The source line as read (up to a zero byte), its newline included.
-    std::string_view current_line() const { return std::string_view(line_.data(), line_length_); }
+    std::string_view current_line() const { return std::string_view(line_.data(), shown_length_); }
+
+    // Whether the look-ahead is an end marker written in the program with
+    // anything but blanks after it: the program is cut there.
+    bool text_after_end_marker() const;
 
     unsigned char current = 0;  // the look-ahead character; 127 once the input is exhausted
     int32_t column = 0;         // its column, from 1, TABs expanded to multiples of 8
@@ -152,8 +156,10 @@ private:
     Diagnostics& diagnostics_;
     std::string_view program_;
     size_t program_offset_ = 0;
+    size_t line_offset_ = 0;  // where the current line starts in the program
     std::array<char, line_capacity + 1> line_{};
-    size_t line_length_ = 0;
+    size_t line_length_ = 0;   // the characters the scanner reads
+    size_t shown_length_ = 0;  // the line as echoed and reported: a line cut by a zero byte keeps its line end
     size_t cursor_ = 0;
 
     // Working state of one number scan.

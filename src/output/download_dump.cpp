@@ -2,12 +2,15 @@
 
 #include <array>
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <istream>
 #include <optional>
 #include <ostream>
+#include <vector>
 
 #include "output/command_codes.h"
 #include "output/download_file.h"
@@ -23,9 +26,9 @@ constexpr std::string_view problem_texts[] = {
 #undef DOWNLOAD_PROBLEM
 };
 
-// Reading stops here: no program comes near it, and a wrong file name (a device,
-// a disk image) must not fill the memory.
-constexpr size_t largest_file = size_t{64} << 20;
+// Reading what is not a regular file stops here: its dump is held until it is
+// known sound, and a wrong name (a device) must not fill the memory.
+constexpr size_t largest_unseekable_file = size_t{64} << 20;
 
 constexpr int name_width = 24;  // "command " and the longest command keyword
 
@@ -54,49 +57,99 @@ std::string instruction_name(unsigned hllcode, std::string_view words) {
     return name.append(" ").append(keyword.empty() ? "(unknown)" : keyword);
 }
 
+// Checks a download file fed to it front to back in pieces of any size, holding
+// no more of it than one instruction; the dump, when one is wanted, grows as
+// the instructions are read, and its reader may take it away between pieces.
 class DownloadChecker {
 public:
-    explicit DownloadChecker(std::string_view bytes) : bytes_(bytes) {}
+    explicit DownloadChecker(std::string* dump) : dump_(dump) {}
 
-    DownloadCheck check() {
-        if (bytes_.size() < DownloadFile::header_size) {
-            report(DownloadProblemKind::truncated_header,
-                   format("the file has %zu bytes, a header %zu", bytes_.size(), DownloadFile::header_size));
-            return std::move(result_);
+    // Takes the next bytes; false once nothing after them can change the outcome.
+    bool feed(std::string_view bytes) {
+        if (refused_) return false;
+        pending_.append(bytes);
+        std::size_t at = 0;
+        if (!header_read_) {
+            if (pending_.size() < DownloadFile::header_size) return true;
+            if (!read_header(std::string_view(pending_).substr(0, DownloadFile::header_size))) return false;
+            at = DownloadFile::header_size;
         }
-        const std::string_view signature = bytes_.substr(DownloadFile::signature_at, DownloadFile::signature.size());
+        at = read_instructions(at);
+        consumed_ += at;
+        pending_.erase(0, at);
+        return true;
+    }
+
+    // The problems of the bytes fed, taken as the whole file.
+    std::vector<DownloadProblem> finish() {
+        if (!header_read_ && !refused_)
+            report(DownloadProblemKind::truncated_header, format("the file has %zu bytes, a header %zu",
+                                                                 pending_.size(), DownloadFile::header_size));
+        if (!header_read_) return std::move(problems_);
+        std::optional<std::string> cut_off;  // what the incomplete last instruction lacks
+        if (!pending_.empty()) {
+            // An instruction cut before its word-count byte lacks at least that byte.
+            const size_t word_count = pending_.size() < 2 ? 0 : static_cast<unsigned char>(pending_[1]);
+            cut_off = format("instruction %u at byte %zu has %zu of its %zu bytes", complete_, consumed_,
+                             pending_.size(), 2 + 2 * word_count);
+        }
+        // The stream is read to its end whatever the header's count, so that a
+        // wrong count and a cut-off file tell themselves apart.
+        if (cut_off && complete_ < header_count_) {
+            report(DownloadProblemKind::truncated_instruction, *cut_off);
+            return std::move(problems_);  // the checksum of a cut-off file says nothing more
+        }
+        if (cut_off && complete_ == header_count_)
+            report(DownloadProblemKind::trailing_bytes,
+                   format("%zu byte%s from byte %zu on, after the last instruction", pending_.size(),
+                          pending_.size() == 1 ? "" : "s", consumed_));
+        else if (complete_ != header_count_)
+            report(DownloadProblemKind::instruction_count_mismatch,
+                   format("the header says %u, the file holds %u", header_count_, complete_));
+        if (checksum_ != header_checksum_)
+            report(DownloadProblemKind::checksum_mismatch, "the header says " + checksum_text(header_checksum_) +
+                                                               ", the instructions sum to " + checksum_text(checksum_));
+        return std::move(problems_);
+    }
+
+private:
+    void report(DownloadProblemKind kind, std::string detail) { problems_.push_back({kind, std::move(detail)}); }
+
+    // A header without the signature refuses the file: it is not dumped at all.
+    bool read_header(std::string_view header) {
+        const std::string_view signature = header.substr(DownloadFile::signature_at, DownloadFile::signature.size());
         const std::string_view expected(reinterpret_cast<const char*>(DownloadFile::signature.data()),
                                         DownloadFile::signature.size());
         if (signature != expected) {
             report(DownloadProblemKind::bad_signature, hex_bytes(signature) + ", expected " + hex_bytes(expected));
-            return std::move(result_);
+            refused_ = true;
+            return false;
         }
-        dump_header();
-        check_version();
-        check_byte_order();
-        read_instructions();
-        return std::move(result_);
+        header_read_ = true;
+        header_count_ = little_endian(header, DownloadFile::instruction_count_at, 4);
+        header_checksum_ = little_endian(header, DownloadFile::checksum_at, 4);
+        if (dump_) dump_header(header);
+        check_version(header);
+        check_byte_order(header);
+        if (dump_)
+            *dump_ += format("\n%6s  %4s  %-*s  %5s  %s\n", "index", "code", name_width, "name", "count", "words");
+        return true;
     }
 
-private:
-    void report(DownloadProblemKind kind, std::string detail) { result_.problems.push_back({kind, std::move(detail)}); }
-
-    uint32_t header_field(size_t at, size_t size) const { return little_endian(bytes_, at, size); }
-
-    void dump_header() {
-        std::string& dump = result_.dump;
-        dump += "signature     " + hex_bytes(bytes_.substr(DownloadFile::signature_at, DownloadFile::signature.size()));
-        dump += format("\nversion       %u.%u\n", header_field(DownloadFile::major_version_at, 2),
-                       header_field(DownloadFile::minor_version_at, 2));
+    void dump_header(std::string_view header) {
+        std::string& dump = *dump_;
+        dump += "signature     " + hex_bytes(header.substr(DownloadFile::signature_at, DownloadFile::signature.size()));
+        dump += format("\nversion       %u.%u\n", little_endian(header, DownloadFile::major_version_at, 2),
+                       little_endian(header, DownloadFile::minor_version_at, 2));
         dump += "byte order    " +
-                hex_bytes(bytes_.substr(DownloadFile::byte_order_at, 2 * DownloadFile::byte_order_word_count));
-        dump += format("\ninstructions  %u\n", header_field(DownloadFile::instruction_count_at, 4));
-        dump += "checksum      " + checksum_text(header_field(DownloadFile::checksum_at, 4)) + "\n";
+                hex_bytes(header.substr(DownloadFile::byte_order_at, 2 * DownloadFile::byte_order_word_count));
+        dump += format("\ninstructions  %u\n", header_count_);
+        dump += "checksum      " + checksum_text(header_checksum_) + "\n";
     }
 
-    void check_version() {
-        const uint32_t major = header_field(DownloadFile::major_version_at, 2);
-        const uint32_t minor = header_field(DownloadFile::minor_version_at, 2);
+    void check_version(std::string_view header) {
+        const uint32_t major = little_endian(header, DownloadFile::major_version_at, 2);
+        const uint32_t minor = little_endian(header, DownloadFile::minor_version_at, 2);
         if (major != static_cast<uint32_t>(DownloadFile::major_version) ||
             minor != static_cast<uint32_t>(DownloadFile::minor_version))
             report(DownloadProblemKind::bad_version, format("%u.%u, expected %d.%d", major, minor,
@@ -104,73 +157,62 @@ private:
     }
 
     // Reports the first byte-order word that is wrong.
-    void check_byte_order() {
+    void check_byte_order(std::string_view header) {
         for (int k = 1; k <= DownloadFile::byte_order_word_count; ++k) {
             const size_t at = DownloadFile::byte_order_at + 2 * static_cast<size_t>(k - 1);
             const uint16_t expected = DownloadFile::byte_order_word(k);
-            if (header_field(at, 2) == expected) continue;
+            if (little_endian(header, at, 2) == expected) continue;
             report(DownloadProblemKind::bad_byte_order,
                    format("word %d at byte %zu reads %s, expected %02X %02X", k, at,
-                          hex_bytes(bytes_.substr(at, 2)).c_str(), expected & 0xFF, expected >> 8));
+                          hex_bytes(header.substr(at, 2)).c_str(), expected & 0xFF, expected >> 8));
             return;
         }
     }
 
-    // Reads the instruction stream to its end, whatever the header's count, so
-    // that a wrong count and a cut-off file tell themselves apart.
-    void read_instructions() {
-        result_.dump += format("\n%6s  %4s  %-*s  %5s  %s\n", "index", "code", name_width, "name", "count", "words");
-        uint32_t checksum = 0;
-        uint32_t complete = 0;
-        size_t at = DownloadFile::header_size;
-        std::optional<std::string> cut_off;  // what the incomplete last instruction lacks
-        while (at < bytes_.size()) {
-            const size_t remaining = bytes_.size() - at;
-            // An instruction cut before its word-count byte lacks at least that byte.
-            const size_t word_count = remaining < 2 ? 0 : static_cast<unsigned char>(bytes_[at + 1]);
-            const size_t size = 2 + 2 * word_count;
-            if (remaining < size) {
-                cut_off = format("instruction %u at byte %zu has %zu of its %zu bytes", complete, at, remaining, size);
-                break;
-            }
-            const auto hllcode = static_cast<unsigned char>(bytes_[at]);
-            const std::string_view words = bytes_.substr(at + 2, size - 2);
-            dump_instruction(complete, hllcode, words);
-            checksum += DownloadFile::checksum_term(hllcode);
+    // Reads the complete instructions of the pending bytes from `at` on; returns
+    // where the first incomplete one starts.
+    std::size_t read_instructions(std::size_t at) {
+        const std::string_view bytes = pending_;
+        while (bytes.size() - at >= 2) {
+            const size_t size = 2 + 2 * static_cast<size_t>(static_cast<unsigned char>(bytes[at + 1]));
+            if (bytes.size() - at < size) break;
+            const auto hllcode = static_cast<unsigned char>(bytes[at]);
+            const std::string_view words = bytes.substr(at + 2, size - 2);
+            if (dump_) dump_instruction(complete_, hllcode, words);
+            checksum_ += DownloadFile::checksum_term(hllcode);
             for (size_t i = 0; i < words.size(); i += 2)
-                checksum += DownloadFile::checksum_term(static_cast<int32_t>(little_endian(words, i, 2)));
-            ++complete;
+                checksum_ += DownloadFile::checksum_term(static_cast<int32_t>(little_endian(words, i, 2)));
+            ++complete_;
             at += size;
         }
-        const uint32_t header_count = header_field(DownloadFile::instruction_count_at, 4);
-        if (cut_off && complete < header_count) {
-            report(DownloadProblemKind::truncated_instruction, *cut_off);
-            return;  // the checksum of a cut-off file says nothing more
-        }
-        if (cut_off && complete == header_count)
-            report(DownloadProblemKind::trailing_bytes,
-                   format("%zu byte%s from byte %zu on, after the last instruction", bytes_.size() - at,
-                          bytes_.size() - at == 1 ? "" : "s", at));
-        else if (complete != header_count)
-            report(DownloadProblemKind::instruction_count_mismatch,
-                   format("the header says %u, the file holds %u", header_count, complete));
-        const uint32_t header_checksum = header_field(DownloadFile::checksum_at, 4);
-        if (checksum != header_checksum)
-            report(DownloadProblemKind::checksum_mismatch, "the header says " + checksum_text(header_checksum) +
-                                                               ", the instructions sum to " + checksum_text(checksum));
+        return at;
     }
 
     void dump_instruction(uint32_t index, unsigned hllcode, std::string_view words) {
-        std::string& dump = result_.dump;
+        std::string& dump = *dump_;
         dump += format("%6u  %4u  %-*s  %5zu", index, hllcode, name_width, instruction_name(hllcode, words).c_str(),
                        words.size() / 2);
         if (!words.empty()) dump += " ";
-        for (size_t i = 0; i < words.size(); i += 2) dump += format(" %04X", little_endian(words, i, 2));
+        for (size_t i = 0; i < words.size(); i += 2) {  // " %04X" each, written directly: files run to millions of words
+            static constexpr char digits[] = "0123456789ABCDEF";
+            const uint32_t word = little_endian(words, i, 2);
+            const char text[] = {' ', digits[word >> 12], digits[(word >> 8) & 15], digits[(word >> 4) & 15],
+                                 digits[word & 15]};
+            dump.append(text, sizeof text);
+        }
         dump += "\n";
     }
 
-    std::string_view bytes_;
-    DownloadCheck result_;
+    std::string* dump_;         // null when only the check is wanted
+    std::string pending_;       // bytes fed but not yet read: the header, or an incomplete instruction
+    std::size_t consumed_ = 0;  // the offset in the file of the first pending byte
+    bool header_read_ = false;
+    bool refused_ = false;      // the signature is wrong
+    uint32_t header_count_ = 0;
+    uint32_t header_checksum_ = 0;
+    uint32_t complete_ = 0;     // instructions read
+    uint32_t checksum_ = 0;     // of the instructions read
+    std::vector<DownloadProblem> problems_;
 };
 
 // What a person should do with a damaged file.
@@ -178,26 +220,26 @@ constexpr const char* damaged_advice =
     "the file is damaged; do not load it into a controller: compile its program again with vornc, "
     "or copy the file again if it was copied";
 
-// The whole file, or why it cannot be read.
-struct FileContents {
-    std::optional<std::string> bytes;
-    std::string error;
-};
-
-FileContents read_bounded(const std::string& path) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) return {std::nullopt, "is a directory"};
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {std::nullopt, errno != 0 ? std::strerror(errno) : "cannot be opened"};
-    std::string bytes;
+// Feeds the stream to the checker in pieces of 64 KiB, handing the dump grown
+// by each piece to `out` when there is one, at most `limit` bytes; the reason
+// when the stream cannot be read to its end.
+std::optional<std::string> feed_stream(std::istream& in, DownloadChecker& checker, std::string& dump,
+                                       std::ostream* out, std::size_t limit) {
     std::array<char, 1 << 16> buffer;
+    std::size_t total = 0;
     while (in.read(buffer.data(), buffer.size()) || in.gcount() > 0) {
-        bytes.append(buffer.data(), static_cast<size_t>(in.gcount()));
-        if (bytes.size() > largest_file) return {std::nullopt, format("larger than %zu bytes", largest_file)};
+        const auto got = static_cast<std::size_t>(in.gcount());
+        total += got;
+        if (total > limit) return format("larger than %zu bytes", limit);
+        const bool more = checker.feed(std::string_view(buffer.data(), got));
+        if (out) {
+            *out << dump;
+            dump.clear();
+        }
+        if (!more) return std::nullopt;
     }
-    if (in.bad()) return {std::nullopt, "read error"};
-    return {std::move(bytes), {}};
+    if (in.bad()) return "read error";
+    return std::nullopt;
 }
 
 }  // namespace
@@ -206,22 +248,49 @@ std::string describe(const DownloadProblem& problem) {
     return std::string(problem_texts[static_cast<size_t>(problem.kind)]) + ": " + problem.detail;
 }
 
-DownloadCheck check_download(std::string_view bytes) { return DownloadChecker(bytes).check(); }
+DownloadCheck check_download(std::string_view bytes) {
+    DownloadCheck result;
+    DownloadChecker checker(&result.dump);
+    checker.feed(bytes);
+    result.problems = checker.finish();
+    return result;
+}
 
+// A regular file is read twice, in pieces: checked first, then dumped, so that
+// a file of any size is printed only when it is sound. Anything else (a pipe, a
+// device) is read once, bounded, its dump held until it is known sound.
 int dump_download_file(const std::string& path, std::ostream& out, std::ostream& err) {
-    const FileContents contents = read_bounded(path);
-    if (!contents.bytes) {
-        err << "vorndump: " << path << ": cannot read: " << contents.error << "\n";
+    auto cannot_read = [&](std::string_view why) {
+        err << "vorndump: " << path << ": cannot read: " << why << "\n";
         return 1;
-    }
-    const DownloadCheck check = check_download(*contents.bytes);
-    for (const DownloadProblem& problem : check.problems)
-        err << "vorndump: " << path << ": " << describe(problem) << "\n";
-    if (!check.problems.empty()) {
+    };
+    auto damaged = [&](const std::vector<DownloadProblem>& problems) {
+        for (const DownloadProblem& problem : problems) err << "vorndump: " << path << ": " << describe(problem) << "\n";
         err << "vorndump: " << path << ": " << damaged_advice << "\n";
         return 1;
+    };
+    std::error_code status_error;
+    const std::filesystem::file_status status = std::filesystem::status(path, status_error);
+    if (std::filesystem::is_directory(status)) return cannot_read("is a directory");
+    errno = 0;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return cannot_read(errno != 0 ? std::strerror(errno) : "cannot be opened");
+    std::string dump;
+    if (!std::filesystem::is_regular_file(status)) {
+        DownloadChecker checker(&dump);
+        if (auto error = feed_stream(in, checker, dump, nullptr, largest_unseekable_file)) return cannot_read(*error);
+        if (auto problems = checker.finish(); !problems.empty()) return damaged(problems);
+        out << dump;
+        return 0;
     }
-    out << check.dump;
+    for (std::ostream* printed : {static_cast<std::ostream*>(nullptr), &out}) {
+        in.clear();
+        in.seekg(0);
+        DownloadChecker checker(printed ? &dump : nullptr);
+        if (auto error = feed_stream(in, checker, dump, printed, SIZE_MAX)) return cannot_read(*error);
+        // Found on the second reading only when the file changed in between.
+        if (auto problems = checker.finish(); !problems.empty()) return damaged(problems);
+    }
     return 0;
 }
 

@@ -36,6 +36,7 @@ DownloadCheck check_download(std::string_view bytes);
 
 // vorndump FILE: prints the dump of a sound file to `out` and returns 0; for a
 // file that cannot be read or is damaged, prints each problem to `err` and returns 1.
+// A regular file is read in pieces, however large: checked first, then dumped.
 int dump_download_file(const std::string& path, std::ostream& out, std::ostream& err);
 
 }  // namespace vorn

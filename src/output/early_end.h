@@ -24,8 +24,12 @@ public:
 
     // The fatal stop of the preparation passes and of opening the files:
     // the message goes to the log, VORNCERR.TMP and VORNCOK.TMP are left, exit status 0.
-    static EarlyEnd fatal_stop(std::string log_text) {
-        return EarlyEnd(0, std::move(log_text), Ending{.error_status = true, .ok_status = true});
+    // `reason`, when there is one, says on standard error what the log's
+    // message leaves unsaid (why a file could not be read or included).
+    static EarlyEnd fatal_stop(std::string log_text, std::string reason = {}) {
+        EarlyEnd end(0, std::move(log_text), Ending{.error_status = true, .ok_status = true});
+        end.reason_ = std::move(reason);
+        return end;
     }
 
     // An output that cannot be written completely (full disk, I/O error, file
@@ -50,6 +54,8 @@ public:
     const std::string& complaint() const { return complaint_; }
     // The output that could not be written; empty when the end is of another kind.
     const std::string& failed_file() const { return failed_file_; }
+    // What a fatal stop adds for standard error; empty when it adds nothing.
+    const std::string& reason() const { return reason_; }
 
 private:
     int exit_status_;
@@ -57,6 +63,7 @@ private:
     Ending ending_;
     std::string complaint_;
     std::string failed_file_;
+    std::string reason_;
 };
 
 }  // namespace vorn

@@ -101,10 +101,12 @@ fs::path Directory::path_of(std::string_view name) const {
     return path.is_absolute() ? path : root_ / path;
 }
 
-std::optional<fs::path> Directory::locate(std::string_view name) const {
+std::optional<fs::path> Directory::locate(std::string_view name, bool any_kind) const {
     if (name.empty()) return std::nullopt;
     fs::path exact = path_of(name);
-    if (overlaid(exact) || is_readable_file(exact)) return exact;
+    std::error_code status_error;
+    if (overlaid(exact) || (any_kind ? fs::exists(fs::symlink_status(exact, status_error)) : is_readable_file(exact)))
+        return exact;
     fs::path folder = exact.parent_path();
     std::string wanted = exact.filename().string();
     const fs::path normal_folder = folder.lexically_normal();
@@ -112,10 +114,10 @@ std::optional<fs::path> Directory::locate(std::string_view name) const {
         if (path.parent_path() == normal_folder && same_ignoring_case(path.filename().string(), wanted)) return path;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!same_ignoring_case(it->path().filename().string(), wanted)) continue;
         // The entry knows its type from the directory listing; a link is followed.
         std::error_code type_error;
-        if (same_ignoring_case(it->path().filename().string(), wanted) && it->is_regular_file(type_error))
-            return it->path();
+        if (any_kind || it->is_regular_file(type_error)) return it->path();
     }
     return std::nullopt;
 }
@@ -134,6 +136,20 @@ std::optional<std::string> Directory::read_located(const fs::path& located) cons
     std::optional<std::string> text = read_whole_file(located);
     if (text) drop_carriage_returns(*text);
     return text;
+}
+
+std::string Directory::why_unreadable(std::string_view name) const {
+    auto path = locate(name, true);
+    if (!path || overlaid(*path)) return {};
+    std::error_code error;
+    const fs::file_status status = fs::status(*path, error);
+    if (error) return error.message();
+    if (fs::is_directory(status)) return std::make_error_code(std::errc::is_a_directory).message();
+    // Checked before opening: opening a pipe would wait for a writer.
+    if (!fs::is_regular_file(status)) return "Not a regular file";
+    File file(std::fopen(path->c_str(), "rb"));
+    if (!file) return last_error().message();
+    return {};
 }
 
 std::size_t Directory::size_of_located(const fs::path& located) const {

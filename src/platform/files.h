@@ -76,8 +76,13 @@ public:
     // The file a name means: the name as written when that file exists (or
     // stands among the overlay's texts), else a file of the same directory whose
     // name differs only in case (the overlay's texts first). Nothing when there
-    // is none.
-    std::optional<std::filesystem::path> locate(std::string_view name) const;
+    // is none. A regular file, or with `any_kind` anything there (a directory,
+    // a device, a broken link).
+    std::optional<std::filesystem::path> locate(std::string_view name, bool any_kind = false) const;
+    // Why a file that read_text finds cannot be read, in the system's words
+    // ("Is a directory", "Permission denied", "Not a regular file"); empty when
+    // there is no such file or nothing keeps it from being read.
+    std::string why_unreadable(std::string_view name) const;
 
     // Reads a whole file in text mode: a CR directly before an LF is dropped.
     // Nothing when the file cannot be read. The first form locates the name;

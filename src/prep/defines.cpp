@@ -238,6 +238,8 @@ private:
                 stop_.deleting_files(std::string("\n") + as_line(lowered) +
                                      "ERROR: Line longer than 255 characters after #define substitution.\n");
             out += line;
+            if (auto too_large = stop_.beyond_size_limit(out.size(), "#define substitution"))
+                stop_.deleting_files(std::string("\n") + as_line(lowered) + "ERROR: " + *too_large + ".\n");
         }
     }
 

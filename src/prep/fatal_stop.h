@@ -3,28 +3,44 @@
 // with the fatal stop (the log text, VORNCERR.TMP and VORNCOK.TMP, exit status 0).
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/files.h"
+#include "prep/pieces.h"
+#include "prep/prep_record.h"
 
 namespace vorn::prep {
 
 class FatalStop {
 public:
-    FatalStop(std::string temporary_name, std::string scratch_name, const platform::Directory& directory)
+    // `size_limit`: how large the prepared program may grow (tests make it small).
+    FatalStop(std::string temporary_name, std::string scratch_name, const platform::Directory& directory,
+              std::size_t size_limit = max_prepared_size)
         : temporary_name_(std::move(temporary_name)),
           scratch_name_(std::move(scratch_name)),
-          directory_(directory) {}
+          directory_(directory),
+          size_limit_(size_limit) {}
+
+    // The message of a pass whose text grew beyond the limit, "Program larger than 256 MB after `step`".
+    std::optional<std::string> beyond_size_limit(std::size_t size, std::string_view step) const;
 
     // Leaves the temporary source file holding `temporary` and the scratch file
-    // holding `scratch` (no scratch file when there is none), then ends the run.
+    // holding `scratch` (no scratch file when there is none), then ends the run;
+    // `reason` goes to standard error beside the log's message.
     [[noreturn]] void leaving(std::string log_text, std::string_view temporary,
-                              std::optional<std::string_view> scratch = std::nullopt) const;
+                              std::optional<std::string_view> scratch = std::nullopt, std::string reason = {}) const;
 
     // Deletes the temporary source file and the scratch file, then ends the run.
     [[noreturn]] void deleting_files(std::string log_text) const;
+
+    // Ends the run, leaving the temporary source file holding `temporary`, when
+    // a line of the file's text goes on beyond 255 characters with more than
+    // blanks; the message names the file and the line, and so does the record.
+    void refuse_overlong_lines(std::string_view text, std::string_view file_name, int32_t file_index,
+                               PrepRecord* record, std::string_view temporary) const;
 
     const std::string& temporary_name() const { return temporary_name_; }
     const std::string& scratch_name() const { return scratch_name_; }
@@ -34,6 +50,7 @@ private:
     std::string temporary_name_;
     std::string scratch_name_;
     const platform::Directory& directory_;
+    std::size_t size_limit_;
 };
 
 }  // namespace vorn::prep

@@ -103,6 +103,7 @@ private:
             out_ += statement;
             out_ += '\n';
         }
+        if (auto too_large = stop_.beyond_size_limit(out_.size(), "flattening")) fail(*too_large);
         statements_.clear();
         origins_.clear();
         taken_.fill(false);

@@ -1,6 +1,7 @@
 #include "prep/includes.h"
 
 #include <cstdio>
+#include <string>
 #include <unordered_map>
 
 #include "prep/line_tracker.h"
@@ -109,9 +110,19 @@ private:
     }
 
     void expand_file(std::string_view name, int depth) {
-        const IncludeFile* file = depth <= max_include_depth ? read(name) : nullptr;
+        std::string refusal;  // why the file is not included, for standard error
+        const IncludeFile* file = nullptr;
+        if (depth > max_include_depth)
+            refusal = "included more than " + std::to_string(max_include_depth) + " levels deep";
+        else if (name.size() > max_include_name_length)
+            refusal = "name longer than " + std::to_string(max_include_name_length) + " characters";
+        else if (name.find('\0') != std::string_view::npos)
+            refusal = "name holds a zero byte";
+        else if (!(file = read(name)))
+            refusal = directory_.why_unreadable(name);
         if (!file)
-            stop_.leaving("\n ERROR: Unable to open INCLUDE FILE " + std::string(name) + "! \n\n", out_);
+            stop_.leaving("\n ERROR: Unable to open INCLUDE FILE " + std::string(name) + "! \n\n", out_, std::nullopt,
+                          refusal.empty() ? "" : "vornc: cannot include " + std::string(name) + ": " + refusal + "\n");
         if (record_) record_->includes.back().file = file->file_index;
         PieceReader pieces(file->text);
         PhysicalLines physical;
@@ -124,8 +135,6 @@ private:
 
     // The file, read once per run however often it is included.
     const IncludeFile* read(std::string_view name) {
-        if (name.size() > max_include_name_length || name.find('\0') != std::string_view::npos)
-            return nullptr;
         std::string key(name);
         auto found = files_.find(key);
         if (found == files_.end()) {
@@ -137,6 +146,7 @@ private:
                 file.file_index = static_cast<int32_t>(lines_->files.size());
                 lines_->files.push_back(directory_.display_name_of_located(*located));
             }
+            stop_.refuse_overlong_lines(file.text, name, file.file_index, record_, out_);
             found = files_.emplace(std::move(key), std::move(file)).first;
         }
         return &found->second;

@@ -8,6 +8,7 @@
 #include "output/line_map.h"
 #include "platform/files.h"
 #include "prep/fatal_stop.h"
+#include "prep/pieces.h"
 #include "prep/prep_record.h"
 
 namespace vorn::prep {
@@ -24,7 +25,7 @@ inline constexpr std::size_t max_include_name_length = 79;
 // that include each other again and again would otherwise grow the text without
 // end; the directive that passes a limit ends the run with a fatal stop naming it.
 inline constexpr int max_include_expansions = 10000;
-inline constexpr std::size_t max_included_size = std::size_t{256} << 20;
+inline constexpr std::size_t max_included_size = max_prepared_size;
 
 // The expanded text. On a fatal error the temporary source file is left with
 // what was expanded up to the failure. Given a line map whose files[0] names the

@@ -152,6 +152,8 @@ private:
             }
             if (tracker_.tracking()) mark_line(out.size(), call, call_index);
             out += line;
+            if (auto too_large = stop_.beyond_size_limit(out.size(), "macro expansion"))
+                stop_.leaving(message(*too_large, call), text_, out);
         }
     }
 

@@ -58,4 +58,19 @@ std::string as_line(std::string_view piece) {
     return line;
 }
 
+int32_t first_overlong_line(std::string_view text) {
+    int32_t line = 1;
+    for (std::size_t start = 0; start < text.size(); ++line) {
+        const void* line_end = std::memchr(text.data() + start, '\n', text.size() - start);
+        const std::size_t end = line_end ? static_cast<std::size_t>(static_cast<const char*>(line_end) - text.data())
+                                         : text.size();
+        if (end - start > piece_length &&
+            text.substr(start + piece_length, end - start - piece_length).find_first_not_of(" \t\r") !=
+                std::string_view::npos)
+            return line;
+        start = end + 1;
+    }
+    return 0;
+}
+
 }  // namespace vorn::prep

@@ -15,6 +15,13 @@ namespace vorn::prep {
 
 inline constexpr std::size_t piece_length = 255;
 
+// How large the prepared program may grow through the passes, far beyond any
+// real program: include files, #define values, macro bodies and flattening each
+// lengthen the text, and text that multiplies itself would otherwise grow until
+// memory runs out. The line whose expansion passes it ends the run with a fatal
+// stop (FatalStop::beyond_size_limit).
+inline constexpr std::size_t max_prepared_size = std::size_t{256} << 20;
+
 // Cuts a text into pieces, front to back.
 class PieceReader {
 public:
@@ -67,5 +74,11 @@ std::pair<int32_t, int32_t> statement_span(std::string_view piece);
 
 // The piece as a log line: a piece cut at 255 characters gets the line end it lacks.
 std::string as_line(std::string_view piece);
+
+// The number (from 1) of the first line of a file's text that goes on beyond
+// 255 characters with anything but blanks (space, TAB, CR), or 0. Read in
+// pieces, such a line would be compiled as several lines; blanks at its end
+// change nothing.
+int32_t first_overlong_line(std::string_view text);
 
 }  // namespace vorn::prep

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,7 @@ struct PrepRecord {
     std::vector<DefineRecord> defines;
     std::vector<DefineUse> define_uses;
     std::vector<MacroRecord> macros;
+    std::optional<OriginalRange> stopped_at;  // the place a fatal stop of the passes names, when it names one
 };
 
 }  // namespace vorn::prep

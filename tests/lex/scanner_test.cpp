@@ -98,11 +98,12 @@ TEST(Scanner, SkipLineDiscardsTheLineOfTheLookAhead) {
 TEST(Scanner, ReadsLinesAsPiecesOfAtMost255CharactersAndStopsAtZeroBytes) {
     std::string text = std::string(300, ' ') + "if\nwh" + std::string(1, '\0') + "xx\nwend\n";
     ScannerHarness h(text);
-    // The zero byte also cut off the newline, so "wh" runs on into the next line.
+    // The zero byte also cut off the newline, so "wh" runs on into the next line;
+    // the listing still shows each line whole.
     EXPECT_EQ(h.kinds(), (std::vector<TokenKind>{IF, ERROR, END_OF_FILE}));
     EXPECT_EQ(h.scanner.word, "whwend");
     EXPECT_EQ(h.scanner.source_line_number, 4);
-    EXPECT_NE(h.listing.text().find("   2    0: " + std::string(45, ' ') + "if\n   3    0: wh   4    0: wend\n"),
+    EXPECT_NE(h.listing.text().find("   2    0: " + std::string(45, ' ') + "if\n   3    0: wh\n   4    0: wend\n"),
               std::string::npos);
 }
 

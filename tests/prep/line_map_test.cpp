@@ -63,8 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "prog.hll:1\nprog.hll:2\nprog.hll:2\nprog.hll:3\n"},
         LineMapCase{"GeneratedLinesBelongToTheirStatement", "x\nvar7 = var3 * 2.5 + var1\ny\n", {},
                     "prog.hll:1\nprog.hll:2\nprog.hll:2\nprog.hll:2\nprog.hll:3\n"},
-        // A line longer than a piece is read as two lines of the same source line.
-        LineMapCase{"LongLine", std::string(300, 'a') + "\nb\n", {}, "prog.hll:1\nprog.hll:1\nprog.hll:2\n"},
+        // A line longer than a piece (by blanks only) is read as two lines of the same source line.
+        LineMapCase{"LongLine", std::string(255, 'a') + std::string(45, ' ') + "\nb\n", {},
+                    "prog.hll:1\nprog.hll:1\nprog.hll:2\n"},
         LineMapCase{"LastLineWithoutLineEnd", "a\nb", {}, "prog.hll:1\nprog.hll:2\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
+#include "prep/defines.h"
+#include "prep/flatten.h"
+#include "prep/macros.h"
+#include "prep/pieces.h"
 #include "prep_fixture.h"
 
 namespace vorn::prep {
@@ -32,8 +37,64 @@ TEST(PrepareSource, PassesRunInOrder) {
 
 TEST(PrepareSource, WithoutLibraryTextIsKept) {
     PrepDir run;
-    const std::string program = std::string("limit(var9)\n") + std::string(300, 'a') + std::string("\0\xff\n", 3);
+    const std::string program =
+        std::string("limit(var9)\n") + std::string(255, 'a') + " \t \n" + std::string("\0\xff\n", 3);
     EXPECT_EQ(prepare_source(program, files, run.directory), program);
+}
+
+std::string repeated(std::string_view line, std::size_t count) {
+    std::string text;
+    text.reserve(line.size() * count);
+    for (std::size_t i = 0; i < count; ++i) text += line;
+    return text;
+}
+
+// Small texts that multiply themselves past the size the prepared program may
+// reach (1 MB here): each pass stops at the line whose expansion passes it.
+struct RunawayCase {
+    const char* name;
+    std::function<void(const FatalStop&)> pass;
+    std::string message;
+};
+
+TEST(PrepareSource, TextThatMultipliesItselfStops) {
+    constexpr std::size_t limit = std::size_t{1} << 20;
+    // 240 bytes from each two-byte line "a": a names 20 b's, b eleven characters.
+    const std::string nested_defines =
+        "#define a b+b+b+b+b+b+b+b+b+b+b+b+b+b+b+b+b+b+b+b\n#define b ccccccccccc\n" +
+        repeated("a\n", limit / 240 + 1);
+    // A macro of a thousand lines of 200 characters, called a little more often than fits.
+    const std::string big_macro =
+        "#start_macro\nbig\n" + repeated(std::string(200, 'x') + "\n", 1000) + "#end_macro\n";
+    const std::string calls = repeated("big\n", limit / 201000 + 1);
+    // 25 additions under 200 blanks: 26 statements of over 200 bytes each from a 254-byte line.
+    std::string sum = std::string(200, ' ') + "x=a";
+    while (sum.size() < 253) sum += "+a";
+    const std::string sums = repeated(sum + "\n", limit / (26 * 200) + 1);
+    const RunawayCase cases[] = {
+        {"nested defines", [&](const FatalStop& stop) { substitute_defines(nested_defines, "prog.HLL", stop); },
+         "\na\nERROR: Program larger than 1 MB after #define substitution.\n"},
+        {"macro calls", [&](const FatalStop& stop) { expand_macros(calls, big_macro, stop); },
+         "\n ERROR: Program larger than 1 MB after macro expansion: \nbig\n\n\n"},
+        {"flattening", [&](const FatalStop& stop) { flatten_expressions(sums, stop); },
+         "\n ERROR: Program larger than 1 MB after flattening: \n" + sum + "\n\n\n"},
+    };
+    for (const RunawayCase& runaway : cases) {
+        SCOPED_TRACE(runaway.name);
+        PrepDir run;
+        const FatalStop stop(temporary_name, scratch_name, run.directory, limit);
+        EXPECT_EQ(run.fatal_log([&] { runaway.pass(stop); }), runaway.message);
+        // Given twice the room, the same text passes.
+        const FatalStop roomier(temporary_name, scratch_name, run.directory, 2 * limit);
+        EXPECT_NO_THROW(runaway.pass(roomier));
+    }
+}
+
+TEST(PrepareSource, ThePreparedProgramMayGrowTo256MB) {
+    PrepDir run;
+    EXPECT_EQ(run.stop.beyond_size_limit(max_prepared_size, "flattening"), std::nullopt);
+    EXPECT_EQ(run.stop.beyond_size_limit(max_prepared_size + 1, "flattening"),
+              "Program larger than 256 MB after flattening");
 }
 
 TEST(PrepareSource, TemporaryFileThatCannotBeCreated) {

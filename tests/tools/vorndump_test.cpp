@@ -6,14 +6,19 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <sstream>
+#include <streambuf>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "driver/release.h"
 #include "output/download_dump.h"
 #include "output/download_file.h"
+#include "output/format.h"
 #include "support/temp_dir.h"
 
 namespace vorn {
@@ -112,6 +117,75 @@ TEST(Vorndump, EveryFlippedBitAndEveryCutIsReported) {
             EXPECT_FALSE(check_download(bytes).problems.empty()) << "byte " << at << " bit " << bit;
         }
     }
+}
+
+// Counts what is written to it and keeps the last line.
+class LineCounter : public std::streambuf {
+public:
+    std::size_t lines = 0;
+    std::string last_line;
+
+protected:
+    std::streamsize xsputn(const char* text, std::streamsize count) override {
+        std::string_view rest(text, static_cast<std::size_t>(count));
+        for (std::size_t line_end = rest.find('\n'); line_end != rest.npos; line_end = rest.find('\n')) {
+            current_.append(rest.substr(0, line_end));
+            ++lines;
+            last_line.swap(current_);
+            current_.clear();
+            rest.remove_prefix(line_end + 1);
+        }
+        current_.append(rest);
+        return count;
+    }
+    int_type overflow(int_type c) override {
+        if (c == traits_type::eof()) return c;
+        const char character = static_cast<char>(c);
+        xsputn(&character, 1);
+        return c;
+    }
+
+private:
+    std::string current_;
+};
+
+// A file larger than the tool ever held in memory, generated here: the header,
+// then 350000 instructions of 99 words each (70 MB).
+TEST(Vorndump, DumpsAFileOfAnySizeInPieces) {
+    constexpr uint32_t count = 350000;
+    DownloadFile one;
+    one.restart();
+    Instruction instruction;
+    instruction.start(5);
+    instruction.append(167);
+    for (int32_t word = 1; word < Instruction::max_words; ++word) instruction.append(word);
+    one.append(instruction);
+    one.rewrite_header(1);
+    std::string header = one.bytes().substr(0, DownloadFile::header_size);
+    const std::string body = one.bytes().substr(DownloadFile::header_size);
+    const uint32_t checksum = count * one.header_checksum();
+    for (int i = 0; i < 4; ++i) {
+        header[DownloadFile::instruction_count_at + i] = static_cast<char>(count >> (8 * i));
+        header[DownloadFile::checksum_at + i] = static_cast<char>(checksum >> (8 * i));
+    }
+    testing::TempDir dir;
+    const fs::path path = dir.path() / "large.LOD";
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << header;
+        for (uint32_t i = 0; i < count; ++i) file << body;
+    }
+    ASSERT_GT(fs::file_size(path), std::uintmax_t{64} << 20);
+
+    LineCounter counter;
+    std::ostream out(&counter);
+    std::ostringstream err;
+    EXPECT_EQ(dump_download_file(path.string(), out, err), 0);
+    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(counter.lines, 7 + count);  // five header lines, a blank line, the column heads
+    std::string last = format("%6u  %4d  %-24s  %5d  00A7", count - 1, 5, "command gear_off", Instruction::max_words);
+    for (int word = 1; word < Instruction::max_words; ++word) last += format(" %04X", word);
+    EXPECT_EQ(counter.last_line, last);
 }
 
 struct ToolRun {

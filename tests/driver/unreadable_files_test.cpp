@@ -1,0 +1,123 @@
+// A file the run needs that is there but cannot be read, or an include refused
+// by a limit: standard error says why, while the log keeps its own message.
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "driver/run.h"
+#include "support/temp_dir.h"
+
+namespace vorn {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int exit_status = 0;
+    std::string complaint;  // standard error
+    std::string log;
+};
+
+Outcome run_in(const testing::TempDir& dir) {
+    std::ostringstream complaint;
+    platform::Environment environment;
+    environment.working_directory = dir.path();
+    environment.standard_error = &complaint;
+    std::time_t epoch = 0;
+    gmtime_r(&epoch, &environment.start_time);
+    const int status = run("prog", environment);
+    return {status, complaint.str(), dir.read("WINDOWS.TXT")};
+}
+
+// A socket in the directory: a file that exists and is no regular file.
+void make_socket(const fs::path& path) {
+    const int handle = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(handle, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.string().size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, path.c_str());
+    ASSERT_EQ(bind(handle, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    close(handle);
+}
+
+TEST(UnreadableFiles, StandardErrorSaysWhyTheLogKeepsItsMessage) {
+    const std::string long_name(80, 'n');
+    const struct {
+        const char* name;
+        std::function<void(testing::TempDir&)> make;
+        std::string complaint;
+        std::string log_ending;
+    } cases[] = {
+        {"the program is a directory", [](testing::TempDir& dir) { fs::create_directory(dir.path() / "prog.hll"); },
+         "vornc: cannot read prog.HLL: Is a directory\n", " ERROR: prog.HLL file not found!\n\n"},
+        {"the program is a socket", [](testing::TempDir& dir) { make_socket(dir.path() / "prog.HLL"); },
+         "vornc: cannot read prog.HLL: Not a regular file\n", " ERROR: prog.HLL file not found!\n\n"},
+        {"the program is missing", [](testing::TempDir&) {}, "", " ERROR: prog.HLL file not found!\n\n"},
+        {"an include file is a directory",
+         [](testing::TempDir& dir) {
+             dir.write("prog.hll", "delay(1)\n#include \"defs\"\n");
+             fs::create_directory(dir.path() / "defs");
+         },
+         "vornc: cannot include defs: Is a directory\n", " ERROR: Unable to open INCLUDE FILE defs! \n\n"},
+        {"an include file includes itself",
+         [](testing::TempDir& dir) {
+             dir.write("prog.hll", "#include \"self.inc\"\n");
+             dir.write("self.inc", "#include \"self.inc\"\n");
+         },
+         "vornc: cannot include self.inc: included more than 32 levels deep\n",
+         " ERROR: Unable to open INCLUDE FILE self.inc! \n\n"},
+        {"an include name is too long",
+         [&](testing::TempDir& dir) { dir.write("prog.hll", "#include \"" + long_name + "\"\n"); },
+         "vornc: cannot include " + long_name + ": name longer than 79 characters\n",
+         " ERROR: Unable to open INCLUDE FILE " + long_name + "! \n\n"},
+        {"an include file is missing", [](testing::TempDir& dir) { dir.write("prog.hll", "#include \"gone\"\n"); },
+         "", " ERROR: Unable to open INCLUDE FILE gone! \n\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TempDir dir;
+        c.make(dir);
+        const Outcome outcome = run_in(dir);
+        EXPECT_EQ(outcome.exit_status, 0);
+        EXPECT_EQ(outcome.complaint, c.complaint);
+        EXPECT_TRUE(outcome.log.ends_with(c.log_ending)) << outcome.log;
+        EXPECT_TRUE(dir.exists("VORNCERR.TMP"));
+    }
+}
+
+TEST(UnreadableFiles, AProgramWithoutReadPermissionSaysSo) {
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    testing::TempDir dir;
+    dir.write("prog.hll", "delay(1)\n");
+    fs::permissions(dir.path() / "prog.hll", fs::perms::none);
+    const Outcome outcome = run_in(dir);
+    EXPECT_EQ(outcome.complaint, "vornc: cannot read prog.HLL: Permission denied\n");
+    EXPECT_TRUE(outcome.log.ends_with(" ERROR: prog.HLL file not found!\n\n"));
+}
+
+TEST(UnreadableFiles, AnUnreadableMacroLibraryIsNotedAndPassedOver) {
+    testing::TempDir plain, blocked;
+    for (testing::TempDir* dir : {&plain, &blocked}) dir->write("prog.hll", "twice(var1)\ndelay(1)\n");
+    fs::create_directories(blocked.path() / "hll" / "system.lib");
+    const Outcome without = run_in(plain);
+    const Outcome unreadable = run_in(blocked);
+    EXPECT_EQ(without.complaint, "");
+    EXPECT_EQ(unreadable.complaint, "vornc: note: macro library hll\\system.lib not read: Is a directory\n");
+    EXPECT_EQ(unreadable.exit_status, without.exit_status);
+    EXPECT_EQ(unreadable.log, without.log);  // compiled as without a library
+    EXPECT_EQ(blocked.read("prog.LOD"), plain.read("prog.LOD"));
+}
+
+}  // namespace
+}  // namespace vorn

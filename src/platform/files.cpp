@@ -147,8 +147,10 @@ std::string Directory::why_unreadable(std::string_view name) const {
     if (fs::is_directory(status)) return std::make_error_code(std::errc::is_a_directory).message();
     // Checked before opening: opening a pipe would wait for a writer.
     if (!fs::is_regular_file(status)) return "Not a regular file";
-    File file(std::fopen(path->c_str(), "rb"));
-    if (!file) return last_error().message();
+    errno = 0;
+    const int descriptor = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return last_error().message();
+    ::close(descriptor);
     return {};
 }
 

@@ -1,6 +1,8 @@
 #include "driver/dispatch.h"
 
 #include <array>
+#include <cstddef>
+#include <type_traits>
 
 #include "compile/refusal.h"
 #include "lex/keywords.h"
@@ -29,10 +31,12 @@ using DispatchTable = std::array<DispatchEntry, static_cast<size_t>(highest_stat
 constexpr DispatchTable make_dispatch_table() {
     DispatchTable table{};
     for (DispatchEntry& entry : table) entry = {&refuse_statement, 0, nullptr, PassTwo::compile_again};
-    auto set = [&](TokenKind code, StatementCompiler compiler, int argument, StatementCompiler pass_1,
-                   PassTwo pass_two) {
+    // `pass_1` is nullptr or a compiler, told apart by its type: the address of a
+    // function is not a constant every build can compare.
+    auto set = [&](TokenKind code, StatementCompiler compiler, int argument, auto pass_1, PassTwo pass_two) {
         // A pass-1 compiler of its own records for pass 2: such a row cannot be reused.
-        if (pass_1 != nullptr && pass_two == PassTwo::reuse) throw "a row with a pass-1 compiler is compiled again";
+        if constexpr (!std::is_same_v<decltype(pass_1), std::nullptr_t>)
+            if (pass_two == PassTwo::reuse) throw "a row with a pass-1 compiler is compiled again";
         table[static_cast<size_t>(code)] = {compiler, argument, pass_1, pass_two};
     };
     using enum TokenKind;

@@ -27,6 +27,13 @@ void LineTracker::add_spans(const Mark& mark, std::size_t piece_start, std::size
     const int32_t to = from + static_cast<int32_t>(end - begin);
     const std::size_t first = map_->first_span[piece];
     const std::size_t last = map_->first_span[piece + 1];
+    if (at == 0 && from == 0) {  // the piece from its start: its spans as they are, up to the end of the copy
+        std::size_t until = first;
+        while (until < last && map_->spans[until].begin < to) ++until;
+        spans.insert(spans.end(), map_->spans.begin() + static_cast<std::ptrdiff_t>(first),
+                     map_->spans.begin() + static_cast<std::ptrdiff_t>(until));
+        return;
+    }
     for (std::size_t i = first; i < last; ++i) {
         const ColumnSpan& input = map_->spans[i];
         const int32_t input_end = i + 1 < last ? map_->spans[i + 1].begin : to;

@@ -10,7 +10,7 @@ constexpr size_t longest_number = 5;
 // Nine numbers, two bytes and the words (a 16-bit word takes at most three bytes).
 constexpr size_t longest_record = 9 * longest_number + 2 + Instruction::max_words * 3;
 
-unsigned char* put_unsigned(unsigned char* out, uint32_t value) {
+inline unsigned char* put_unsigned(unsigned char* out, uint32_t value) {
     while (value >= 0x80) {
         *out++ = static_cast<unsigned char>(value | 0x80);
         value >>= 7;
@@ -24,13 +24,18 @@ unsigned char* put_signed(unsigned char* out, int32_t value) {
     return put_unsigned(out, (bits << 1) ^ (value < 0 ? ~uint32_t{0} : 0));
 }
 
-uint32_t get_unsigned(const unsigned char*& in) {
+inline uint32_t get_unsigned(const unsigned char*& in) {
+    if (*in < 0x80) return *in++;
     uint32_t value = 0;
     for (int shift = 0;; shift += 7) {
         const unsigned char byte = *in++;
         value |= uint32_t{byte & 0x7Fu} << shift;
         if (byte < 0x80) return value;
     }
+}
+
+void skip_numbers(const unsigned char*& in, int count) {
+    for (; count > 0; --count) get_unsigned(in);
 }
 
 int32_t get_signed(const unsigned char*& in) {
@@ -40,19 +45,9 @@ int32_t get_signed(const unsigned char*& in) {
 
 }  // namespace
 
-// A record: the start line (on from the record before), start cursor, the end's
-// line (on from the start), cursor, column, token kind and look-ahead, the
+// A record: the start line (on from the record before) and cursor, then the
+// end's line (on from the start), cursor, column, token kind and look-ahead, the
 // hllcode, the register class or channel, the word count and the words.
-struct ReusableStatements::Record {
-    int32_t start_line;
-    uint32_t start_cursor;
-    ScannerPlace end;
-    int32_t hllcode;
-    int32_t register_class_or_channel;
-    int32_t word_count;
-    const unsigned char* words;
-};
-
 void ReusableStatements::keep(const ScannerPlace& start, const Scanner& scanner, const Instruction& instruction,
                               int32_t register_class_or_channel) {
     const ScannerPlace end = scanner.place();
@@ -86,60 +81,53 @@ unsigned char* ReusableStatements::room_for_record() {
 }
 
 void ReusableStatements::rewind() {
-    read_block_ = read_offset_ = 0;
-    read_line_ = 0;
+    read_block_ = 0;
+    find_next_record(blocks_.empty() ? nullptr : blocks_.front().bytes.get(), 0);
 }
 
-const unsigned char* ReusableStatements::next_record() const {
-    if (read_block_ >= blocks_.size()) return nullptr;
-    return blocks_[read_block_].bytes.get() + read_offset_;
-}
-
-ReusableStatements::Record ReusableStatements::read_record(const unsigned char* at) const {
-    Record record;
-    record.start_line = read_line_ + static_cast<int32_t>(get_unsigned(at));
-    record.start_cursor = get_unsigned(at);
-    record.end.line_number = record.start_line + static_cast<int32_t>(get_unsigned(at));
-    record.end.cursor = static_cast<uint16_t>(get_unsigned(at));
-    record.end.column = get_signed(at);
-    record.end.kind = static_cast<TokenKind>(get_signed(at));
-    record.end.current = *at++;
-    record.hllcode = get_signed(at);
-    record.register_class_or_channel = get_signed(at);
-    record.word_count = *at++;
-    record.words = at;
-    return record;
+void ReusableStatements::find_next_record(const unsigned char* at, int32_t previous_start_line) {
+    if (read_block_ < blocks_.size() && at == blocks_[read_block_].bytes.get() + blocks_[read_block_].used &&
+        ++read_block_ < blocks_.size())
+        at = blocks_[read_block_].bytes.get();
+    if (read_block_ >= blocks_.size()) {
+        next_ = nullptr;
+        return;
+    }
+    next_start_line_ = previous_start_line + static_cast<int32_t>(get_unsigned(at));
+    next_start_cursor_ = get_unsigned(at);
+    next_ = at;
 }
 
 bool ReusableStatements::take(const ScannerPlace& start, Scanner& scanner, Instruction& instruction,
                               int32_t& register_class_or_channel) {
     // Statements pass 2 compiles itself can end elsewhere than in pass 1; the
     // kept ones that start before this place are never reached.
-    while (const unsigned char* at = next_record()) {
-        const Record record = read_record(at);
-        if (record.start_line > start.line_number ||
-            (record.start_line == start.line_number && record.start_cursor > start.cursor))
-            return false;
-        const bool reached = record.start_line == start.line_number && record.start_cursor == start.cursor;
-        if (reached) instruction.start(record.hllcode);
-        const unsigned char* words = record.words;
-        for (int32_t i = 0; i < record.word_count; ++i) {
-            const uint32_t word = get_unsigned(words);
-            if (reached) instruction.append(static_cast<int32_t>(word));
-        }
-        read_line_ = record.start_line;
-        read_offset_ = static_cast<size_t>(words - blocks_[read_block_].bytes.get());
-        if (read_offset_ == blocks_[read_block_].used) {
-            ++read_block_;
-            read_offset_ = 0;
-        }
-        if (reached) {
-            register_class_or_channel = record.register_class_or_channel;
-            scanner.move_to(record.end);
-            return true;
-        }
+    auto before_start = [&] {
+        return next_start_line_ < start.line_number ||
+               (next_start_line_ == start.line_number && next_start_cursor_ < start.cursor);
+    };
+    while (next_ && before_start()) {
+        const unsigned char* at = next_;
+        skip_numbers(at, 4);  // the end's line, cursor, column and kind
+        ++at;                 // its look-ahead
+        skip_numbers(at, 2);  // the hllcode, the register class or channel
+        skip_numbers(at, *at++);
+        find_next_record(at, next_start_line_);
     }
-    return false;
+    if (!next_ || next_start_line_ != start.line_number || next_start_cursor_ != start.cursor) return false;
+    const unsigned char* at = next_;
+    ScannerPlace end;
+    end.line_number = next_start_line_ + static_cast<int32_t>(get_unsigned(at));
+    end.cursor = static_cast<uint16_t>(get_unsigned(at));
+    end.column = get_signed(at);
+    end.kind = static_cast<TokenKind>(get_signed(at));
+    end.current = *at++;
+    instruction.start(get_signed(at));
+    register_class_or_channel = get_signed(at);
+    for (int words = *at++; words > 0; --words) instruction.append(static_cast<int32_t>(get_unsigned(at)));
+    find_next_record(at, next_start_line_);
+    scanner.move_to(end);
+    return true;
 }
 
 }  // namespace vorn

@@ -37,23 +37,23 @@ private:
     // of variable-length numbers: mostly one byte a field and one or two a word.
     // The records fill blocks that never move, which take the room the text
     // passes freed rather than one reservation sized for the whole program.
-    struct Record;
     struct Block {
         std::unique_ptr<unsigned char[]> bytes;
         size_t used = 0;
     };
     static constexpr size_t block_size = size_t{1} << 16;
 
-    // Where records are written, and where pass 2 reads the next one.
     unsigned char* room_for_record();
-    const unsigned char* next_record() const;
-    Record read_record(const unsigned char* at) const;
+    // Decodes where the record at `at` starts; past the last record, next_ is null.
+    void find_next_record(const unsigned char* at, int32_t previous_start_line);
 
     std::vector<Block> blocks_;
     int32_t last_kept_line_ = 0;  // the start line of the last record written
+    // Pass 2: the next record, past its start, and where it starts.
     size_t read_block_ = 0;
-    size_t read_offset_ = 0;
-    int32_t read_line_ = 0;       // the start line of the record before the read position
+    const unsigned char* next_ = nullptr;
+    int32_t next_start_line_ = 0;
+    uint32_t next_start_cursor_ = 0;
 };
 
 }  // namespace vorn

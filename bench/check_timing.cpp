@@ -11,6 +11,7 @@
 
 #include "driver/check.h"
 #include "driver/run.h"
+#include "platform/memory.h"
 
 namespace {
 
@@ -33,6 +34,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int repeat = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
+    // The heap as vornc and vornc-lsp keep it, so the repeats measure the work
+    // and not the system mapping fresh pages for each one.
+    vorn::platform::keep_freed_memory_for_reuse();
     vorn::platform::Environment environment;
     environment.working_directory = argv[1];
     const std::time_t epoch = 0;

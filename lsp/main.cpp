@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "platform/memory.h"
 #include "server.h"
 
 int main(int argc, char** argv) {
@@ -19,5 +20,8 @@ int main(int argc, char** argv) {
     }
     // Unsynchronised streams read ahead and can tell whether more input waits.
     std::ios::sync_with_stdio(false);
+    // Every change compiles the whole program again: the next check reuses the
+    // pages the last one touched instead of having fresh ones mapped.
+    vorn::platform::keep_freed_memory_for_reuse();
     return vorn::lsp::serve(std::cin, std::cout, vorn::lsp::process_server_options());
 }

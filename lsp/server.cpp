@@ -3,13 +3,17 @@
 // their answers back.
 #include "server.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <optional>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "answers.h"
 #include "framing.h"
+#include "long_strings.h"
 #include "uri.h"
 
 namespace vorn::lsp {
@@ -174,8 +178,40 @@ const std::map<std::string, Server::NotificationHandler>& Server::notifications(
     return table;
 }
 
+// Puts each taken text back where its placeholder stands; false unless each
+// placeholder stands there exactly once (the message may hold one of its own).
+bool put_back(json& message, std::vector<std::string>& texts) {
+    std::vector<json*> places(texts.size(), nullptr);
+    std::vector<json*> pending{&message};  // walked without recursion: a message may nest deeply
+    while (!pending.empty()) {
+        json* value = pending.back();
+        pending.pop_back();
+        if (value->is_structured()) {
+            for (json& element : *value) pending.push_back(&element);
+            continue;
+        }
+        if (!value->is_string()) continue;
+        if (const auto index = placeholder_index(value->get_ref<const std::string&>(), texts.size())) {
+            if (places[*index]) return false;
+            places[*index] = value;
+        }
+    }
+    if (std::find(places.begin(), places.end(), nullptr) != places.end()) return false;
+    for (std::size_t i = 0; i < texts.size(); ++i) *places[i] = std::move(texts[i]);
+    return true;
+}
+
+// The message parsed; the long texts of a change are read apart (see long_strings.h).
+json parse_message(const std::string& body) {
+    if (std::optional<TakenStrings> taken = take_long_strings(body)) {
+        json message = json::parse(taken->body, nullptr, false);
+        if (!message.is_discarded() && put_back(message, taken->texts)) return message;
+    }
+    return json::parse(body, nullptr, false);
+}
+
 void Server::handle(const std::string& body) {
-    const json message = json::parse(body, nullptr, false);
+    const json message = parse_message(body);
     if (message.is_discarded()) return respond_error(nullptr, parse_error, "the message is not JSON");
     if (!message.is_object() || (message.contains("method") && !message["method"].is_string()))
         return respond_error(message.is_object() ? message.value("id", json()) : json(), invalid_request,
@@ -188,7 +224,8 @@ void Server::dispatch(const json& message) {
     const std::string method = message["method"].get<std::string>();
     const bool is_request = message.contains("id");
     const json id = is_request ? message["id"] : json();
-    const json params = message.contains("params") ? message["params"] : json::object();
+    const json no_params = json::object();
+    const json& params = message.contains("params") ? message["params"] : no_params;  // not copied: it may hold a whole document
 
     if (!initialized_ && method != "initialize") {
         if (is_request) respond_error(id, server_not_initialized, "the server is not initialized");

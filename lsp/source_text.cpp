@@ -44,8 +44,7 @@ Step next_character(std::string_view rest) {
 
 SourceText::SourceText(std::string text) : text_(std::move(text)) {
     line_starts_.push_back(0);
-    for (size_t i = 0; i < text_.size(); ++i)
-        if (text_[i] == '\n') line_starts_.push_back(i + 1);
+    for (size_t at = 0; (at = text_.find('\n', at)) != std::string::npos;) line_starts_.push_back(++at);
 }
 
 std::string_view SourceText::line(int32_t index) const {

@@ -41,8 +41,7 @@ struct Define {
 struct SubstitutionMarks {
     LineTracker& tracker;
     PrepRecord* record;
-    std::size_t piece;        // the input piece
-    std::size_t line_offset;  // where the line will stand in the output
+    std::size_t piece;  // the input piece
 };
 
 class DefineTable {
@@ -57,39 +56,51 @@ public:
     }
     std::size_t size() const { return entries_.size(); }
 
-    // Appends `text` with each token replaced by the first entry from `first`
-    // on that names it; the replacement is scanned by the later entries only.
-    // False as soon as `line` grows beyond one piece. Given marks, `text` is
-    // the input piece and each replacement is marked as generated for its name.
-    bool append_substituted(std::string& line, std::string_view text, std::size_t first,
+    // Whether a name of the table replaces any token of `text`.
+    bool replaces_a_token(std::string_view text) const {
+        for (std::size_t position = 0; position < text.size();) {
+            while (position < text.size() && word_breaks(text[position])) ++position;
+            const std::size_t start = position;
+            while (position < text.size() && !word_breaks(text[position])) ++position;
+            if (position > start && find(text.substr(start, position - start), 0) != entries_.size()) return true;
+        }
+        return false;
+    }
+
+    // Appends `text` to `out` with each token replaced by the first entry from
+    // `first` on that names it; the replacement is scanned by the later entries
+    // only. The line being written began at `line_start` of `out`: false as soon
+    // as it grows beyond one piece. Given marks, `text` is the input piece and
+    // each replacement is marked as generated for its name.
+    bool append_substituted(std::string& out, std::size_t line_start, std::string_view text, std::size_t first,
                             const SubstitutionMarks* marks = nullptr) const {
         std::size_t position = 0;
         while (position < text.size()) {
             std::size_t start = position;
             while (position < text.size() && word_breaks(text[position])) ++position;
-            line.append(text, start, position - start);
+            out.append(text, start, position - start);
             start = position;
             while (position < text.size() && !word_breaks(text[position])) ++position;
             std::string_view token = text.substr(start, position - start);
             if (token.empty()) continue;
             std::size_t entry = find(token, first);
             if (entry == entries_.size()) {
-                line += token;
+                out += token;
                 continue;
             }
-            if (marks) mark_replacement(*marks, line.size(), start, position, entry);
-            if (!append_substituted(line, entries_[entry].replacement, entry + 1)) return false;
-            if (marks) marks->tracker.from_piece(marks->line_offset + line.size(), marks->piece, static_cast<int32_t>(position));
-            if (line.size() > piece_length) return false;
+            if (marks) mark_replacement(*marks, out.size(), start, position, entry);
+            if (!append_substituted(out, line_start, entries_[entry].replacement, entry + 1)) return false;
+            if (marks) marks->tracker.from_piece(out.size(), marks->piece, static_cast<int32_t>(position));
+            if (out.size() - line_start > piece_length) return false;
         }
-        return line.size() <= piece_length;
+        return out.size() - line_start <= piece_length;
     }
 
 private:
     static void mark_replacement(const SubstitutionMarks& marks, std::size_t at, std::size_t begin, std::size_t end,
                                  std::size_t entry) {
         const auto b = static_cast<int32_t>(begin), e = static_cast<int32_t>(end);
-        marks.tracker.generated_for(marks.line_offset + at, marks.piece, b, e);
+        marks.tracker.generated_for(at, marks.piece, b, e);
         if (marks.record)
             marks.record->define_uses.push_back({static_cast<int32_t>(entry), marks.tracker.original(marks.piece, b, e)});
     }
@@ -216,30 +227,31 @@ private:
             stop_.deleting_files(std::string("\n") + std::string(piece) + "ERROR: Too many characters in #define string.\n");
     }
 
-    // `first_index` counts the pieces in front of the program.
+    // `first_index` counts the pieces in front of the program. Each piece is
+    // lowered straight into the output; only a line holding a name is written
+    // again, from a copy, with its substitutions.
     void substitute(std::string_view program, std::size_t first_index, std::string& out) {
         std::string lowered;
-        std::string line;
         lowered.reserve(piece_length + 1);
-        line.reserve(2 * piece_length);
         PieceReader pieces(program);
         std::string_view piece;
         for (std::size_t index = first_index; pieces.next(piece); ++index) {
             tracker_.from_piece(out.size(), index);
-            lowered.clear();
-            append_without_comment(lowered, piece);
-            if (table_.size() == 0) {
-                out += lowered;
-                continue;
+            const std::size_t line_start = out.size();
+            append_without_comment(out, piece);
+            if (table_.size() == 0) continue;
+            std::string_view line = std::string_view(out).substr(line_start);
+            if (table_.replaces_a_token(line)) {
+                lowered.assign(line);
+                line = lowered;
+                out.resize(line_start);
+                const SubstitutionMarks marks{tracker_, record_, index};
+                if (!table_.append_substituted(out, line_start, lowered, 0, tracker_.tracking() ? &marks : nullptr))
+                    stop_.deleting_files(std::string("\n") + as_line(lowered) +
+                                         "ERROR: Line longer than 255 characters after #define substitution.\n");
             }
-            line.clear();
-            const SubstitutionMarks marks{tracker_, record_, index, out.size()};
-            if (!table_.append_substituted(line, lowered, 0, tracker_.tracking() ? &marks : nullptr))
-                stop_.deleting_files(std::string("\n") + as_line(lowered) +
-                                     "ERROR: Line longer than 255 characters after #define substitution.\n");
-            out += line;
             if (auto too_large = stop_.beyond_size_limit(out.size(), "#define substitution"))
-                stop_.deleting_files(std::string("\n") + as_line(lowered) + "ERROR: " + *too_large + ".\n");
+                stop_.deleting_files(std::string("\n") + as_line(line) + "ERROR: " + *too_large + ".\n");
         }
     }
 

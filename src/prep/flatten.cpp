@@ -50,14 +50,20 @@ std::string_view operator_text(OperationKind kind) {
     return kind == OperationKind::plus_sign ? "+" : "-";
 }
 
-// The origin of each byte of a generated statement when the line map is kept:
-// its column in the source piece, or -1 for text the flattening made up.
-using ByteOrigins = std::vector<int32_t>;
+// A statement as it is built: its text and, when the line map is kept, the
+// origin of each of its bytes: its column in the source piece, or -1 for text
+// the flattening made up.
+struct Statement {
+    std::string text;
+    std::vector<int32_t> origins;
+};
 
 class Flattener {
 public:
     Flattener(std::string_view text, const FatalStop& stop, LineMap* lines)
-        : text_(text), stop_(stop), tracker_(lines) {}
+        : text_(text), stop_(stop), tracker_(lines) {
+        statements_.reserve(max_generated_statements);  // a statement being built stays where it is
+    }
 
     std::string run() {
         out_.reserve(2 * text_.size());  // flattening lengthens the text; untouched room costs nothing
@@ -93,28 +99,24 @@ private:
         flatten_operation(split);
 
         std::string_view indentation = piece.substr(0, piece.find_first_not_of(" \t"));
-        for (std::size_t i = 0; i < statements_.size(); ++i) {
-            const std::string& statement = statements_[i];
-            if (indentation.size() + statement.size() + 1 > piece_length)
+        const auto [begin, end] = tracker_.tracking() ? statement_span(piece) : std::pair<int32_t, int32_t>{};
+        for (std::size_t i = 0; i < used_statements_; ++i) {
+            const Statement& statement = statements_[i];
+            if (indentation.size() + statement.text.size() + 1 > piece_length)
                 fail("Line longer than 255 characters after flattening");
             tracker_.from_piece(out_.size(), index);
             out_ += indentation;
-            if (tracker_.tracking()) mark_statement(origins_[i], index);
-            out_ += statement;
+            if (tracker_.tracking()) {
+                // bytes copied from the source piece; the made-up text stands for the whole statement
+                tracker_.from_bytes(out_.size(), index, statement.origins, begin, end);
+                tracker_.generated_for(out_.size() + statement.origins.size(), index, begin, end);
+            }
+            out_ += statement.text;
             out_ += '\n';
         }
         if (auto too_large = stop_.beyond_size_limit(out_.size(), "flattening")) fail(*too_large);
-        statements_.clear();
-        origins_.clear();
+        used_statements_ = 0;
         taken_.fill(false);
-    }
-
-    // Marks the runs of a statement about to be appended: bytes copied from the
-    // source piece, and the made-up text as standing for the whole statement.
-    void mark_statement(const ByteOrigins& origins, std::size_t index) {
-        const auto [begin, end] = statement_span(piece_);
-        tracker_.from_bytes(out_.size(), index, origins, begin, end);
-        tracker_.generated_for(out_.size() + origins.size(), index, begin, end);
     }
 
     // Flattens the operands depth first, the left before the right, then
@@ -137,12 +139,6 @@ private:
         }
         return flatten_operation(inner);
     }
-
-    // A statement as it is built: its text and, when tracking, its bytes' origins.
-    struct Statement {
-        std::string text;
-        ByteOrigins origins;
-    };
 
     // Appends made-up text, or an operand's text standing where it stood in the source.
     void put(Statement& statement, std::string_view text, const OperandText* operand = nullptr) const {
@@ -171,7 +167,7 @@ private:
     OperandText generate_statement(const Operation& operation, OperandText left, OperandText right) {
         const int target = take_temporary();
         const bool assignment = operation.kind == OperationKind::assign;
-        Statement statement;
+        Statement& statement = new_statement();
         std::size_t left_at = std::string::npos;  // the complement does not use its left operand
         std::size_t right_at = 0;
         if (assignment) {
@@ -197,7 +193,6 @@ private:
         right_at = statement.text.size();
         put(statement, right.text, &right);
         if (is_function(operation.kind)) put(statement, ")");
-        append(std::move(statement));
 
         if (right.operand_class == OperandClass::table) load_into_temporary(right, right_at);
         OperandText result{temporary_name(target), OperandClass::temporary, target};
@@ -205,11 +200,10 @@ private:
         if (!operation.unary && left.operand_class == OperandClass::table) {
             if (assignment) {
                 int loaded = take_temporary();
-                Statement load;
+                Statement& load = new_statement();
                 put(load, temporary_name(loaded));
                 put(load, " = ");
                 put(load, left.text, &left);
-                append(std::move(load));
                 result = OperandText{temporary_name(loaded), OperandClass::temporary, loaded};
             } else {
                 load_into_temporary(left, left_at);
@@ -225,16 +219,12 @@ private:
     void load_into_temporary(OperandText& operand, std::size_t operand_at) {
         int loaded = take_temporary();
         const std::string& name = temporary_name(loaded);
-        Statement statement{std::move(statements_.back()), {}};
-        Statement load;
+        Statement& load = new_statement();
         put(load, name);
         put(load, " = ");
         put(load, operand.text, &operand);
-        statements_.back() = std::move(load.text);
-        if (tracker_.tracking()) {
-            statement.origins = std::move(origins_.back());
-            origins_.back() = std::move(load.origins);
-        }
+        std::swap(load, statements_[used_statements_ - 2]);
+        Statement& statement = statements_[used_statements_ - 1];
         if (operand_at != std::string::npos) {
             statement.text.replace(operand_at, operand.text.size(), name);
             if (tracker_.tracking()) {
@@ -243,7 +233,6 @@ private:
                 statement.origins.insert(at, name.size(), -1);
             }
         }
-        append(std::move(statement));
         operand = OperandText{name, OperandClass::temporary, loaded};
     }
 
@@ -258,10 +247,14 @@ private:
 
     void release(int temporary) { taken_[temporary] = false; }
 
-    void append(Statement statement) {
-        if (statements_.size() == max_generated_statements) fail_too_large();
-        statements_.push_back(std::move(statement.text));
-        if (tracker_.tracking()) origins_.push_back(std::move(statement.origins));
+    // The next statement, empty; its buffers are those of an earlier line's, kept for reuse.
+    Statement& new_statement() {
+        if (used_statements_ == max_generated_statements) fail_too_large();
+        if (used_statements_ == statements_.size()) statements_.emplace_back();
+        Statement& statement = statements_[used_statements_++];
+        statement.text.clear();
+        statement.origins.clear();
+        return statement;
     }
 
     static const std::string& temporary_name(int temporary) {
@@ -287,8 +280,8 @@ private:
     std::string_view piece_;  // the source statement being flattened, for the messages
     std::string stripped_;    // the statement without blanks, as it is split
     std::vector<int32_t> stripped_columns_;  // each stripped byte's column in the piece, when tracking
-    std::vector<std::string> statements_;
-    std::vector<ByteOrigins> origins_;       // each statement's, when tracking
+    std::vector<Statement> statements_;      // the first used_statements_ are the piece's
+    std::size_t used_statements_ = 0;
     std::array<bool, temporary_count> taken_{};
 };
 

@@ -7,7 +7,7 @@
 namespace vorn::prep {
 
 void LineTracker::add_spans(const Mark& mark, std::size_t piece_start, std::size_t begin, std::size_t end,
-                            std::vector<ColumnSpan>& spans) const {
+                            std::vector<ColumnSpan>& spans) {
     const auto at = static_cast<int32_t>(begin - piece_start);
     const auto moved = static_cast<int32_t>(begin - mark.output_offset);  // bytes of the mark already behind
     if (mark.direct) {
@@ -18,7 +18,11 @@ void LineTracker::add_spans(const Mark& mark, std::size_t piece_start, std::size
     const auto piece = static_cast<std::size_t>(mark.file_or_piece);
     if (piece + 1 >= map_->first_span.size()) return;
     if (!mark.copied) {
-        const OriginalRange range = map_->original(mark.file_or_piece + 1, mark.column, mark.column_end);
+        // Text generated for one range comes in several runs (a flattened line's statements).
+        if (mark.file_or_piece != generated_.piece || mark.column != generated_.begin || mark.column_end != generated_.end)
+            generated_ = {mark.file_or_piece, mark.column, mark.column_end,
+                          map_->original(mark.file_or_piece + 1, mark.column, mark.column_end)};
+        const OriginalRange& range = generated_.range;
         if (range.file >= 0) spans.push_back({at, range.file, range.line, range.begin, range.end, false});
         return;
     }
@@ -53,6 +57,13 @@ void LineTracker::from_bytes(std::size_t output_offset, std::size_t input_piece,
     }
 }
 
+bool LineTracker::copies_whole_input_piece(const Mark* mark, std::size_t start, std::size_t next_mark,
+                                           std::size_t end) const {
+    return mark && mark->copied && !mark->direct && mark->output_offset == start && mark->column == 0 &&
+           (next_mark == marks_.size() || marks_[next_mark].output_offset >= end) &&
+           static_cast<std::size_t>(mark->file_or_piece) + 1 < map_->first_span.size();
+}
+
 void LineTracker::finish(std::string_view output) {
     if (!map_) return;
     std::vector<LineOrigin> lines;
@@ -60,7 +71,8 @@ void LineTracker::finish(std::string_view output) {
     std::vector<uint32_t> first_span;
     lines.reserve(marks_.size());
     first_span.reserve(marks_.size() + 1);
-    spans.reserve(marks_.size() + marks_.size() / 2);
+    // The output keeps the spans of what it copies and adds about one for each mark.
+    spans.reserve(map_->spans.size() + marks_.size() + marks_.size() / 2);
     std::size_t next_mark = 0;
     const Mark* mark = nullptr;  // the mark in force
     PieceReader pieces(output);
@@ -71,6 +83,15 @@ void LineTracker::finish(std::string_view output) {
         std::size_t at = start;
         // A mark whose text is empty is overtaken by the next one at the same offset.
         while (next_mark < marks_.size() && marks_[next_mark].output_offset <= start) mark = &marks_[next_mark++];
+        if (copies_whole_input_piece(mark, start, next_mark, end)) {
+            // Most pieces of a pass stand as they stood: they keep their spans.
+            const auto piece_index = static_cast<std::size_t>(mark->file_or_piece);
+            const auto length = static_cast<int32_t>(end - start);
+            const ColumnSpan* input = map_->spans.data() + map_->first_span[piece_index];
+            const ColumnSpan* input_end = map_->spans.data() + map_->first_span[piece_index + 1];
+            while (input != input_end && input->begin < length) spans.push_back(*input++);
+            at = end;
+        }
         while (at < end) {
             std::size_t until = end;
             if (next_mark < marks_.size() && marks_[next_mark].output_offset < end)
@@ -87,6 +108,7 @@ void LineTracker::finish(std::string_view output) {
     map_->spans = std::move(spans);
     map_->first_span = std::move(first_span);
     marks_.clear();
+    generated_ = {};
 }
 
 }  // namespace vorn::prep

@@ -67,10 +67,23 @@ private:
     // Appends the spans of output bytes [begin, end) of a piece starting at
     // `piece_start`, which `mark` describes.
     void add_spans(const Mark& mark, std::size_t piece_start, std::size_t begin, std::size_t end,
-                   std::vector<ColumnSpan>& spans) const;
+                   std::vector<ColumnSpan>& spans);
+
+    // Whether `mark`, in force at output offset `start`, copies an input piece
+    // from its first byte up to `end`, where the next mark comes at the earliest.
+    bool copies_whole_input_piece(const Mark* mark, std::size_t start, std::size_t next_mark, std::size_t end) const;
+
+    // The original range of the last generated text that add_spans placed.
+    struct GeneratedRange {
+        int32_t piece = -1;
+        int32_t begin = 0;
+        int32_t end = 0;
+        OriginalRange range;
+    };
 
     LineMap* map_;
     std::vector<Mark> marks_;  // output offsets, ascending
+    GeneratedRange generated_;
 };
 
 }  // namespace vorn::prep

@@ -28,17 +28,29 @@ std::optional<std::string_view> take_token(std::string_view text, std::size_t& p
 }
 
 void append_lower(std::string& out, std::string_view text) {
-    std::size_t start = out.size();
-    out.append(text);
-    for (std::size_t i = start; i < out.size(); ++i) out[i] = to_lower(out[i]);
+    const std::size_t start = out.size();
+    out.resize(start + text.size());
+    char* lowered = out.data() + start;
+    // Written without branches so that the compiler lowers many bytes at a time.
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        lowered[i] = static_cast<char>(c | (static_cast<unsigned char>(c - 'A') < 26 ? 0x20 : 0));
+    }
 }
 
 std::size_t find_ignoring_case(std::string_view text, std::string_view lower_word) {
     if (lower_word.empty() || text.size() < lower_word.size()) return std::string_view::npos;
     const char first = lower_word[0];
+    const bool first_is_letter = first >= 'a' && first <= 'z';
     const std::size_t last_start = text.size() - lower_word.size();
     for (std::size_t at = 0; at <= last_start; ++at) {
-        if (to_lower(text[at]) != first) continue;
+        if (!first_is_letter) {  // only the byte itself matches: let the library find it
+            const void* found = std::memchr(text.data() + at, first, last_start + 1 - at);
+            if (!found) return std::string_view::npos;
+            at = static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+        } else if (to_lower(text[at]) != first) {
+            continue;
+        }
         std::size_t i = 1;
         while (i < lower_word.size() && to_lower(text[at + i]) == lower_word[i]) ++i;
         if (i == lower_word.size()) return at;
@@ -47,9 +59,10 @@ std::size_t find_ignoring_case(std::string_view text, std::string_view lower_wor
 }
 
 std::pair<int32_t, int32_t> statement_span(std::string_view piece) {
-    const auto first = static_cast<int32_t>(std::min(piece.find_first_not_of(" \t"), piece.size()));
-    const auto last = static_cast<int32_t>(piece.find_last_not_of(" \t\n") + 1);
-    return {first, std::max(first, last)};
+    std::size_t first = 0, last = piece.size();
+    while (first < last && (piece[first] == ' ' || piece[first] == '\t')) ++first;
+    while (last > first && (piece[last - 1] == ' ' || piece[last - 1] == '\t' || piece[last - 1] == '\n')) --last;
+    return {static_cast<int32_t>(first), static_cast<int32_t>(last)};
 }
 
 std::string as_line(std::string_view piece) {

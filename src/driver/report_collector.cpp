@@ -104,7 +104,8 @@ SourceLocation location_of(const OriginalRange& range) {
 void ReportCollector::program_read(std::string_view source_text) {
     const std::string_view text = without_line_end(source_text);
     const std::size_t last_start = text.rfind('\n');
-    const auto last_line = static_cast<int32_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    int32_t last_line = 1;
+    for (std::size_t at = 0; (at = text.find('\n', at)) != std::string_view::npos; ++at) ++last_line;
     const auto column = static_cast<int32_t>(text.size() - (last_start == std::string_view::npos ? 0 : last_start + 1));
     program_end_ = {0, last_line, column, column};
 }

@@ -62,7 +62,6 @@ protected:
 };
 
 json at(int line, int character) { return {{"position", position(line, character)}}; }
-json range(int line, int start, int end) { return {{"start", position(line, start)}, {"end", position(line, end)}}; }
 
 TEST_F(Answers, HoverShowsWhatANameStandsFor) {
     struct Case {

@@ -9,8 +9,6 @@ namespace {
 
 using vorn::testing::TempDir;
 
-json range(int line, int start, int end) { return {{"start", position(line, start)}, {"end", position(line, end)}}; }
-
 // A request that makes the server check what is pending and answer.
 void sync(Session& session, const std::filesystem::path& path) {
     session.request("textDocument/documentSymbol", {{"textDocument", {{"uri", uri_from_path(path)}}}});

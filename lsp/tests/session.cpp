@@ -109,6 +109,7 @@ std::string frame(const std::string& body) {
 }
 
 json position(int line, int character) { return {{"line", line}, {"character", character}}; }
+json range(int line, int start, int end) { return {{"start", position(line, start)}, {"end", position(line, end)}}; }
 
 json text_position(const std::filesystem::path& path, int line, int character) {
     return {{"textDocument", {{"uri", uri_from_path(path)}}}, {"position", position(line, character)}};

@@ -67,6 +67,7 @@ private:
 
 std::string frame(const std::string& body);
 json position(int line, int character);
+json range(int line, int start, int end);
 json text_position(const std::filesystem::path& path, int line, int character);
 
 }  // namespace vorn::lsp::testing

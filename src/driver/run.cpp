@@ -33,7 +33,7 @@ constexpr const char* ok_status_name = "VORNCOK.TMP";
 constexpr const char* error_status_name = "VORNCERR.TMP";
 constexpr const char* warning_status_name = "VORNCWRN.TMP";
 
-constexpr const char* usage_text =
+constexpr const char* no_input_file_text =
     " ERROR: No input file name.\n\n"
     " >> Usage: VORNC filename(.hll)\n\n"
     "       filename:\n"
@@ -92,7 +92,7 @@ public:
 
 private:
     void compile(const std::vector<std::string>& words) {
-        if (words.empty()) throw EarlyEnd::fatal_stop(usage_text);
+        if (words.empty()) throw EarlyEnd::fatal_stop(no_input_file_text);
         Options options;
         options.settings = environment_.settings;
         options.strategy = strategy_;

@@ -18,7 +18,7 @@ constexpr std::array<CharClass, 256> make_char_classes() {
         CharClass kind = OTHER;
         if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '#') kind = LETTER;
         else if (c >= '0' && c <= '9') kind = DIGIT;
-        else if (c == end_marker) kind = END;
+        else if (c == end_marker) kind = CharClass::END;
         table[static_cast<size_t>(c)] = kind;
     }
     return table;
@@ -28,7 +28,7 @@ constexpr std::array<CharClass, 256> make_hex_classes() {
     for (int c = 0; c < 256; ++c) {
         CharClass kind = OTHER;
         if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f')) kind = HEXDIGIT;
-        else if (c == end_marker) kind = END;
+        else if (c == end_marker) kind = CharClass::END;
         table[static_cast<size_t>(c)] = kind;
     }
     return table;

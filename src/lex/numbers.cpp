@@ -24,7 +24,7 @@ constexpr double highest_volts = 9.9997;
 
 // Volts (full scale +-10) to a 16-bit converter code; out of scale gives a code
 // that fails the range check.
-double voltage_code(double volts) {
+double volts_to_code(double volts) {
     if (volts > highest_volts) return 66000;
     if (volts < lowest_volts) return -1;
     double code = volts * 32768 * 0.1;
@@ -147,7 +147,7 @@ double Scanner::numeric_argument(ArgumentKind argument_kind, double argument, do
         kind = TokenKind::ERROR;
         return 0;
     }
-    const double result = argument_kind == ArgumentKind::VOLTAGE ? voltage_code(argument) : argument;
+    const double result = argument_kind == ArgumentKind::VOLTAGE ? volts_to_code(argument) : argument;
     if (result < range.low || result > range.high) {
         if (argument_kind == ArgumentKind::VOLTAGE || scale > 0) {
             const ArgumentRange written = written_argument_range(argument_kind, scale, low, high);

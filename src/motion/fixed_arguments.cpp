@@ -13,7 +13,7 @@ namespace {
 
 using namespace fixed_argument_rows;
 
-constexpr bool rows_are_sound() {
+constexpr bool fixed_commands_are_sound() {
     for (const FixedCommand& command : fixed_commands) {
         if (command.variable_flag && command.arguments.size() != 1) return false;
         for (const FixedCommand& other : fixed_commands)
@@ -23,7 +23,7 @@ constexpr bool rows_are_sound() {
     }
     return true;
 }
-static_assert(rows_are_sound(), "rows that share a command code read the same arguments");
+static_assert(fixed_commands_are_sound(), "rows that share a command code read the same arguments");
 
 const FixedCommand& fixed_command_for(int command_code) {
     return *std::ranges::find(fixed_commands, command_code, &FixedCommand::command_code);

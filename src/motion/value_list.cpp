@@ -28,7 +28,7 @@ constexpr int longest_instruction(const ValueList& list) {
     return header + list.refusal.count * widest;
 }
 
-constexpr bool rows_are_sound() {
+constexpr bool value_lists_are_sound() {
     for (const ValueList& list : value_lists) {
         if (list.forms.empty() || list.forms.size() > max_positions) return false;
         if (longest_instruction(list) > Instruction::max_words) return false;
@@ -37,7 +37,7 @@ constexpr bool rows_are_sound() {
     }
     return true;
 }
-static_assert(rows_are_sound(), "every value list fits one instruction and has its own command code");
+static_assert(value_lists_are_sound(), "every value list fits one instruction and has its own command code");
 
 const ValueList& value_list_for(int command_code) {
     return *std::ranges::find(value_lists, command_code, &ValueList::command_code);

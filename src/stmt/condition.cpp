@@ -15,7 +15,7 @@ constexpr int32_t user_variable_base = 30;
 constexpr int32_t negated_user_variable_base = 172;
 constexpr int32_t variable_operand_offset = 84;  // right operand a user variable
 constexpr int32_t mask_operand_offset = 140;     // bit-mask test against a constant
-constexpr int32_t largest_mask = 65535;
+constexpr int32_t largest_test_mask = 65535;
 constexpr int32_t largest_constant = 2147483647;
 
 // The left operands of a comparison, by family: their StatementCodes, the code
@@ -145,7 +145,7 @@ private:
         scanner_.next_token();
         if (scanner_.kind != NUMBER) return refuse(Message::USER_MASK_EXPECTED);
         const double mask = scanner_.value;
-        if (!(mask > 0 && mask <= largest_mask)) return refuse(Message::NUMBER_OUT_OF_RANGE);
+        if (!(mask > 0 && mask <= largest_test_mask)) return refuse(Message::NUMBER_OUT_OF_RANGE);
         return three_words(negated ? 1 : 0, register_index, static_cast<int32_t>(mask));
     }
 
@@ -170,7 +170,7 @@ private:
         if (bit_mask) {
             if (right != NUMBER) return refuse(Message::USER_MASK_EXPECTED);
             const double mask = scanner_.value;
-            if (mask < 0 || mask > largest_mask) return refuse(Message::NUMBER_OUT_OF_RANGE);
+            if (mask < 0 || mask > largest_test_mask) return refuse(Message::NUMBER_OUT_OF_RANGE);
             if (family.base != negated_user_variable_base) code += mask_operand_offset;
             return three_words(code, index, static_cast<int32_t>(mask));
         }

@@ -15,7 +15,7 @@ namespace {
 constexpr double largest_format = 9999;
 
 // How a numeric argument is sent; a user variable is always one word, N-1.
-enum class Form {
+enum class ArgumentForm {
     value32,  // two words, the low and the high half of the truncated number
     format,   // one word, 0 to 9999
     byte,     // one word, the low 8 bits of the truncated number, unchecked
@@ -28,7 +28,7 @@ bool expect_rparen(Scanner& scanner) { return expect_next(scanner, TokenKind::RP
 
 // Appends argument `position` from the current token, a number in the given form
 // or a user variable, whose bit it sets in the mask.
-bool append_argument(Context& context, Form form, int position, int32_t& mask) {
+bool append_argument(Context& context, ArgumentForm form, int position, int32_t& mask) {
     Scanner& scanner = context.scanner;
     Instruction& instruction = context.instruction;
     if (is_user_variable(scanner.kind)) {
@@ -37,26 +37,26 @@ bool append_argument(Context& context, Form form, int position, int32_t& mask) {
         return true;
     }
     if (scanner.kind != TokenKind::NUMBER) return refuse_token(scanner, Message::NUMBER_EXPECTED);
-    if (form == Form::byte) return instruction.append(low_byte(scanner.value));
-    if (form == Form::format && (scanner.value < 0 || scanner.value > largest_format))
+    if (form == ArgumentForm::byte) return instruction.append(low_byte(scanner.value));
+    if (form == ArgumentForm::format && (scanner.value < 0 || scanner.value > largest_format))
         return refuse_token(scanner, Message::NUMBER_OUT_OF_RANGE);
     const double number = scanner.numeric_argument(ArgumentKind::INTEGER_32BIT, scanner.value);
     if (scanner.kind == TokenKind::ERROR) return false;
     const auto truncated = static_cast<int32_t>(std::trunc(number));
     instruction.append(truncated & 0xFFFF);
-    if (form == Form::value32) instruction.append((truncated >> 16) & 0xFFFF);
+    if (form == ArgumentForm::value32) instruction.append((truncated >> 16) & 0xFFFF);
     return true;
 }
 
-bool read_argument(Context& context, Form form, int position, int32_t& mask) {
+bool read_argument(Context& context, ArgumentForm form, int position, int32_t& mask) {
     context.scanner.next_token();
     return append_argument(context, form, position, mask);
 }
 
 // x and y of a console position, in the byte form, into words 1 and 2.
 bool read_position(Context& context, int32_t& mask) {
-    return read_argument(context, Form::byte, 0, mask) && expect_comma(context.scanner) &&
-           read_argument(context, Form::byte, 1, mask);
+    return read_argument(context, ArgumentForm::byte, 0, mask) && expect_comma(context.scanner) &&
+           read_argument(context, ArgumentForm::byte, 1, mask);
 }
 
 // A user variable argument, sent as N-1.
@@ -108,7 +108,7 @@ void compile_console_values(Context& context, int32_t hllcode, int expected_argu
                 refuse_token(scanner, Message::TOO_MANY_ARGUMENTS);
                 return;
             }
-            Form form = arguments == 0 ? Form::value32 : Form::format;
+            ArgumentForm form = arguments == 0 ? ArgumentForm::value32 : ArgumentForm::format;
             if (!append_argument(context, form, arguments, mask)) return;
             ++arguments;
             value_expected = false;
@@ -172,7 +172,7 @@ void compile_console_char(Context& context, int hllcode) {
     if (!scanner.expect_lparen()) return;
     start_with_mask(context, hllcode);
     int32_t mask = 0;
-    if (!read_argument(context, Form::byte, 0, mask) || !expect_rparen(scanner)) return;
+    if (!read_argument(context, ArgumentForm::byte, 0, mask) || !expect_rparen(scanner)) return;
     context.instruction.words[0] = mask;
 }
 

@@ -18,7 +18,7 @@ namespace {
 
 using Files = std::map<std::string, std::string>;
 
-struct Outcome {
+struct CheckOutcome {
     int status = 0;
     std::string shown;
 };
@@ -44,7 +44,7 @@ std::vector<std::string> names_in(const testing::TempDir& dir) {
     return names;
 }
 
-Outcome check_command_in(const testing::TempDir& dir, std::vector<std::string> arguments, const std::string& input = "") {
+CheckOutcome check_command_in(const testing::TempDir& dir, std::vector<std::string> arguments, const std::string& input = "") {
     std::istringstream in(input);
     std::ostringstream out;
     const int status = check_command(arguments, environment_in(dir), in, out);
@@ -57,7 +57,7 @@ TEST(CheckCommand, PrintsWhatARunPrintsAndWritesNothing) {
     testing::TempDir dir;
     write_all(dir, {{"prog.hll", erroneous_program}, {"hll/system.lib", "#start_macro\nm(p)\np = 1\n#end_macro\n"}});
     const std::vector<std::string> before = names_in(dir);
-    const Outcome checked = check_command_in(dir, {"prog", "/turbo"});
+    const CheckOutcome checked = check_command_in(dir, {"prog", "/turbo"});
     EXPECT_EQ(names_in(dir), before);
 
     std::ostringstream terminal;
@@ -95,7 +95,7 @@ TEST(CheckCommand, ExitStatusTellsCleanErrorsAndStops) {
 TEST(CheckCommand, ReadsAProgramFromStandardInputWithIncludesFromTheDirectory) {
     testing::TempDir dir;
     write_all(dir, {{"defs.inc", "var1 = = 2\n"}});
-    const Outcome outcome = check_command_in(dir, {"-"}, "plc_program:\nend\n#include \"defs.inc\"\n");
+    const CheckOutcome outcome = check_command_in(dir, {"-"}, "plc_program:\nend\n#include \"defs.inc\"\n");
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.shown,
               "defs.inc:1:8: error: VAR# Expected\n"

@@ -16,15 +16,15 @@
 namespace vorn {
 namespace {
 
-struct Outcome {
+struct ProcessOutcome {
     int exit_status = -1;
     std::string standard_output;
 };
 
 // Runs the built vornc with one argument in `directory`.
-Outcome run_vornc(const std::filesystem::path& directory, const std::string& argument) {
+ProcessOutcome run_vornc(const std::filesystem::path& directory, const std::string& argument) {
     const std::string command = "cd '" + directory.string() + "' && '" VORNC_EXECUTABLE "' " + argument;
-    Outcome outcome;
+    ProcessOutcome outcome;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return outcome;
     std::array<char, 512> buffer;
@@ -47,7 +47,7 @@ TEST(CommandHelp, HelpAndVersionPrintAndTouchNoFile) {
     };
     for (const auto& c : cases) {
         testing::TempDir dir;
-        const Outcome outcome = run_vornc(dir.path(), c.argument);
+        const ProcessOutcome outcome = run_vornc(dir.path(), c.argument);
         EXPECT_EQ(outcome.exit_status, 0) << c.argument;
         EXPECT_EQ(outcome.standard_output.substr(0, c.expected_start.size()), c.expected_start) << c.argument;
         EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << c.argument;
@@ -66,7 +66,7 @@ TEST(CommandHelp, OtherWordsAreSourceNames) {
         EXPECT_FALSE(command_help(word).has_value()) << word;
 
     testing::TempDir dir;
-    const Outcome outcome = run_vornc(dir.path(), "--verbose");
+    const ProcessOutcome outcome = run_vornc(dir.path(), "--verbose");
     EXPECT_EQ(outcome.exit_status, 0);
     EXPECT_EQ(outcome.standard_output, "");
     EXPECT_NE(dir.read("WINDOWS.TXT").find("--verbose"), std::string::npos);  // the source that cannot be opened

@@ -16,7 +16,7 @@ using testing::CompileOptions;
 const std::string banner =
     "\n Brenmoor, Inc.\n Zr6 VORN Compiler, Version 5.000\n\n----------------------------------\n\n";
 
-platform::Environment environment_in(const testing::TempDir& dir) {
+platform::Environment environment_at_epoch(const testing::TempDir& dir) {
     platform::Environment environment;
     environment.working_directory = dir.path();
     std::time_t epoch = 0;
@@ -71,7 +71,7 @@ TEST(Run, AnAbortedRunLeavesTheInstructionsEmittedSoFarUnderAZeroHeader) {
 
 TEST(Run, WithoutASourceNameTheLogShowsTheUsage) {
     testing::TempDir dir;
-    EXPECT_EQ(run(" , \t", environment_in(dir)), 0);
+    EXPECT_EQ(run(" , \t", environment_at_epoch(dir)), 0);
     EXPECT_EQ(dir.read("WINDOWS.TXT"), banner +
                                            " ERROR: No input file name.\n\n"
                                            " >> Usage: VORNC filename(.hll)\n\n"
@@ -94,14 +94,14 @@ TEST(Run, StaleStatusFilesAreDeletedAtStartUp) {
     testing::TempDir dir;
     for (const char* name : {"VORNCERR.TMP", "VORNCWRN.TMP", "VORNCOK.TMP"}) dir.write(name, "");
     dir.write("prog.hll", "plc_program:\nend\n");
-    run("prog", environment_in(dir));
+    run("prog", environment_at_epoch(dir));
     EXPECT_FALSE(dir.exists("VORNCWRN.TMP"));
     EXPECT_TRUE(dir.exists("VORNCOK.TMP"));
 }
 
 TEST(Run, AMissingSourceEndsWithTheFatalStop) {
     testing::TempDir dir;
-    EXPECT_EQ(run("absent", environment_in(dir)), 0);
+    EXPECT_EQ(run("absent", environment_at_epoch(dir)), 0);
     EXPECT_EQ(dir.read("WINDOWS.TXT"), banner + "\n ERROR: absent.HLL file not found!\n\n");
     EXPECT_TRUE(dir.exists("VORNCERR.TMP"));
     EXPECT_TRUE(dir.exists("VORNCOK.TMP"));
@@ -112,7 +112,7 @@ TEST(Run, AMissingSourceEndsWithTheFatalStop) {
 TEST(Run, ASourceNameTooLongForItsDerivedNamesIsAFatalStop) {
     testing::TempDir dir;
     std::string word(260, 'p');
-    EXPECT_EQ(run(word, environment_in(dir)), 0);
+    EXPECT_EQ(run(word, environment_at_epoch(dir)), 0);
     EXPECT_EQ(dir.read("WINDOWS.TXT"), banner + "\n ERROR: File name " + word + " is too long!\n\n");
     EXPECT_TRUE(dir.exists("VORNCERR.TMP"));
 }
@@ -120,14 +120,14 @@ TEST(Run, ASourceNameTooLongForItsDerivedNamesIsAFatalStop) {
 TEST(Run, ALogThatCannotBeCreatedEndsWithStatusMinusOne) {
     testing::TempDir dir;
     dir.write("WINDOWS.TXT/blocker", "");  // a directory where the log should be
-    EXPECT_EQ(run("prog", environment_in(dir)), -1);
+    EXPECT_EQ(run("prog", environment_at_epoch(dir)), -1);
     EXPECT_FALSE(dir.exists("VORNCOK.TMP"));
 }
 
 TEST(Run, FindsTheSourceIgnoringCase) {
     testing::TempDir dir;
     dir.write("prog.hll", "plc_program:\nend\n");
-    EXPECT_EQ(run("PROG", environment_in(dir)), 0);
+    EXPECT_EQ(run("PROG", environment_at_epoch(dir)), 0);
     EXPECT_EQ(dir.read("WINDOWS.TXT").find("not found"), std::string::npos);
     EXPECT_TRUE(dir.exists("PROG.LOD"));
 }

@@ -15,12 +15,12 @@ namespace {
 
 using Files = std::map<std::string, std::string>;
 
-struct Outcome {
+struct TerminalOutcome {
     std::string terminal;  // what the run showed on the diagnostics stream
     Files directory;       // every file the directory holds afterwards, by name
 };
 
-Outcome compile(const std::string& command_line, const Files& files, bool terminal_on) {
+TerminalOutcome compile(const std::string& command_line, const Files& files, bool terminal_on) {
     testing::TempDir dir;
     for (const auto& [name, text] : files) dir.write(name, text);
     std::ostringstream terminal;
@@ -31,7 +31,7 @@ Outcome compile(const std::string& command_line, const Files& files, bool termin
     if (terminal_on) environment.terminal_diagnostics = &terminal;
     run(command_line, environment);
 
-    Outcome outcome{terminal.str(), {}};
+    TerminalOutcome outcome{terminal.str(), {}};
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path()))
         if (entry.is_regular_file()) {
             std::string name = entry.path().lexically_relative(dir.path()).generic_string();
@@ -42,8 +42,8 @@ Outcome compile(const std::string& command_line, const Files& files, bool termin
 
 // Compiles with the diagnostics shown and without; the files must not differ.
 std::string shown_diagnostics(const std::string& command_line, const Files& files) {
-    Outcome on = compile(command_line, files, true);
-    Outcome off = compile(command_line, files, false);
+    TerminalOutcome on = compile(command_line, files, true);
+    TerminalOutcome off = compile(command_line, files, false);
     EXPECT_EQ(on.directory, off.directory);
     EXPECT_EQ(off.terminal, "");
     return on.terminal;

@@ -22,13 +22,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
+struct RunOutcome {
     int exit_status = 0;
     std::string complaint;  // standard error
     std::string log;
 };
 
-Outcome run_in(const testing::TempDir& dir) {
+RunOutcome run_in(const testing::TempDir& dir) {
     std::ostringstream complaint;
     platform::Environment environment;
     environment.working_directory = dir.path();
@@ -88,7 +88,7 @@ TEST(UnreadableFiles, StandardErrorSaysWhyTheLogKeepsItsMessage) {
         SCOPED_TRACE(c.name);
         testing::TempDir dir;
         c.make(dir);
-        const Outcome outcome = run_in(dir);
+        const RunOutcome outcome = run_in(dir);
         EXPECT_EQ(outcome.exit_status, 0);
         EXPECT_EQ(outcome.complaint, c.complaint);
         EXPECT_TRUE(outcome.log.ends_with(c.log_ending)) << outcome.log;
@@ -101,7 +101,7 @@ TEST(UnreadableFiles, AProgramWithoutReadPermissionSaysSo) {
     testing::TempDir dir;
     dir.write("prog.hll", "delay(1)\n");
     fs::permissions(dir.path() / "prog.hll", fs::perms::none);
-    const Outcome outcome = run_in(dir);
+    const RunOutcome outcome = run_in(dir);
     EXPECT_EQ(outcome.complaint, "vornc: cannot read prog.HLL: Permission denied\n");
     EXPECT_TRUE(outcome.log.ends_with(" ERROR: prog.HLL file not found!\n\n"));
 }
@@ -110,8 +110,8 @@ TEST(UnreadableFiles, AnUnreadableMacroLibraryIsNotedAndPassedOver) {
     testing::TempDir plain, blocked;
     for (testing::TempDir* dir : {&plain, &blocked}) dir->write("prog.hll", "twice(var1)\ndelay(1)\n");
     fs::create_directories(blocked.path() / "hll" / "system.lib");
-    const Outcome without = run_in(plain);
-    const Outcome unreadable = run_in(blocked);
+    const RunOutcome without = run_in(plain);
+    const RunOutcome unreadable = run_in(blocked);
     EXPECT_EQ(without.complaint, "");
     EXPECT_EQ(unreadable.complaint, "vornc: note: macro library hll\\system.lib not read: Is a directory\n");
     EXPECT_EQ(unreadable.exit_status, without.exit_status);

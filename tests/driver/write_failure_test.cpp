@@ -22,7 +22,7 @@
 namespace vorn {
 namespace {
 
-struct Outcome {
+struct FaultOutcome {
     int exit_status = 0;
     std::string complaint;  // standard error
     std::string log;
@@ -31,7 +31,7 @@ struct Outcome {
     bool ok_status = false, error_status = false, warning_status = false;
 };
 
-Outcome read_outcome(const testing::TempDir& dir, int exit_status, std::string complaint) {
+FaultOutcome read_outcome(const testing::TempDir& dir, int exit_status, std::string complaint) {
     return {.exit_status = exit_status,
             .complaint = std::move(complaint),
             .log = dir.read("WINDOWS.TXT"),
@@ -42,7 +42,7 @@ Outcome read_outcome(const testing::TempDir& dir, int exit_status, std::string c
             .warning_status = dir.exists("VORNCWRN.TMP")};
 }
 
-Outcome compile_with_fault(const std::string& program, platform::WriteFault& fault,
+FaultOutcome compile_with_fault(const std::string& program, platform::WriteFault& fault,
                            const std::map<std::string, std::string>& files = {}) {
     testing::TempDir dir;
     dir.write("prog.hll", program);
@@ -108,7 +108,7 @@ TEST_P(WriteFaults, AbortWithTheFileAndTheReason) {
     const std::string program =
         std::string(c.program) == "large" ? large_program() : "main:\n#include \"absent.inc\"\nend\n";
     platform::WriteFault counting{.file = c.file};
-    const Outcome normal = compile_with_fault(program, counting);
+    const FaultOutcome normal = compile_with_fault(program, counting);
     ASSERT_EQ(normal.exit_status, 0);
     ASSERT_GT(counting.steps, 0) << "no write to " << c.file;
     const bool log_at_start_up = std::string(c.file) == "WINDOWS.TXT";
@@ -116,7 +116,7 @@ TEST_P(WriteFaults, AbortWithTheFileAndTheReason) {
         SCOPED_TRACE(std::string(c.file) + " failing at step " + std::to_string(step) + " of " +
                      std::to_string(counting.steps));
         platform::WriteFault fault{.file = c.file, .failing_step = step};
-        const Outcome failed = compile_with_fault(program, fault);
+        const FaultOutcome failed = compile_with_fault(program, fault);
         EXPECT_EQ(failed.exit_status, -1);
         EXPECT_EQ(failed.complaint.find("vornc: "), 0u);
         EXPECT_NE(failed.complaint.find(c.file), std::string::npos);
@@ -155,7 +155,7 @@ TEST(WriteFailure, AFailingFinalHeaderRemovesTheDownloadFile) {
     platform::WriteFault counting{.file = "prog.LOD"};
     compile_with_fault(large_program(), counting);
     platform::WriteFault fault{.file = "prog.LOD", .failing_step = counting.steps - 1};  // the header, before closing
-    const Outcome failed = compile_with_fault(large_program(), fault);
+    const FaultOutcome failed = compile_with_fault(large_program(), fault);
     EXPECT_EQ(failed.exit_status, -1);
     EXPECT_FALSE(failed.download_exists);
 }
@@ -169,7 +169,7 @@ TEST(WriteFailure, AStatusFileThatCannotBeCreatedAbortsTheRun) {
     environment.working_directory = dir.path();
     environment.standard_error = &complaint;
     const int status = run("prog", environment);
-    const Outcome outcome = read_outcome(dir, status, complaint.str());
+    const FaultOutcome outcome = read_outcome(dir, status, complaint.str());
     EXPECT_EQ(outcome.exit_status, -1);
     EXPECT_NE(outcome.log.find("\n ERROR: Cannot write VORNCOK.TMP: Is a directory. PROGRAM ABORTED.\n"),
               std::string::npos);

@@ -12,7 +12,6 @@ namespace {
 
 const DecodedInstruction end_instruction{29, {}};
 const DecodedInstruction ret_instruction{31, {}};
-const DecodedInstruction filler_instruction{26, {1}};  // int_host(1)
 const std::string plc = "plc_program:\nend\n";
 
 struct ExpectedReport {

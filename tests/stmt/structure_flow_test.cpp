@@ -12,7 +12,6 @@ namespace {
 
 // One instruction of one word: "int_host(1)".
 const std::string filler = "int_host(1)\n";
-const DecodedInstruction filler_instruction{26, {1}};
 // "(var1 == var2)": one comparison of three words and its connective.
 const std::string condition = " (var1 == var2)\n";
 const std::vector<uint16_t> condition_words = {1, 116, 0, 1, 0};

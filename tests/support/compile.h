@@ -19,6 +19,9 @@ struct DecodedInstruction {
     bool operator==(const DecodedInstruction&) const = default;
 };
 
+// "int_host(1)": one instruction of one word, where a program needs filling.
+inline const DecodedInstruction filler_instruction{26, {1}};
+
 // A diagnostic as the listing shows it.
 struct Report {
     int column = 0;  // the source column the caret stands under (the listing echo is 11 characters wide)

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "lex/scanner.h"
@@ -28,33 +29,31 @@ public:
     // the statement's end and returns true.
     bool take(const ScannerPlace& start, Scanner& scanner, Instruction& instruction, int32_t& register_class_or_channel);
 
-    // Room for a program of that many lines, so that keeping never moves what was kept.
-    void reserve_for_lines(size_t line_count);
-
     // Pass 2 starts taking from the first statement kept.
-    void rewind() { next_ = next_word_ = 0; }
+    void rewind();
 
 private:
-    // Kept small: a large program keeps millions. A statement whose end or
-    // register class does not fit these fields is simply not kept.
-    struct Kept {
-        int32_t start_line;
-        int32_t hllcode;
-        uint16_t start_cursor;
-        uint16_t end_cursor;
-        uint16_t end_line_advance;  // lines from the start to the end
-        int16_t end_column;
-        TokenKind end_kind;
-        unsigned char end_current;
-        uint8_t word_count;
-        int8_t register_class_or_channel;
+    // A large program keeps millions of statements, so each is kept as a record
+    // of variable-length numbers: mostly one byte a field and one or two a word.
+    // The records fill blocks that never move, which take the room the text
+    // passes freed rather than one reservation sized for the whole program.
+    struct Block {
+        std::unique_ptr<unsigned char[]> bytes;
+        size_t used = 0;
     };
-    static_assert(sizeof(Kept) <= 24);
+    static constexpr size_t block_size = size_t{1} << 16;
 
-    std::vector<Kept> kept_;
-    std::vector<uint16_t> words_;  // the kept instructions' words, in order (only their low 16 bits are ever written)
-    size_t next_ = 0;
-    size_t next_word_ = 0;
+    unsigned char* room_for_record();
+    // Decodes where the record at `at` starts; past the last record, next_ is null.
+    void find_next_record(const unsigned char* at, int32_t previous_start_line);
+
+    std::vector<Block> blocks_;
+    int32_t last_kept_line_ = 0;  // the start line of the last record written
+    // Pass 2: the next record, past its start, and where it starts.
+    size_t read_block_ = 0;
+    const unsigned char* next_ = nullptr;
+    int32_t next_start_line_ = 0;
+    uint32_t next_start_cursor_ = 0;
 };
 
 }  // namespace vorn

@@ -1,7 +1,6 @@
 #include "driver/run.h"
 #include "driver/run_with_strategy.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <new>
@@ -98,11 +97,11 @@ private:
         options.strategy = strategy_;
         for (size_t i = 1; i < words.size(); ++i) take_switch(words[i], options);
 
+        // The text passes free the source as soon as they can.
         std::string source = open_files(words[0]);
-        prepared_ = prep::prepare_source(source, {names_->temporary, names_->scratch, names_->source}, directory_,
-                                         collector_ ? &collector_->lines : nullptr,
+        prepared_ = prep::prepare_source(std::move(source), {names_->temporary, names_->scratch, names_->source},
+                                         directory_, collector_ ? &collector_->lines : nullptr,
                                          collector_ ? &collector_->record : nullptr);
-        source = {};
         // A macro library that cannot be read is passed over, as one that is not there.
         if (const std::string why = directory_.why_unreadable(prep::macro_library_name); !why.empty())
             complain(format("vornc: note: macro library %s not read: %s\n", std::string(prep::macro_library_name).c_str(),
@@ -184,9 +183,6 @@ private:
         context.diagnostics.silent = true;
         context.scanner.start(program);
         context.scanner.echo = false;
-        if (strategy_.reuse_pass_1_instructions)
-            context.records.reusable.reserve_for_lines(
-                static_cast<size_t>(std::count(program.begin(), program.end(), '\n')));
         context.instruction_counter = 1;
         try {
             run_statement_loop(context);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <new>
 
 #if __has_include(<malloc.h>) && __has_include(<sys/mman.h>)
 #include <malloc.h>
@@ -46,3 +47,39 @@ void prepare_heap_for_source(std::size_t source_size) {
 }
 
 }  // namespace vorn::platform
+
+// Every delete of the program frees through here (the array forms forward to
+// these). AddressSanitizer brings its own allocation functions, which must stay
+// paired. Kept out of line: where it was inlined, the compiler would see memory
+// from operator new handed to free.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VORN_ADDRESS_SANITIZER
+#endif
+#endif
+#if !defined(__SANITIZE_ADDRESS__) && !defined(VORN_ADDRESS_SANITIZER) && defined(MADV_DONTNEED)
+namespace vorn::platform {
+namespace {
+
+// A freed block at least this large gives its whole large pages back.
+constexpr std::size_t large_block = std::size_t{4} << 20;
+
+void release_pages_of_large_block(void* block) {
+    const std::size_t size = malloc_usable_size(block);
+    if (size < large_block) return;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(block) + large_page - 1) & ~(large_page - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(block) + size) & ~(large_page - 1);
+    if (begin < end) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+}
+
+}  // namespace
+}  // namespace vorn::platform
+
+[[gnu::noinline]] void operator delete(void* block) noexcept {
+    if (!block) return;
+    vorn::platform::release_pages_of_large_block(block);
+    std::free(block);
+}
+
+void operator delete(void* block, std::size_t) noexcept { operator delete(block); }
+#endif

@@ -9,6 +9,10 @@ namespace vorn::platform {
 // before. Left to its defaults the C library maps each large buffer freshly and
 // returns it to the system when freed, so every pass pays again for touching new
 // pages; this keeps freed memory in the heap, where the next buffer reuses it.
+// The pages of a freed block of several megabytes still go back to the system
+// (memory.cpp replaces the global operator delete for that): a pass reserves
+// room for the longest text it may write, so the next buffer rarely fits where
+// the last one was, and pages kept there would only add to the run's peak.
 void keep_freed_memory_for_reuse();
 
 // A large program makes the run touch hundreds of megabytes, page by page.

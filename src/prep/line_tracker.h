@@ -17,7 +17,10 @@ namespace vorn::prep {
 class LineTracker {
 public:
     // `map` describes the pieces of the pass's input; null to track nothing.
-    explicit LineTracker(LineMap* map) : map_(map) {}
+    explicit LineTracker(LineMap* map) : map_(map) {
+        // a mark for each piece read, and about as many again where text is replaced
+        if (map_) marks_.reserve(2 * map_->lines.size());
+    }
 
     bool tracking() const { return map_ != nullptr; }
 

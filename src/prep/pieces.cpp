@@ -5,17 +5,6 @@
 
 namespace vorn::prep {
 
-bool PieceReader::next(std::string_view& piece) {
-    if (position_ >= text_.size()) return false;
-    std::size_t length = std::min(piece_length, text_.size() - position_);
-    const char* start = text_.data() + position_;
-    if (const void* line_end = std::memchr(start, '\n', length))
-        length = static_cast<std::size_t>(static_cast<const char*>(line_end) - start) + 1;
-    piece = text_.substr(position_, length);
-    position_ += length;
-    return true;
-}
-
 std::optional<std::string_view> take_token(std::string_view text, std::size_t& position,
                                            const CharacterSet& delimiters) {
     while (position < text.size() && delimiters(text[position])) ++position;

@@ -3,9 +3,11 @@
 // handled as a line of its own. Also the small text helpers the passes share.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,8 +29,18 @@ class PieceReader {
 public:
     explicit PieceReader(std::string_view text) : text_(text) {}
 
-    // The next piece, or false at the end of the text.
-    bool next(std::string_view& piece);
+    // The next piece, or false at the end of the text. Every pass calls it for
+    // every line, so it lives here to be inlined.
+    bool next(std::string_view& piece) {
+        if (position_ >= text_.size()) return false;
+        std::size_t length = std::min(piece_length, text_.size() - position_);
+        const char* start = text_.data() + position_;
+        if (const void* line_end = std::memchr(start, '\n', length))
+            length = static_cast<std::size_t>(static_cast<const char*>(line_end) - start) + 1;
+        piece = text_.substr(position_, length);
+        position_ += length;
+        return true;
+    }
 
     // Offset of the first character not yet read.
     std::size_t position() const { return position_; }

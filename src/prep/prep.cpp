@@ -17,7 +17,7 @@ namespace vorn::prep {
 // scratch file) as it would stand at that moment; after the last pass the
 // prepared program is only written there if the run ends keeping it (the driver
 // does that), since a finished run deletes it.
-std::string prepare_source(std::string_view source_text, const PrepFiles& files,
+std::string prepare_source(std::string source_text, const PrepFiles& files,
                            const platform::Directory& directory, LineMap* lines, PrepRecord* record) {
     std::error_code error;
     std::optional<platform::OutputFile> temporary = directory.create(files.temporary_name, error);
@@ -27,6 +27,7 @@ std::string prepare_source(std::string_view source_text, const PrepFiles& files,
 
     stop.refuse_overlong_lines(source_text, files.source_name, 0, record, "");
     std::string text = expand_includes(source_text, directory, stop, lines, record);
+    std::string().swap(source_text);  // read by no later pass: its room serves them
     text = substitute_defines(text, files.source_name, stop, lines, record);
     const auto library_path = directory.locate(macro_library_name);
     if (auto library = library_path ? directory.read_located(*library_path) : std::nullopt) {

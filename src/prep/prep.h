@@ -17,14 +17,14 @@ struct PrepFiles {
     std::string source_name;     // the source file as opened (".HLL" added when the word had no ".")
 };
 
-// Runs the passes in order over the source text (already read in text mode)
-// and returns the prepared program; the temporary source file is created empty
+// Runs the passes in order over the source text (already read in text mode;
+// freed once the include pass has read it) and returns the prepared program; the temporary source file is created empty
 // and, when a pass ends the run, left as that pass defines. A failure ends the
 // run by throwing EarlyEnd. Given a line map whose files[0] names the program
 // file, leaves in it where each line and byte of the prepared program came from
 // (the macro library among the files when there is one); given a record, what
 // the passes found (directives, definitions, macros).
-std::string prepare_source(std::string_view source_text, const PrepFiles& files,
+std::string prepare_source(std::string source_text, const PrepFiles& files,
                            const platform::Directory& directory, LineMap* lines = nullptr,
                            PrepRecord* record = nullptr);
 

@@ -30,6 +30,12 @@ std::string read_file(const fs::path& path) {
 // Programs written to show the places where a statement starts and ends.
 std::vector<ReuseCase> written_cases() {
     const std::string long_line = "var1 = 1" + std::string(240, ' ') + "delay(5) var2 = 3\n";
+    // Kept places and words of every size: a statement across hundreds of lines,
+    // one ending far right of TABs, words of all 16 bits.
+    const std::string far = "delay(" + std::string(300, '\n') + "5)\n" + std::string(200, '\t') +
+                            "var1 = -1\tvar2 = 65535 var3 = var2 | 32768 $\n";
+    std::string many;  // more statements than one block of kept statements holds
+    for (int i = 0; i < 20000; ++i) many += "var" + std::to_string(1 + i % 50) + " = var2 + " + std::to_string(i) + "\n";
     return {
         {"statements sharing and spanning lines",
          "a:\nvar1 = 1 var2 = var1 + 2\tdelay(\n5)\n\tint_host(1) ; note\nend\nplc_program:\nend\n"},
@@ -44,6 +50,8 @@ std::vector<ReuseCase> written_cases() {
          "while (var2 < 9)\nvar2 = var2 + 1\nwend\nend\nsub:\nvar5 = var5 * 2 + 1\nret()\nend\n"
          "plc_program:\nrun_m_program(main)\nend\n"},
         {"the last statement without a line end", "plc_program:\nend\na:\nvar1 = 2\nend\nvar2 = 3"},
+        {"places and words of every size", "a:\n" + far + "end\nplc_program:\nend\n"},
+        {"many statements", "a:\n" + many + "end\nplc_program:\nend\n"},
     };
 }
 

@@ -2,18 +2,13 @@
 
 #include <array>
 
+#include "hex_digit.h"
+
 namespace vorn::lsp {
 
 namespace {
 
 constexpr std::string_view placeholder_prefix = "\x01vornc-lsp text ";
-
-int escape_digit_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 // The bytes that end a run of a string literal's content that stands for itself.
 constexpr std::array<bool, 256> ends_run = [] {
@@ -52,7 +47,7 @@ Decoded decode_string(std::string_view body, std::size_t& at, std::string& text)
             case 'u': {
                 int code = 0;
                 for (std::size_t i = 0; i < 4 && decodable; ++i) {
-                    const int digit = at + i < body.size() ? escape_digit_value(body[at + i]) : -1;
+                    const int digit = at + i < body.size() ? hex_digit_value(body[at + i]) : -1;
                     if (digit < 0) decodable = false;
                     code = code * 16 + digit;
                 }

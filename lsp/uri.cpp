@@ -2,16 +2,11 @@
 
 #include <cctype>
 
+#include "hex_digit.h"
+
 namespace vorn::lsp {
 
 namespace {
-
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
 
 bool is_unreserved(unsigned char c) {
     return std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
@@ -30,7 +25,7 @@ std::optional<std::filesystem::path> path_from_uri(std::string_view uri) {
     std::string path;
     for (size_t i = 0; i < rest.size(); ++i) {
         if (rest[i] == '%' && i + 2 < rest.size()) {
-            const int high = hex_value(rest[i + 1]), low = hex_value(rest[i + 2]);
+            const int high = hex_digit_value(rest[i + 1]), low = hex_digit_value(rest[i + 2]);
             if (high >= 0 && low >= 0) {
                 path += static_cast<char>(high * 16 + low);
                 i += 2;

@@ -155,7 +155,10 @@ private:
 
     std::string signature(std::string_view word, const std::vector<ArgumentReference>& arguments, int repeated_from) {
         std::string text = std::string(word) + "(";
-        for (size_t i = 0; i < arguments.size(); ++i) text += (i ? ", " : "") + std::string(arguments[i].name);
+        for (size_t i = 0; i < arguments.size(); ++i) {
+            if (i) text += ", ";
+            text += arguments[i].name;
+        }
         if (repeated_from >= 0) text += ", ...";
         return text + ")";
     }
@@ -163,8 +166,10 @@ private:
     std::string aliases_of(TokenKind code, std::string_view word) {
         std::string aliases;
         for (const Keyword& keyword : all_keywords())
-            if (keyword.statement_code == code && keyword.word != word)
-                aliases += (aliases.empty() ? "" : " ") + std::string(keyword.word);
+            if (keyword.statement_code == code && keyword.word != word) {
+                if (!aliases.empty()) aliases += ' ';
+                aliases += keyword.word;
+            }
         return aliases;
     }
 

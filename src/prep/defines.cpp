@@ -59,10 +59,8 @@ public:
     // Whether a name of the table replaces any token of `text`.
     bool replaces_a_token(std::string_view text) const {
         for (std::size_t position = 0; position < text.size();) {
-            while (position < text.size() && word_breaks(text[position])) ++position;
-            const std::size_t start = position;
-            while (position < text.size() && !word_breaks(text[position])) ++position;
-            if (position > start && find(text.substr(start, position - start), 0) != entries_.size()) return true;
+            const std::string_view token = next_token(text, position).token;
+            if (!token.empty() && find(token, 0) != entries_.size()) return true;
         }
         return false;
     }
@@ -76,13 +74,10 @@ public:
                             const SubstitutionMarks* marks = nullptr) const {
         std::size_t position = 0;
         while (position < text.size()) {
-            std::size_t start = position;
-            while (position < text.size() && word_breaks(text[position])) ++position;
-            out.append(text, start, position - start);
-            start = position;
-            while (position < text.size() && !word_breaks(text[position])) ++position;
-            std::string_view token = text.substr(start, position - start);
+            const auto [breaks, token] = next_token(text, position);
+            out += breaks;
             if (token.empty()) continue;
+            const std::size_t start = position - token.size();
             std::size_t entry = find(token, first);
             if (entry == entries_.size()) {
                 out += token;
@@ -97,6 +92,20 @@ public:
     }
 
 private:
+    struct Token {
+        std::string_view breaks;  // the word breaks in front of it
+        std::string_view token;   // empty at the end of the text
+    };
+
+    // The word breaks from `position` on and the token after them; `position` moves past both.
+    static Token next_token(std::string_view text, std::size_t& position) {
+        const std::size_t start = position;
+        while (position < text.size() && word_breaks(text[position])) ++position;
+        const std::size_t token_start = position;
+        while (position < text.size() && !word_breaks(text[position])) ++position;
+        return {text.substr(start, token_start - start), text.substr(token_start, position - token_start)};
+    }
+
     static void mark_replacement(const SubstitutionMarks& marks, std::size_t at, std::size_t begin, std::size_t end,
                                  std::size_t entry) {
         const auto b = static_cast<int32_t>(begin), e = static_cast<int32_t>(end);

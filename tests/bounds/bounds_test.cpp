@@ -7,15 +7,10 @@
 #include <string>
 
 #include "support/compile.h"
+#include "support/repeated.h"
 
 namespace vorn::testing {
 namespace {
-
-std::string repeated(const std::string& text, int count) {
-    std::string result;
-    for (int i = 0; i < count; ++i) result += text;
-    return result;
-}
 
 const std::string plc = "plc_program:\nend\n";
 const std::string condition = " (var1 == var2)\n";

@@ -3,15 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "motion/motion_cases.h"
+#include "support/repeated.h"
 
 namespace vorn::testing {
 namespace {
-
-std::string repeated(const std::string& values, int times) {
-    std::string text;
-    for (int i = 0; i < times; ++i) text += ", " + values;
-    return text;
-}
 
 TEST(PointToPointMoves, CompileTheirValueForms) {
     expect_words({
@@ -37,8 +32,8 @@ TEST(PointToPointMoves, CompileTheirValueForms) {
 }
 
 TEST(PointToPointMoves, FillAllEightAxes) {
-    EXPECT_EQ(compile_statement("axmove(255" + repeated("1, 2, 3", 8) + ")").words.size(), 44U);
-    EXPECT_EQ(compile_statement("segment_t(255" + repeated("1, 2, 3", 8) + ")").words.size(), 52U);
+    EXPECT_EQ(compile_statement("axmove(255" + repeated(", 1, 2, 3", 8) + ")").words.size(), 44U);
+    EXPECT_EQ(compile_statement("segment_t(255" + repeated(", 1, 2, 3", 8) + ")").words.size(), 52U);
 }
 
 TEST(PointToPointMoves, RefuseBadLists) {
@@ -61,7 +56,7 @@ TEST(PointToPointMoves, RefuseBadLists) {
         {"axmove 1", "Syntax Error: missing ( ", "1"},
         {"axmove(- 1, 1, 2, 3)", "Invalid expression", "- 1, 1, 2, 3)"},  // the scanner's message alone
         {"axmove(1, 1, 2, 0x)", "Invalid number", "x)"},
-        {"axmove(255" + repeated("1, 2, 3", 4) + ",\n" + repeated("1, 2, 3", 4).substr(2) + ", 1)",  // 44 words held
+        {"axmove(255" + repeated(", 1, 2, 3", 4) + ",\n" + repeated(", 1, 2, 3", 4).substr(2) + ", 1)",  // 44 words held
          "Too Many Arguments", "1)"},
         {"segment_t(1, -1, 0, 0)", "Number out of range", "-1, 0, 0)"},
         {"segment_t(1, 0, 8388608, 0)", "Number out of range", "8388608, 0)"},
@@ -80,7 +75,7 @@ TEST(Interpolation, CompilesCirclesAndLinearMoves) {
         {"linear_move_s(1, 2, 0, 0, 0)", {186, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
         {"linear_move_t(2, var2, 7)", {187, 2, 1, 1, 7, 0}},
     });
-    EXPECT_EQ(compile_statement("linear_move(255" + repeated("1, 2", 8) + ")").words.size(), 35U);
+    EXPECT_EQ(compile_statement("linear_move(255" + repeated(", 1, 2", 8) + ")").words.size(), 35U);
 }
 
 TEST(Interpolation, RefusesBadLists) {
@@ -90,7 +85,7 @@ TEST(Interpolation, RefusesBadLists) {
         {"circle(3, 1, 2, 3, 4, 5)", "Too Few Arguments", ")"},
         {"circle(3, 1, 2, 3, 4, 5, 6, 7)", "Too Many Arguments", "7)"},
         {"circle(3, 1, 2, 3, 1025, 5, 6)", "Number out of range", "5, 5, 6)"},
-        {"linear_move(255" + repeated("1, 2", 8) + ", 3)", "Too Many Arguments", ")"},  // the 17th value still fits
+        {"linear_move(255" + repeated(", 1, 2", 8) + ", 3)", "Too Many Arguments", ")"},  // the 17th value still fits
         {"linear_move_t(1, 100, -1)", "Number out of range", "-1)"},
         {"linear_move_s(1, 2, 0, 0)", "Too Few Arguments", ")"},
     });

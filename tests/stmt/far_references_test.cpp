@@ -7,15 +7,12 @@
 #include <string>
 
 #include "support/compile.h"
+#include "support/repeated.h"
 
 namespace vorn::testing {
 namespace {
 
-std::string fillers(int count) {
-    std::string text;
-    for (int i = 0; i < count; ++i) text += "int_host(1)\n";
-    return text;
-}
+std::string fillers(int count) { return repeated("int_host(1)\n", count); }
 
 struct FarReferenceCase {
     std::string name;

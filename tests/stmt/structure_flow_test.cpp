@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/compile.h"
+#include "support/repeated.h"
 
 namespace vorn::testing {
 namespace {
@@ -15,12 +16,6 @@ const std::string filler = "int_host(1)\n";
 // "(var1 == var2)": one comparison of three words and its connective.
 const std::string condition = " (var1 == var2)\n";
 const std::vector<uint16_t> condition_words = {1, 116, 0, 1, 0};
-
-std::string repeated(const std::string& text, int count) {
-    std::string result;
-    for (int i = 0; i < count; ++i) result += text;
-    return result;
-}
 
 // An IF or WHILE instruction with the condition above.
 DecodedInstruction opening(int hllcode, uint16_t distance) {

@@ -33,8 +33,13 @@ constexpr std::size_t heap_per_source_byte = 12;
 constexpr std::size_t largest_heap = std::size_t{4} << 30;
 constexpr std::uintptr_t large_page = std::uintptr_t{2} << 20;
 
-std::uintptr_t round_up_to_large_page(std::uintptr_t address) { return (address + large_page - 1) & ~(large_page - 1); }
-std::uintptr_t round_down_to_large_page(std::uintptr_t address) { return address & ~(large_page - 1); }
+// Unused where the heap is not tuned (sanitizers, systems without large pages).
+[[maybe_unused]] std::uintptr_t round_up_to_large_page(std::uintptr_t address) {
+    return (address + large_page - 1) & ~(large_page - 1);
+}
+[[maybe_unused]] std::uintptr_t round_down_to_large_page(std::uintptr_t address) {
+    return address & ~(large_page - 1);
+}
 
 }  // namespace
 

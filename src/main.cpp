@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
     // in order, instead of the signal killing it mid-write.
     std::signal(SIGXFSZ, SIG_IGN);
     vorn::platform::keep_freed_memory_for_reuse();
+    vorn::platform::start_heap_on_large_pages();
     try {
         std::string command_line;
         for (int i = 1; i < argc; ++i) {

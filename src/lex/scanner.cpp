@@ -128,9 +128,11 @@ void Scanner::read_word() {
         text.push_back(static_cast<char>(current));
         next_char();
     }
-    word = text;
-    for (char& c : word)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+    word.resize(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        word[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+    }
     if (const TokenKind code = find_keyword(word); code != TokenKind::NONE) {
         kind = code;
         return;

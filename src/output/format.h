@@ -40,9 +40,26 @@ inline char* put_hex(char* out, uint32_t value, int width) {
     return out;
 }
 
+// The two decimal digits of every number from 0 to 99.
+inline constexpr std::array<char, 200> decimal_digit_pairs = [] {
+    std::array<char, 200> pairs{};
+    for (int number = 0; number < 100; ++number) {
+        pairs[static_cast<size_t>(2 * number)] = static_cast<char>('0' + number / 10);
+        pairs[static_cast<size_t>(2 * number + 1)] = static_cast<char>('0' + number % 10);
+    }
+    return pairs;
+}();
+
 // Writes the characters of "%*d" with the given width at `out` (room for 11
 // characters or the width): right-aligned, blank-padded. Returns the end.
 inline char* put_decimal(char* out, int32_t value, int width) {
+    if (width == 4 && value >= 0 && value <= 9999) {  // a line number or index of the listing's source echo
+        std::memcpy(out, &decimal_digit_pairs[static_cast<size_t>(2 * (value / 100))], 2);
+        std::memcpy(out + 2, &decimal_digit_pairs[static_cast<size_t>(2 * (value % 100))], 2);
+        const int blanks = (value < 1000) + (value < 100) + (value < 10);
+        std::memset(out, ' ', static_cast<size_t>(blanks));
+        return out + 4;
+    }
     char digits[16];
     const auto result = std::to_chars(digits, digits + sizeof digits, value);
     const auto count = static_cast<int>(result.ptr - digits);

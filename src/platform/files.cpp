@@ -76,6 +76,32 @@ std::error_code injected(WriteFault* fault, std::string_view name) {
 // The error the last failing call of the C library left; EIO when it left none.
 std::error_code last_error() { return std::error_code(errno ? errno : EIO, std::generic_category()); }
 
+// The file under this path, created or cut to nothing, opened for writing.
+// A file that is cut to nothing and written again is, on ext4, written out to
+// the disk as soon as it is closed (a guard for programs that replace a file's
+// contents that way), and cutting the next run's file waits for that writing:
+// several milliseconds of each run that follows another. So the descriptor that
+// cut a regular file is closed at once, while it has written nothing, and the
+// file is written through a second one. Anything else (a pipe, a device) is
+// written through the descriptor that opened it.
+std::FILE* open_emptied(const fs::path& path) {
+    int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (descriptor < 0) return nullptr;
+    struct stat status;
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+        if (descriptor < 0) return nullptr;
+    }
+    std::FILE* file = ::fdopen(descriptor, "wb");
+    if (!file) {
+        const int cause = errno;
+        ::close(descriptor);
+        errno = cause;
+    }
+    return file;
+}
+
 }  // namespace
 
 Directory::Directory(fs::path root, WriteFault* fault) : root_(std::move(root)), fault_(fault) {}
@@ -215,7 +241,7 @@ std::optional<OutputFile> Directory::create(std::string_view name, std::error_co
     if (error) return std::nullopt;
     if (writes_discarded_) return OutputFile(nullptr, std::string(name), nullptr);
     errno = 0;
-    std::FILE* file = std::fopen(path_of(name).c_str(), "wb");
+    std::FILE* file = open_emptied(path_of(name));
     if (!file) {
         error = last_error();
         return std::nullopt;

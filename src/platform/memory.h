@@ -15,10 +15,19 @@ namespace vorn::platform {
 // the last one was, and pages kept there would only add to the run's peak.
 void keep_freed_memory_for_reuse();
 
+// Every page a process touches for the first time costs a fault, which on a
+// virtual machine can take over ten microseconds: the faults of a run of a few
+// thousand lines then cost more than its compilation. This asks for large pages
+// (one fault each) for the first megabytes of the heap and starts the heap's
+// free top on one, so that the run's buffers are carved from them. For a
+// process that compiles once; call after keep_freed_memory_for_reuse.
+void start_heap_on_large_pages();
+
 // A large program makes the run touch hundreds of megabytes, page by page.
 // Given the size of the source, this grows the heap once to what such a run
 // needs and asks the system for large pages there, which are touched in far
-// fewer steps. Small programs leave the heap as it is.
+// fewer steps. Programs whose run fits the heap start_heap_on_large_pages
+// prepared leave the heap as it is.
 void prepare_heap_for_source(std::size_t source_size);
 
 }  // namespace vorn::platform

@@ -47,6 +47,22 @@ TEST(Listing, EchoesSourceLinesWithLineNumberAndListingIndex) {
     EXPECT_EQ(listing.text(), "   3   12: delay(5)\n");
 }
 
+// "%4d %4d: ": right-aligned in four columns, and wider where the number needs it.
+TEST(Listing, EchoNumbersFillFourColumnsOrMore) {
+    struct Case {
+        int32_t line_number, listing_index;
+        const char* prefix;
+    };
+    for (const Case& c : {Case{0, 0, "   0    0: "}, Case{9, 10, "   9   10: "}, Case{99, 100, "  99  100: "},
+                          Case{999, 1000, " 999 1000: "}, Case{9999, 10000, "9999 10000: "},
+                          Case{123456, -5, "123456   -5: "}}) {
+        Listing listing;
+        listing.listing_index = c.listing_index;
+        listing.echo_source_line(c.line_number, "x\n");
+        EXPECT_EQ(listing.text(), std::string(c.prefix) + "x\n") << c.line_number;
+    }
+}
+
 struct NameCase {
     const char* word;
     const char* source;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <map>
 
 #include "platform/clock.h"
@@ -24,6 +26,28 @@ TEST(Directory, FindsANameIgnoringCaseAndTakesBackslashAsSeparator) {
     EXPECT_EQ(directory.read_text("sub/prog.hll"), "x");
     EXPECT_FALSE(directory.read_text("sub/prog.hl"));
     EXPECT_FALSE(directory.read_text(""));
+}
+
+// An output replaces the old file's bytes in that file itself: a link to it sees
+// the new bytes, and its permissions stay as the user set them.
+TEST(Directory, AnOutputEmptiesTheOldFileInPlace) {
+    testing::TempDir dir;
+    dir.write("prog.LST", "an old listing, longer than the new one\n");
+    std::filesystem::create_hard_link(dir.path() / "prog.LST", dir.path() / "link.LST");
+    std::filesystem::permissions(dir.path() / "prog.LST", std::filesystem::perms::owner_read |
+                                                              std::filesystem::perms::owner_write);
+    Directory directory(dir.path());
+    std::error_code error;
+    std::optional<OutputFile> file = directory.create("prog.LST", error);
+    ASSERT_TRUE(file) << error.message();
+    EXPECT_FALSE(file->append("new\n"));
+    EXPECT_FALSE(file->overwrite(0, "N"));
+    EXPECT_FALSE(file->close());
+    EXPECT_EQ(dir.read("prog.LST"), "New\n");
+    EXPECT_EQ(dir.read("link.LST"), "New\n");
+    struct stat status {};
+    ASSERT_EQ(::stat((dir.path() / "prog.LST").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
 }
 
 TEST(Settings, ReadsExpansionCountAndResetSignatureWithDefaults) {

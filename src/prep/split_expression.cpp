@@ -5,10 +5,6 @@
 namespace vorn::prep {
 namespace {
 
-constexpr std::size_t max_split_positions = 256;
-
-
-constexpr int no_match = 65535;
 constexpr int rank_per_depth = 5;
 
 // Class of a match within its depth: lower binds looser and is split first.
@@ -46,20 +42,35 @@ bool normalize_operand(OperandText& operand) {
         operand.operand_class = OperandClass::compound;
         return false;
     }
-    std::string& text = operand.text;
+    operand.operand_class = normalize_simple_operand(operand.text);
+    return true;
+}
+
+OperandClass normalize_simple_operand(std::string& text) {
     text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '(' || c == ')'; }),
                text.end());
     std::size_t prefix = text.find(table_prefix);
-    if (prefix == std::string::npos) {
-        operand.operand_class = OperandClass::plain;
-        return true;
-    }
+    if (prefix == std::string::npos) return OperandClass::plain;
     // table_ and the letter selecting the table, then the index in parentheses
     std::size_t index = std::min(prefix + table_prefix.size() + 1, text.size());
     text.insert(index, 1, '(');
     text += ')';
-    operand.operand_class = OperandClass::table;
-    return true;
+    return OperandClass::table;
+}
+
+bool weigh_match(std::string_view text, std::size_t position, const Pattern& pattern, int depth, Operation& best) {
+    OperationKind kind = pattern.kind;
+    if ((kind == OperationKind::add || kind == OperationKind::subtract) && classify_sign(text, position))
+        kind = kind == OperationKind::add ? OperationKind::plus_sign : OperationKind::minus_sign;
+    const int rank = rank_per_depth * depth + rank_class(kind);
+    if (rank < best.rank) {
+        best.kind = kind;
+        best.unary = is_function(kind) || kind == OperationKind::plus_sign || kind == OperationKind::minus_sign;
+        best.position = position;
+        best.rank = rank;
+        return true;
+    }
+    return false;
 }
 
 bool split_expression(std::string_view text, Split& split) {
@@ -76,18 +87,7 @@ bool split_expression(std::string_view text, Split& split) {
             --depth;
             continue;
         }
-        const Pattern* pattern = pattern_at(text, position);
-        if (!pattern) continue;
-        OperationKind kind = pattern->kind;
-        if ((kind == OperationKind::add || kind == OperationKind::subtract) && classify_sign(text, position))
-            kind = kind == OperationKind::add ? OperationKind::plus_sign : OperationKind::minus_sign;
-        int rank = rank_per_depth * depth + rank_class(kind);
-        if (rank < best.rank) {
-            best.kind = kind;
-            best.unary = is_function(kind) || kind == OperationKind::plus_sign || kind == OperationKind::minus_sign;
-            best.position = position;
-            best.rank = rank;
-        }
+        if (const Pattern* pattern = pattern_at(text, position)) weigh_match(text, position, *pattern, depth, best);
     }
     if (best.rank == no_match) return false;
 

@@ -97,6 +97,16 @@ struct Split {
     OperandText right;
 };
 
+// The positions of a text that are weighed for its principal operator.
+inline constexpr std::size_t max_split_positions = 256;
+inline constexpr int no_match = 65535;
+
+// Weighs the match of `pattern` at `position` of `text`, `depth` parentheses
+// deep, against `best`, the principal operator so far (rank no_match before the
+// first): the match of lowest rank wins, the leftmost of equal ones. True when
+// the match becomes the principal operator.
+bool weigh_match(std::string_view text, std::size_t position, const Pattern& pattern, int depth, Operation& best);
+
 // Cuts `text` at its principal operator: the match of lowest rank, the
 // leftmost of equal ones; the operands come out classified and normalized.
 // False when the text holds no operator or function at all.
@@ -109,5 +119,9 @@ bool classify_sign(std::string_view text, std::size_t position);
 // character; otherwise simple, parentheses removed, and a table element put
 // into the form table_x(index). Returns whether it is simple.
 bool normalize_operand(OperandText& operand);
+
+// Normalizes the text of an operand known to hold no function name or operator
+// character; returns its class, plain or table.
+OperandClass normalize_simple_operand(std::string& text);
 
 }  // namespace vorn::prep

@@ -71,6 +71,12 @@ INSTANTIATE_TEST_SUITE_P(
         FlattenCase{"complement_ignores_left", "x = ~a + b\n", "var121 = a + b\nvar122 = ~var121\nx = var122\n"},
         FlattenCase{"unbalanced_parentheses_left_for_the_compiler", "x = a+b)*(c\nx = (a+b*c\nx = a+b)*c(\n",
                     "x = a+b)*(c\nx = (a+b*c\nx = a+b)*c(\n"},
+        FlattenCase{"nested_operands_reuse_temporaries", "x = (a+cos(b))*c - sin(-d)\n",
+                    "var121 = cos(b)\nvar122 = a + var121\nvar121 = var122 * c\nvar122 = -d\n"
+                    "var123 = sin(var122)\nvar122 = var121 - var123\nx = var122\n"},
+        FlattenCase{"function_name_against_its_operand", "x = a*costable_p3\nx = sin-a*b\n",
+                    "var122 = table_p(3)\nvar121 = cos(var122)\nvar122 = a * var121\nx = var122\n"
+                    "var121 = sin()\nvar122 = a * b\nvar123 = var121 - var122\nx = var123\n"},
         FlattenCase{"binary_bytes_copied", std::string("x = \0\x01\xff\n", 8), std::string("x = \0\x01\xff\n", 8)}),
     [](const auto& info) { return std::string(info.param.name); });
 

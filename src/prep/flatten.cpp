@@ -14,21 +14,10 @@ namespace {
 // Lines that hold these letters anywhere (conditions and waits) are left alone.
 constexpr std::array<std::string_view, 3> excluding_words{"if", "while", "wait"};
 
-// Whether every ")" closes an earlier "(" and every "(" is closed. Splitting
-// unbalanced text would silently compute something else than was written;
-// left as it is, the line draws the assignment compiler's error instead.
-bool balanced(std::string_view piece) {
-    int depth = 0;
-    for (char c : piece) {
-        if (c == '(') ++depth;
-        if (c == ')' && --depth < 0) return false;
-    }
-    return depth == 0;
-}
-
 // Whether the piece is an assignment with at least two operations: each
 // function name, operator character other than "=" and "table_" counts,
-// overlapping matches included ("arctan" counts twice, holding "tan").
+// overlapping matches included ("arctan" counts twice, holding "tan"). Its
+// parentheses are checked as it is split (Flattener::find_matches).
 bool needs_flattening(std::string_view piece) {
     if (!contains(piece, "=")) return false;
     int count = 0;
@@ -41,7 +30,7 @@ bool needs_flattening(std::string_view piece) {
     if (count < 2) return false;
     for (std::string_view word : excluding_words)
         if (contains(piece, word)) return false;
-    return balanced(piece);
+    return true;
 }
 
 std::string_view operator_text(OperationKind kind) {
@@ -69,13 +58,19 @@ public:
         out_.reserve(2 * text_.size());  // flattening lengthens the text; untouched room costs nothing
         PieceReader pieces(text_);
         std::string_view piece;
+        // The pieces left as they are since `unchanged_from` are copied in one go
+        // before the next flattened one and at the end.
+        std::size_t unchanged_from = 0;
         for (std::size_t index = 0; pieces.next(piece); ++index) {
-            tracker_.from_piece(out_.size(), index);  // generated lines belong to their statement's line
-            if (needs_flattening(piece))
-                flatten_piece(piece, index);
-            else
-                out_ += piece;
+            const std::size_t piece_start = pieces.position() - piece.size();
+            // generated lines belong to their statement's line
+            tracker_.from_piece(out_.size() + (piece_start - unchanged_from), index);
+            if (!needs_flattening(piece)) continue;
+            out_.append(text_, unchanged_from, piece_start - unchanged_from);
+            unchanged_from = pieces.position();
+            flatten_piece(piece, index);
         }
+        out_.append(text_, unchanged_from);
         tracker_.finish(out_);
         return std::move(out_);
     }
@@ -91,7 +86,10 @@ private:
             stripped_ += c;
             if (tracker_.tracking()) stripped_columns_.push_back(static_cast<int32_t>(i));
         }
-        find_matches();
+        if (!find_matches()) {
+            out_ += piece;
+            return;
+        }
         Split split;
         if (!split_range(0, stripped_.size(), split)) {  // cannot happen: the piece holds "="
             out_ += piece;
@@ -143,7 +141,10 @@ private:
     // the statement. An operand ends where its text does or before an operator
     // character, never inside a name, so the matches within an operand's bytes
     // are exactly those found in the operand's text alone.
-    void find_matches() {
+    // False when a ")" closes no earlier "(" or a "(" stays open: splitting
+    // unbalanced text would silently compute something else than was written;
+    // left as it is, the line draws the assignment compiler's error instead.
+    bool find_matches() {
         matches_.clear();
         depths_.clear();
         int depth = 0;
@@ -153,12 +154,13 @@ private:
             if (c == '(') {
                 ++depth;
             } else if (c == ')') {
-                --depth;
+                if (--depth < 0) return false;
             } else if (const Pattern* pattern = pattern_at(stripped_, position)) {
                 matches_.push_back({position, pattern});
             }
         }
         depths_.push_back(depth);
+        return depth == 0;
     }
 
     // split_expression on bytes [from, to) of the stripped statement, from the
@@ -207,7 +209,11 @@ private:
     // Appends made-up text, or an operand's text standing where it stood in the source.
     void put(Statement& statement, std::string_view text, const OperandText* operand = nullptr) const {
         statement.text += text;
-        if (!tracker_.tracking()) return;
+        if (tracker_.tracking()) put_origins(statement, text, operand);
+    }
+
+    // The origins of the bytes put; out of line, as only the runs that keep a line map need them.
+    [[gnu::noinline]] void put_origins(Statement& statement, std::string_view text, const OperandText* operand) const {
         if (!operand || operand->operand_class == OperandClass::temporary) {
             statement.origins.insert(statement.origins.end(), text.size(), -1);
             return;
@@ -259,7 +265,7 @@ private:
         if (is_function(operation.kind)) put(statement, ")");
 
         if (right.operand_class == OperandClass::table) load_into_temporary(right, right_at);
-        OperandText result{temporary_name(target), OperandClass::temporary, target};
+        OperandText result{std::string(temporary_name(target)), OperandClass::temporary, target};
         if (assignment) result = OperandText{left.text, OperandClass::plain, -1, left.from, left.to};
         if (!operation.unary && left.operand_class == OperandClass::table) {
             if (assignment) {
@@ -268,7 +274,7 @@ private:
                 put(load, temporary_name(loaded));
                 put(load, " = ");
                 put(load, left.text, &left);
-                result = OperandText{temporary_name(loaded), OperandClass::temporary, loaded};
+                result = OperandText{std::string(temporary_name(loaded)), OperandClass::temporary, loaded};
             } else {
                 load_into_temporary(left, left_at);
             }
@@ -282,7 +288,7 @@ private:
     // temporary and the statement with the temporary in the operand's place.
     void load_into_temporary(OperandText& operand, std::size_t operand_at) {
         int loaded = take_temporary();
-        const std::string& name = temporary_name(loaded);
+        const std::string_view name = temporary_name(loaded);
         Statement& load = new_statement();
         put(load, name);
         put(load, " = ");
@@ -297,7 +303,7 @@ private:
                 statement.origins.insert(at, name.size(), -1);
             }
         }
-        operand = OperandText{name, OperandClass::temporary, loaded};
+        operand = OperandText{std::string(name), OperandClass::temporary, loaded};
     }
 
     int take_temporary() {
@@ -321,13 +327,10 @@ private:
         return statement;
     }
 
-    static const std::string& temporary_name(int temporary) {
-        static const std::array<std::string, temporary_count> names = [] {
-            std::array<std::string, temporary_count> made;
-            for (int k = 0; k < temporary_count; ++k)
-                made[static_cast<std::size_t>(k)] = "var" + std::to_string(first_temporary + k);
-            return made;
-        }();
+    static std::string_view temporary_name(int temporary) {
+        static constexpr std::array<std::string_view, temporary_count> names{
+            "var121", "var122", "var123", "var124", "var125", "var126", "var127", "var128"};
+        static_assert(first_temporary == 121);
         return names[static_cast<std::size_t>(temporary)];
     }
 

@@ -3,6 +3,7 @@
 // looks at characters and substrings, never at names or values.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -25,7 +26,9 @@ struct Pattern {
 };
 
 // The functions and operator characters that flattening knows. None is a
-// prefix of another, so at most one matches at any position.
+// prefix of another, so at most one matches at any position; the functions'
+// names are at least two letters long, and no name starts with an operator
+// character.
 inline constexpr std::array<Pattern, 16> pattern_table{{
     {"abs", OperationKind::abs},         {"arctan", OperationKind::arctan}, {"cos", OperationKind::cos},
     {"frac", OperationKind::frac},       {"int", OperationKind::int_part},  {"sign", OperationKind::sign},
@@ -54,19 +57,27 @@ struct PatternChains {
     }
 };
 inline constexpr PatternChains pattern_chains;
+static_assert([] {
+    for (const Pattern& single : pattern_table)
+        for (const Pattern& other : pattern_table)
+            if (single.text.size() == 1 && &other != &single && other.text[0] == single.text[0]) return false;
+    return true;
+}(), "an operator character is the only pattern starting with it");
 
 // The pattern matching at `position`, or nullptr. Called at every position of
 // every assignment line, so it lives here to be inlined.
 inline const Pattern* pattern_at(std::string_view text, std::size_t position) {
     if (position >= text.size()) return nullptr;
+    std::uint8_t i = pattern_chains.first[static_cast<unsigned char>(text[position])];
+    if (i == PatternChains::chain_end) return nullptr;
+    if (pattern_table[i].text.size() == 1) return &pattern_table[i];  // an operator character
+    // A function name: most letters of other names part from it at the second one.
     const std::size_t left = text.size() - position;
-    for (std::uint8_t i = pattern_chains.first[static_cast<unsigned char>(text[position])];
-         i != PatternChains::chain_end; i = pattern_chains.next[i]) {
-        const std::string_view pattern = pattern_table[i].text;
-        std::size_t matched = 1;
-        while (matched < pattern.size() && matched < left && text[position + matched] == pattern[matched])
-            ++matched;
-        if (matched == pattern.size()) return &pattern_table[i];
+    const char* at = text.data() + position;
+    for (; i != PatternChains::chain_end; i = pattern_chains.next[i]) {
+        const std::string_view name = pattern_table[i].text;
+        if (left >= name.size() && at[1] == name[1] && std::equal(name.begin() + 2, name.end(), at + 2))
+            return &pattern_table[i];
     }
     return nullptr;
 }

@@ -251,6 +251,17 @@ std::optional<OutputFile> Directory::create(std::string_view name, std::error_co
 }
 
 std::error_code Directory::write(std::string_view name, std::string_view bytes) const {
+    if (bytes.empty() && !name.empty() && !writes_discarded_) {
+        // Emptied and left so, the file needs only the descriptor that cuts it
+        // (open_emptied): nothing is written through it.
+        errno = 0;
+        const int descriptor = ::open(path_of(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (descriptor < 0) return last_error();
+        std::error_code error = injected(fault_, name);
+        errno = 0;
+        if (::close(descriptor) != 0 && !error) error = last_error();
+        return error;
+    }
     std::error_code error;
     std::optional<OutputFile> file = create(name, error);
     if (!file) return error;

@@ -50,6 +50,22 @@ TEST(Directory, AnOutputEmptiesTheOldFileInPlace) {
     EXPECT_EQ(status.st_mode & 0777, 0600u);
 }
 
+// A status file or the first log is written empty: an old file is emptied, a
+// missing one made, and a failing step or folder is reported.
+TEST(Directory, AnEmptyWriteEmptiesOrCreatesTheFile) {
+    testing::TempDir dir;
+    dir.write("VORNCOK.TMP", "left by an earlier run\n");
+    WriteFault fault{"VORNCERR.TMP", 1};
+    Directory directory(dir.path(), &fault);
+    EXPECT_FALSE(directory.write("VORNCOK.TMP", ""));
+    EXPECT_EQ(dir.read("VORNCOK.TMP"), "");
+    EXPECT_FALSE(directory.write("WINDOWS.TXT", ""));
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() / "WINDOWS.TXT"));
+    EXPECT_EQ(directory.write("VORNCERR.TMP", ""), std::make_error_code(std::errc::no_space_on_device));
+    EXPECT_EQ(fault.steps, 1);
+    EXPECT_EQ(directory.write("missing/VORNCOK.TMP", ""), std::make_error_code(std::errc::no_such_file_or_directory));
+}
+
 TEST(Settings, ReadsExpansionCountAndResetSignatureWithDefaults) {
     std::map<std::string, std::string> vars;
     VariableLookup lookup = [&](const std::string& name) -> std::optional<std::string> {

@@ -66,7 +66,7 @@ static_assert([] {
 
 // The pattern matching at `position`, or nullptr. Called at every position of
 // every assignment line, so it lives here to be inlined.
-inline const Pattern* pattern_at(std::string_view text, std::size_t position) {
+[[gnu::always_inline]] inline const Pattern* pattern_at(std::string_view text, std::size_t position) {
     if (position >= text.size()) return nullptr;
     std::uint8_t i = pattern_chains.first[static_cast<unsigned char>(text[position])];
     if (i == PatternChains::chain_end) return nullptr;

@@ -78,14 +78,17 @@ public:
 private:
     void flatten_piece(std::string_view piece, std::size_t index) {
         piece_ = piece;
-        stripped_.clear();
         stripped_columns_.clear();
-        for (std::size_t i = 0; i < piece.size(); ++i) {
+        stripped_.resize(piece.size());
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < piece.size(); ++i) {  // without branches on the bytes
             const char c = piece[i];
-            if (c == ' ' || c == '\t' || c == '\n') continue;
-            stripped_ += c;
-            if (tracker_.tracking()) stripped_columns_.push_back(static_cast<int32_t>(i));
+            const bool blank = c == ' ' || c == '\t' || c == '\n';
+            stripped_[kept] = c;
+            kept += !blank;
+            if (tracker_.tracking() && !blank) stripped_columns_.push_back(static_cast<int32_t>(i));
         }
+        stripped_.resize(kept);
         if (!find_matches()) {
             out_ += piece;
             return;

@@ -84,8 +84,17 @@ void Scanner::skip_blanks() {
     bool in_comment = false;
     for (;;) {
         if (!in_comment) {
-            if (current == ';') in_comment = true;
-            else if (current != ' ' && current != '\n') return;
+            if (current == ' ') {
+                // the blanks that follow within the line at once (a TAB goes through next_char)
+                size_t end = cursor_;
+                while (end < line_length_ && line_[end] == ' ') ++end;
+                column += static_cast<int32_t>(end - cursor_);
+                cursor_ = end;
+            } else if (current == ';') {
+                in_comment = true;
+            } else if (current != '\n') {
+                return;
+            }
         } else {
             if (current == '\n') in_comment = false;
             else if (current == end_marker) return;

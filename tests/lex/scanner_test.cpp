@@ -73,6 +73,23 @@ TEST(Scanner, ExpandsTabsToMultiplesOfEight) {
     EXPECT_EQ(h.scanner.column, 9);
 }
 
+// Blanks, TABs and line ends between tokens move the column as read one by one.
+TEST(Scanner, ColumnsAfterRunsOfBlanks) {
+    struct Case {
+        const char* text;
+        int32_t column;  // of the second token's last character
+        int32_t line;
+    } cases[] = {{"a     b", 7, 1}, {"a  \t  b", 11, 1}, {"a \t\t b", 18, 1},
+                 {"a   \n    b", 5, 2}, {"a    \n\n  \t b", 10, 3}};
+    for (const Case& c : cases) {
+        ScannerHarness h(c.text);
+        h.scanner.next_token();
+        h.scanner.next_token();
+        EXPECT_EQ(h.scanner.column, c.column) << c.text;
+        EXPECT_EQ(h.scanner.source_line_number, c.line) << c.text;
+    }
+}
+
 TEST(Scanner, ResolvesLabelReferencesOnlyInReferenceModeAgainstKnownLabels) {
     ScannerHarness h("Axis_Home axis_home other");
     h.scanner.label_names = {"main", "axis_home"};

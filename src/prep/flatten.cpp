@@ -17,7 +17,7 @@ constexpr std::array<std::string_view, 3> excluding_words{"if", "while", "wait"}
 // Whether the piece is an assignment with at least two operations: each
 // function name, operator character other than "=" and "table_" counts,
 // overlapping matches included ("arctan" counts twice, holding "tan"). Its
-// parentheses are checked as it is split (Flattener::find_matches).
+// parentheses are checked as it is split.
 bool needs_flattening(std::string_view piece) {
     if (!contains(piece, "=")) return false;
     int count = 0;
@@ -89,12 +89,14 @@ private:
             if (tracker_.tracking() && !blank) stripped_columns_.push_back(static_cast<int32_t>(i));
         }
         stripped_.resize(kept);
-        if (!find_matches()) {
+        // Splitting unbalanced text would silently compute something else than was
+        // written; left as it is, the line draws the assignment compiler's error instead.
+        if (!find_matches(stripped_, found_)) {
             out_ += piece;
             return;
         }
         Split split;
-        if (!split_range(0, stripped_.size(), split)) {  // cannot happen: the piece holds "="
+        if (!split_range(stripped_, found_, 0, stripped_.size(), split)) {  // cannot happen: the piece holds "="
             out_ += piece;
             return;
         }
@@ -133,80 +135,11 @@ private:
 
     OperandText flatten_operand(const OperandText& operand) {
         Split inner;
-        if (!split_range(operand.from, operand.to, inner))  // cannot happen: a compound operand holds a match
+        // cannot fail: a compound operand holds a match
+        if (!split_range(stripped_, found_, operand.from, operand.to, inner))
             return OperandText{stripped_.substr(operand.from, operand.to - operand.from), OperandClass::plain, -1,
                                operand.from, operand.to};
         return flatten_operation(inner);
-    }
-
-    // Every function name and operator character of the stripped statement and
-    // the depth in parentheses of every byte, found once for all the splits of
-    // the statement. An operand ends where its text does or before an operator
-    // character, never inside a name, so the matches within an operand's bytes
-    // are exactly those found in the operand's text alone.
-    // False when a ")" closes no earlier "(" or a "(" stays open: splitting
-    // unbalanced text would silently compute something else than was written;
-    // left as it is, the line draws the assignment compiler's error instead.
-    bool find_matches() {
-        matches_.clear();
-        depths_.clear();
-        int depth = 0;
-        for (std::size_t position = 0; position < stripped_.size(); ++position) {
-            depths_.push_back(depth);
-            const char c = stripped_[position];
-            if (c == '(') {
-                ++depth;
-            } else if (c == ')') {
-                if (--depth < 0) return false;
-            } else if (const Pattern* pattern = pattern_at(stripped_, position)) {
-                matches_.push_back({position, pattern});
-            }
-        }
-        depths_.push_back(depth);
-        return depth == 0;
-    }
-
-    // split_expression on bytes [from, to) of the stripped statement, from the
-    // matches found; the operands' ranges are positions in the whole statement.
-    bool split_range(std::size_t from, std::size_t to, Split& split) {
-        const std::string_view text = std::string_view(stripped_).substr(from, to - from);
-        const std::size_t end = from + std::min(text.size(), max_split_positions);
-        Operation best;
-        best.rank = no_match;
-        const Match* principal = nullptr;
-        for (const Match& match : matches_) {
-            if (match.position < from) continue;
-            if (match.position >= end) break;
-            const int depth = depths_[match.position] - depths_[from];
-            if (weigh_match(text, match.position - from, *match.pattern, depth, best)) principal = &match;
-        }
-        if (!principal) return false;
-
-        split.operation = best;
-        split.operation.position = principal->position;
-        split.left = OperandText{};
-        if (!best.unary) set_operand(split.left, from, principal->position);
-        // functions are skipped by their name, the other operators by their one character
-        set_operand(split.right, principal->position + principal->pattern->text.size(), to);
-        return true;
-    }
-
-    // An operand on bytes [from, to): compound when a match stands in them,
-    // else its text normalized.
-    void set_operand(OperandText& operand, std::size_t from, std::size_t to) {
-        operand.from = from;
-        operand.to = to;
-        operand.temporary = -1;
-        const bool compound = std::any_of(matches_.begin(), matches_.end(), [&](const Match& match) {
-            return match.position >= from && match.position < to;
-        });
-        if (compound) {
-            operand.text.clear();
-            operand.operand_class = OperandClass::compound;
-            return;
-        }
-        operand.text.assign(stripped_, from, to - from);
-        operand.operand_class = normalize_simple_operand(operand.text);
     }
 
     // Appends made-up text, or an operand's text standing where it stood in the source.
@@ -350,13 +283,7 @@ private:
     std::string_view piece_;  // the source statement being flattened, for the messages
     std::string stripped_;    // the statement without blanks, as it is split
     std::vector<int32_t> stripped_columns_;  // each stripped byte's column in the piece, when tracking
-    // A function name or operator character at a byte of the stripped statement.
-    struct Match {
-        std::size_t position;
-        const Pattern* pattern;
-    };
-    std::vector<Match> matches_;  // by position
-    std::vector<int> depths_;     // parentheses open before each byte of the stripped statement, and after the last
+    ExpressionMatches found_;  // the function names and operator characters of the stripped statement
     std::vector<Statement> statements_;      // the first used_statements_ are the piece's
     std::size_t used_statements_ = 0;
     std::array<bool, temporary_count> taken_{};

@@ -5,6 +5,9 @@
 namespace vorn::prep {
 namespace {
 
+// The positions of a text that are weighed for its principal operator.
+constexpr std::size_t max_split_positions = 256;
+constexpr int no_match = 65535;
 constexpr int rank_per_depth = 5;
 
 // Class of a match within its depth: lower binds looser and is split first.
@@ -23,41 +26,9 @@ int rank_class(OperationKind kind) {
     }
 }
 
-bool holds_pattern(std::string_view text) {
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (pattern_at(text, i)) return true;
-    return false;
-}
-
-}  // namespace
-
-bool classify_sign(std::string_view text, std::size_t position) {
-    if (position == 0) return true;
-    constexpr std::string_view before_sign = "*/+-&~=(";
-    return before_sign.find(text[position - 1]) != std::string_view::npos;
-}
-
-bool normalize_operand(OperandText& operand) {
-    if (holds_pattern(operand.text)) {
-        operand.operand_class = OperandClass::compound;
-        return false;
-    }
-    operand.operand_class = normalize_simple_operand(operand.text);
-    return true;
-}
-
-OperandClass normalize_simple_operand(std::string& text) {
-    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '(' || c == ')'; }),
-               text.end());
-    std::size_t prefix = text.find(table_prefix);
-    if (prefix == std::string::npos) return OperandClass::plain;
-    // table_ and the letter selecting the table, then the index in parentheses
-    std::size_t index = std::min(prefix + table_prefix.size() + 1, text.size());
-    text.insert(index, 1, '(');
-    text += ')';
-    return OperandClass::table;
-}
-
+// Weighs the match of `pattern` at `position` of `text`, `depth` parentheses
+// deep, against `best`, the principal operator so far (rank no_match before the
+// first). True when the match becomes the principal operator.
 bool weigh_match(std::string_view text, std::size_t position, const Pattern& pattern, int depth, Operation& best) {
     OperationKind kind = pattern.kind;
     if ((kind == OperationKind::add || kind == OperationKind::subtract) && classify_sign(text, position))
@@ -73,37 +44,94 @@ bool weigh_match(std::string_view text, std::size_t position, const Pattern& pat
     return false;
 }
 
-bool split_expression(std::string_view text, Split& split) {
+// Parentheses removed, and a table element put into the form table_x(index).
+OperandClass normalize_simple_operand(std::string& text) {
+    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '(' || c == ')'; }),
+               text.end());
+    std::size_t prefix = text.find(table_prefix);
+    if (prefix == std::string::npos) return OperandClass::plain;
+    // table_ and the letter selecting the table, then the index in parentheses
+    std::size_t index = std::min(prefix + table_prefix.size() + 1, text.size());
+    text.insert(index, 1, '(');
+    text += ')';
+    return OperandClass::table;
+}
+
+void set_operand(std::string_view text, const ExpressionMatches& found, std::size_t from, std::size_t to,
+                 OperandText& operand) {
+    operand.from = from;
+    operand.to = to;
+    operand.temporary = -1;
+    const bool compound = std::any_of(found.matches.begin(), found.matches.end(), [&](const auto& match) {
+        return match.position >= from && match.position < to;
+    });
+    if (compound) {
+        operand.text.clear();
+        operand.operand_class = OperandClass::compound;
+        return;
+    }
+    operand.text.assign(text, from, to - from);
+    operand.operand_class = normalize_simple_operand(operand.text);
+}
+
+}  // namespace
+
+bool classify_sign(std::string_view text, std::size_t position) {
+    if (position == 0) return true;
+    constexpr std::string_view before_sign = "*/+-&~=(";
+    return before_sign.find(text[position - 1]) != std::string_view::npos;
+}
+
+bool find_matches(std::string_view text, ExpressionMatches& found) {
+    found.matches.clear();
+    found.depths.clear();
+    int depth = 0;
+    bool balanced = true;
+    for (std::size_t position = 0; position < text.size(); ++position) {
+        found.depths.push_back(depth);
+        const char c = text[position];
+        if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            if (--depth < 0) balanced = false;
+        } else if (const Pattern* pattern = pattern_at(text, position)) {
+            found.matches.push_back({position, pattern});
+        }
+    }
+    found.depths.push_back(depth);
+    return balanced && depth == 0;
+}
+
+bool split_range(std::string_view text, const ExpressionMatches& found, std::size_t from, std::size_t to,
+                 Split& split) {
+    const std::string_view range = text.substr(from, to - from);
+    const std::size_t end = from + std::min(range.size(), max_split_positions);
     Operation best;
     best.rank = no_match;
-    int depth = 0;
-    const std::size_t end = std::min(text.size(), max_split_positions);
-    for (std::size_t position = 0; position < end; ++position) {
-        if (text[position] == '(') {
-            ++depth;
-            continue;
-        }
-        if (text[position] == ')') {
-            --depth;
-            continue;
-        }
-        if (const Pattern* pattern = pattern_at(text, position)) weigh_match(text, position, *pattern, depth, best);
+    const ExpressionMatches::Match* principal = nullptr;
+    for (const auto& match : found.matches) {
+        if (match.position < from) continue;
+        if (match.position >= end) break;
+        const int depth = found.depths[match.position] - found.depths[from];
+        if (weigh_match(range, match.position - from, *match.pattern, depth, best)) principal = &match;
     }
-    if (best.rank == no_match) return false;
+    if (!principal) return false;
 
     split.operation = best;
+    split.operation.position = principal->position;
     split.left = OperandText{};
-    const std::size_t skip = best.unary && is_function(best.kind) ? pattern_at(text, best.position)->text.size() : 1;
-    if (!best.unary) {
-        split.left.text.assign(text.substr(0, best.position));
-        split.left.to = best.position;
-        normalize_operand(split.left);
-    }
-    split.right.text.assign(text.substr(best.position + skip));
-    split.right.from = best.position + skip;
-    split.right.to = text.size();
-    split.right.temporary = -1;
-    normalize_operand(split.right);
+    if (!best.unary) set_operand(text, found, from, principal->position, split.left);
+    // functions are skipped by their name, the other operators by their one character
+    set_operand(text, found, principal->position + principal->pattern->text.size(), to, split.right);
+    return true;
+}
+
+bool split_expression(std::string_view text, Split& split) {
+    ExpressionMatches found;
+    find_matches(text, found);
+    if (!split_range(text, found, 0, text.size(), split)) return false;
+    for (OperandText* operand : {&split.left, &split.right})
+        if (operand->operand_class == OperandClass::compound) operand->text.assign(text, operand->from, operand->to - operand->from);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorn::prep {
 
@@ -108,31 +109,37 @@ struct Split {
     OperandText right;
 };
 
-// The positions of a text that are weighed for its principal operator.
-inline constexpr std::size_t max_split_positions = 256;
-inline constexpr int no_match = 65535;
+// Every function name and operator character of a text and the depth in
+// parentheses of each byte, found once for all the splits of a statement. An
+// operand ends where its text does or before an operator character, never
+// inside a name, so the matches within an operand's bytes are exactly those
+// that its text alone holds.
+struct ExpressionMatches {
+    struct Match {
+        std::size_t position;
+        const Pattern* pattern;
+    };
+    std::vector<Match> matches;  // by position
+    std::vector<int> depths;     // parentheses open before each byte, and after the last
+};
 
-// Weighs the match of `pattern` at `position` of `text`, `depth` parentheses
-// deep, against `best`, the principal operator so far (rank no_match before the
-// first): the match of lowest rank wins, the leftmost of equal ones. True when
-// the match becomes the principal operator.
-bool weigh_match(std::string_view text, std::size_t position, const Pattern& pattern, int depth, Operation& best);
+// Finds the matches of `text` into `found`. False when a ")" closes no earlier
+// "(" or a "(" stays open (the matches and depths are complete all the same).
+bool find_matches(std::string_view text, ExpressionMatches& found);
 
-// Cuts `text` at its principal operator: the match of lowest rank, the
-// leftmost of equal ones; the operands come out classified and normalized.
-// False when the text holds no operator or function at all.
+// Cuts bytes [from, to) of `text` at their principal operator: the match of
+// lowest rank, the leftmost of equal ones; `found` holds the matches of `text`.
+// The operands' ranges are positions in `text`; a simple operand comes out
+// normalized (parentheses removed, a table element in the form table_x(index)),
+// a compound one (holding a match) with an empty text. False when the bytes
+// hold no operator or function at all.
+bool split_range(std::string_view text, const ExpressionMatches& found, std::size_t from, std::size_t to,
+                 Split& split);
+
+// split_range on the whole of `text`, a compound operand keeping its text.
 bool split_expression(std::string_view text, Split& split);
 
 // Whether the "+" or "-" at `position` stands in front of an operand.
 bool classify_sign(std::string_view text, std::size_t position);
-
-// Classifies an operand: compound when it holds any function name or operator
-// character; otherwise simple, parentheses removed, and a table element put
-// into the form table_x(index). Returns whether it is simple.
-bool normalize_operand(OperandText& operand);
-
-// Normalizes the text of an operand known to hold no function name or operator
-// character; returns its class, plain or table.
-OperandClass normalize_simple_operand(std::string& text);
 
 }  // namespace vorn::prep

@@ -94,9 +94,9 @@ TEST(SplitExpression, TextWithoutOperatorIsNotSplit) {
     EXPECT_FALSE(split_expression("", split));
 }
 
-TEST(NormalizeOperand, RemovesParenthesesAndFormsTableElements) {
+TEST(SplitExpression, RemovesParenthesesAndFormsTableElementsOfOperands) {
     struct Case {
-        const char* text;
+        const char* operand;
         const char* normal;
         C operand_class;
     } cases[] = {{"(5)", "5", C::plain},
@@ -105,11 +105,41 @@ TEST(NormalizeOperand, RemovesParenthesesAndFormsTableElements) {
                  {"table_", "table_()", C::table},
                  {"a+b", "a+b", C::compound}};
     for (const Case& c : cases) {
-        OperandText operand{c.text};
-        EXPECT_EQ(normalize_operand(operand), c.operand_class != C::compound) << c.text;
-        EXPECT_EQ(operand.text, c.normal);
-        EXPECT_EQ(operand.operand_class, c.operand_class) << c.text;
+        Split split;
+        ASSERT_TRUE(split_expression(std::string("x=") + c.operand, split)) << c.operand;
+        EXPECT_EQ(split.right.text, c.normal);
+        EXPECT_EQ(split.right.operand_class, c.operand_class) << c.operand;
     }
+}
+
+// Flattening splits the operands of one statement as ranges of it, from the
+// matches found once: the same cuts as splitting each operand's own text.
+TEST(SplitRange, CutsAnOperandAsItsOwnTextIsCut) {
+    const std::string statement = "x=abs(a*table_p3)-sin(b+c)/2";
+    ExpressionMatches found;
+    ASSERT_TRUE(find_matches(statement, found));
+    Split whole;
+    ASSERT_TRUE(split_range(statement, found, 0, statement.size(), whole));
+    const OperandText& operand = whole.right;
+    ASSERT_EQ(operand.operand_class, C::compound);
+    Split in_place;
+    Split alone;
+    ASSERT_TRUE(split_range(statement, found, operand.from, operand.to, in_place));
+    ASSERT_TRUE(split_expression(statement.substr(operand.from, operand.to - operand.from), alone));
+    EXPECT_EQ(in_place.operation.kind, alone.operation.kind);
+    EXPECT_EQ(in_place.operation.rank, alone.operation.rank);
+    EXPECT_EQ(in_place.operation.position, operand.from + alone.operation.position);
+    EXPECT_EQ(in_place.left.to, operand.from + alone.left.to);
+    EXPECT_EQ(in_place.right.from, operand.from + alone.right.from);
+    EXPECT_EQ(in_place.right.operand_class, alone.right.operand_class);
+}
+
+TEST(FindMatches, SaysWhetherTheParenthesesBalance) {
+    ExpressionMatches found;
+    EXPECT_TRUE(find_matches("x=(a+b)*c", found));
+    EXPECT_EQ(found.matches.size(), 3u);
+    EXPECT_FALSE(find_matches("x=a)+(b", found));
+    EXPECT_FALSE(find_matches("x=(a+b", found));
 }
 
 }  // namespace

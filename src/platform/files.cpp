@@ -76,6 +76,9 @@ std::error_code injected(WriteFault* fault, std::string_view name) {
 // The error the last failing call of the C library left; EIO when it left none.
 std::error_code last_error() { return std::error_code(errno ? errno : EIO, std::generic_category()); }
 
+// The descriptor of the file under this path, created or cut to nothing; -1 on failure.
+int open_cut(const fs::path& path) { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666); }
+
 // The file under this path, created or cut to nothing, opened for writing.
 // A file that is cut to nothing and written again is, on ext4, written out to
 // the disk as soon as it is closed (a guard for programs that replace a file's
@@ -85,7 +88,7 @@ std::error_code last_error() { return std::error_code(errno ? errno : EIO, std::
 // file is written through a second one. Anything else (a pipe, a device) is
 // written through the descriptor that opened it.
 std::FILE* open_emptied(const fs::path& path) {
-    int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    int descriptor = open_cut(path);
     if (descriptor < 0) return nullptr;
     struct stat status;
     if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
@@ -255,7 +258,7 @@ std::error_code Directory::write(std::string_view name, std::string_view bytes) 
         // Emptied and left so, the file needs only the descriptor that cuts it
         // (open_emptied): nothing is written through it.
         errno = 0;
-        const int descriptor = ::open(path_of(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        const int descriptor = open_cut(path_of(name));
         if (descriptor < 0) return last_error();
         std::error_code error = injected(fault_, name);
         errno = 0;

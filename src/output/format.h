@@ -3,17 +3,11 @@
 
 #include <string>
 
+#include "platform/printf_format.h"
+
 namespace vorn {
 
-// The patterns are checked as the C99 printf that formats them. GCC names that
-// one gnu_printf on every target (on MinGW-w64 plain printf means the Windows C
-// runtime's, which lacks %zu); clang knows plain printf only.
-#if defined(__clang__)
-[[gnu::format(printf, 1, 2)]]
-#else
-[[gnu::format(gnu_printf, 1, 2)]]
-#endif
-std::string format(const char* pattern, ...);
+[[gnu::format(VORN_PRINTF_DIALECT, 1, 2)]] std::string format(const char* pattern, ...);
 
 }  // namespace vorn
 

@@ -61,14 +61,13 @@ std::optional<fs::path> path_from_uri(std::string_view uri) {
     rest = rest.substr(0, rest.find_first_of("?#"));
     const size_t slash = rest.find('/');
     if (slash == std::string_view::npos) return std::nullopt;
-    const std::string host = decoded(rest.substr(0, slash));
+    // A file on another host (a share on a server) is not served: the C++
+    // library of the Windows build takes `\\server` for a folder.
+    const std::string_view host = rest.substr(0, slash);
+    if (!host.empty() && host != "localhost") return std::nullopt;
     std::string path = decoded(rest.substr(slash));
-
-    if (!host.empty() && host != "localhost") {
-        // A share on a server, where the system's paths name them.
-        path = "//" + host + path;
-        if (!has_root_name(path)) return std::nullopt;
-    } else if (is_drive(std::string_view(path).substr(1, 2)) && has_root_name(std::string_view(path).substr(1))) {
+    if (path.find('\0') != std::string::npos) return std::nullopt;  // the system would cut the name there
+    if (is_drive(std::string_view(path).substr(1, 2)) && has_root_name(std::string_view(path).substr(1))) {
         path.erase(0, 1);  // "/c:/cell" names the folder "c:/cell" of the drive
         path[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(path[0])));
         if (path.size() == 2) path += '/';  // the drive's root, not its current folder
@@ -84,9 +83,6 @@ std::string uri_from_path(const fs::path& path) {
         uri += '/';
         uri += static_cast<char>(std::tolower(static_cast<unsigned char>(root[0])));
         append_encoded(uri, std::string_view(text).substr(1));
-    } else if (root.starts_with("//") && root.size() > 2) {
-        append_encoded(uri, std::string_view(root).substr(2));  // the share's server is the host
-        append_encoded(uri, std::string_view(text).substr(root.size()));
     } else {
         append_encoded(uri, text);
     }

@@ -41,13 +41,15 @@ TEST(Uri, PathsRoundTripThroughFileUris) {
     EXPECT_EQ(path_from_uri("file://localhost/tmp/a.hll?x#y"), std::filesystem::path("/tmp/a.hll"));
     EXPECT_FALSE(path_from_uri("untitled:Untitled-1"));
     EXPECT_FALSE(path_from_uri("file://"));
+    EXPECT_FALSE(path_from_uri("file://server/share/p.hll"));  // a share: not served
+    EXPECT_FALSE(path_from_uri("file:///tmp/a.hll%00.inc"));
 }
 
-// Where the system's paths have drives and shares, the URIs editors write for
-// them name them; elsewhere the same URIs are plain absolute paths.
-TEST(Uri, DrivesAndSharesWherePathsHaveThem) {
+// Where the system's paths have drives, the URIs editors write for them name
+// them; elsewhere the same URIs are plain absolute paths.
+TEST(Uri, DrivesWherePathsHaveThem) {
     struct Expected {
-        const char* path;  // as the system writes it, in UTF-8; null for no path
+        const char* path;  // as the system writes it, in UTF-8
         const char* uri;   // the URI written back for that path
     };
     struct Case {
@@ -63,15 +65,12 @@ TEST(Uri, DrivesAndSharesWherePathsHaveThem) {
          {"D:\\Gr\xc3\xbc\xc3\x9f" "e Zelle\\p.hll", "file:///d%3A/Gr%C3%BC%C3%9Fe%20Zelle/p.hll"},
          {"/d:/Gr\xc3\xbc\xc3\x9f" "e Zelle/p.hll", "file:///d%3A/Gr%C3%BC%C3%9Fe%20Zelle/p.hll"}},
         {"file:///c%3A", {"C:\\", "file:///c%3A/"}, {"/c:", "file:///c%3A"}},
-        {"file://server/share/cell/p.hll", {"\\\\server\\share\\cell\\p.hll", "file://server/share/cell/p.hll"},
-         {nullptr, nullptr}},
     };
     const bool drives = std::filesystem::path("c:/").has_root_name();
     for (const Case& test : cases) {
         const Expected& expected = drives ? test.with_drives : test.without_drives;
         const auto path = path_from_uri(test.uri);
-        ASSERT_EQ(path.has_value(), expected.path != nullptr) << test.uri;
-        if (!path) continue;
+        ASSERT_TRUE(path) << test.uri;
         EXPECT_EQ(platform::utf8_from_path(*path), expected.path) << test.uri;
         EXPECT_EQ(uri_from_path(*path), expected.uri) << test.uri;
     }

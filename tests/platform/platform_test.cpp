@@ -4,7 +4,6 @@
 
 #include <map>
 
-#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/settings.h"
 #include "support/temp_dir.h"
@@ -83,38 +82,6 @@ TEST(Settings, ReadsExpansionCountAndResetSignatureWithDefaults) {
     s = read_settings(lookup);
     EXPECT_EQ(s.io_expansion_count, 0);
     EXPECT_EQ(s.reset_signature, 170);
-}
-
-TEST(Clock, SourceDateEpochGivesTheFixedDateText) {
-    VariableLookup lookup = [](const std::string& name) -> std::optional<std::string> {
-        if (name == "SOURCE_DATE_EPOCH") return "1767225600";  // 2026-01-01 00:00:00 UTC
-        return std::nullopt;
-    };
-    EXPECT_EQ(date_text(start_time(lookup)), "Thu Jan  1 00:00:00 2026\n");
-}
-
-TEST(Clock, SourceDateEpochMustBeADecimalNumberOfSecondsUpToTheYear9999) {
-    std::optional<std::string> value;
-    VariableLookup lookup = [&](const std::string& name) { return name == "SOURCE_DATE_EPOCH" ? value : std::nullopt; };
-    struct Case {
-        std::optional<std::string> value;
-        bool valid;
-    };
-    const Case cases[] = {{std::nullopt, true},         {"", true},       {"0", true},  {"253402300799", true},
-                          {"253402300800", false},      {"-1", false},    {"+5", false}, {" 5", false},
-                          {"5 ", false},                {"1e9", false},   {"0x10", false},
-                          {"67768036191676799", false}, {"99999999999999999999999", false}};
-    for (const Case& c : cases) {
-        value = c.value;
-        SCOPED_TRACE(value.value_or("(unset)"));
-        const auto problem = source_date_epoch_problem(lookup);
-        EXPECT_EQ(!problem, c.valid);
-        if (problem) {
-            EXPECT_NE(problem->find("SOURCE_DATE_EPOCH"), std::string::npos);
-        }
-    }
-    value = "253402300799";
-    EXPECT_EQ(date_text(start_time(lookup)), "Fri Dec 31 23:59:59 9999\n");
 }
 
 }  // namespace

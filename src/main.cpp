@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
             const bool printed = std::fputs(help->c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
             return printed ? 0 : 1;
         }
+        for (const std::string& line : vorn::platform::process_settings().warnings) std::fputs(line.c_str(), stderr);
         if (std::strcmp(argv[1], "--check") == 0) {
             const std::vector<std::string> arguments(argv + 2, argv + argc);
             return vorn::check_command(arguments, vorn::platform::process_environment(),

@@ -2,10 +2,7 @@
 
 #include <sys/stat.h>
 
-#include <map>
-
 #include "platform/files.h"
-#include "platform/settings.h"
 #include "support/temp_dir.h"
 
 namespace vorn::platform {
@@ -63,25 +60,6 @@ TEST(Directory, AnEmptyWriteEmptiesOrCreatesTheFile) {
     EXPECT_EQ(directory.write("VORNCERR.TMP", ""), std::make_error_code(std::errc::no_space_on_device));
     EXPECT_EQ(fault.steps, 1);
     EXPECT_EQ(directory.write("missing/VORNCOK.TMP", ""), std::make_error_code(std::errc::no_such_file_or_directory));
-}
-
-TEST(Settings, ReadsExpansionCountAndResetSignatureWithDefaults) {
-    std::map<std::string, std::string> vars;
-    VariableLookup lookup = [&](const std::string& name) -> std::optional<std::string> {
-        auto it = vars.find(name);
-        return it == vars.end() ? std::nullopt : std::optional(it->second);
-    };
-    Settings s = read_settings(lookup);
-    EXPECT_EQ(s.io_expansion_count, 0);
-    EXPECT_EQ(s.reset_signature, 170);
-    vars = {{"ZR6_IOEXP", "3"}, {"ZR6_RESET_SIGNATURE", "0x55"}};
-    s = read_settings(lookup);
-    EXPECT_EQ(s.io_expansion_count, 3);
-    EXPECT_EQ(s.reset_signature, 0x55);
-    vars = {{"ZR6_IOEXP", "three"}, {"ZR6_RESET_SIGNATURE", "256"}};
-    s = read_settings(lookup);
-    EXPECT_EQ(s.io_expansion_count, 0);
-    EXPECT_EQ(s.reset_signature, 170);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ Environment process_environment() {
     environment.start_time = start_time(lookup);
     const bool terminal = standard_error_is_terminal();
     if (terminal_diagnostics_wanted(lookup, terminal)) environment.terminal_diagnostics = &standard_error_stream();
-    environment.terminal_colour = terminal_colour_wanted(lookup, terminal);
+    environment.terminal_colour = terminal_colour_wanted(lookup, terminal) && standard_error_takes_colour();
     return environment;
 }
 

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <optional>
+
 #include "platform/files.h"
 #include "support/temp_dir.h"
 
@@ -22,6 +24,32 @@ TEST(Directory, FindsANameIgnoringCaseAndTakesBackslashAsSeparator) {
     EXPECT_EQ(directory.read_text("sub/prog.hll"), "x");
     EXPECT_FALSE(directory.read_text("sub/prog.hl"));
     EXPECT_FALSE(directory.read_text(""));
+}
+
+// Every part of a name may differ in case from the entries on disk; what is
+// found is named as on disk.
+TEST(Directory, FindsEveryPartOfANameIgnoringCaseAndNamesItAsOnDisk) {
+    testing::TempDir dir;
+    dir.write("Cell/Sub/Axes.inc", "x");
+    dir.write("hll/system.lib", "y");
+    Directory directory(dir.path());
+    struct Case {
+        std::string name;
+        std::optional<std::string> found;  // as display_name_of_located names it
+    };
+    const Case cases[] = {{"Cell/Sub/Axes.inc", "Cell/Sub/Axes.inc"}, {"CELL\\SUB\\AXES.INC", "Cell/Sub/Axes.inc"},
+                          {"cell/sub/axes.inc", "Cell/Sub/Axes.inc"}, {"HLL\\SYSTEM.LIB", "hll/system.lib"},
+                          {"cell/./sub/../Sub/axes.INC", "Cell/Sub/Axes.inc"},
+                          {"cell/axes.inc", std::nullopt},             {"cell/sub", std::nullopt}};
+    for (const Case& c : cases) {
+        const std::optional<std::filesystem::path> located = directory.locate(c.name);
+        ASSERT_EQ(located.has_value(), c.found.has_value()) << c.name;
+        if (!located) continue;
+        EXPECT_EQ(std::filesystem::path(directory.display_name_of_located(*located)).lexically_normal(),
+                  std::filesystem::path(*c.found))
+            << c.name;
+    }
+    EXPECT_TRUE(directory.locate("CELL/SUB", true)) << "a folder, when any kind of entry is wanted";
 }
 
 // An output replaces the old file's bytes in that file itself: a link to it sees

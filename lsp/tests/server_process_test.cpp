@@ -95,6 +95,7 @@ public:
     }
 
     platform::ChildOutcome finish() { return child_->finish(answer_time); }
+    std::string output() const { return child_->standard_output(); }
 
 private:
     std::unique_ptr<platform::ChildProcess> child_;
@@ -112,7 +113,7 @@ TEST(ServerProcess, AnswersAnEditorOverItsStandardStreams) {
     server.send({{"jsonrpc", "2.0"}, {"id", 1}, {"method", "initialize"},
                  {"params", {{"processId", nullptr}, {"rootUri", editor_uri(dir.path())}, {"capabilities", json::object()}}}});
     const json initialized = server.response(1);
-    ASSERT_TRUE(initialized.contains("result")) << initialized;
+    ASSERT_TRUE(initialized.contains("result")) << "the server wrote: " << server.output();
     EXPECT_TRUE(initialized["result"].contains("capabilities"));
 
     server.send({{"jsonrpc", "2.0"}, {"method", "initialized"}, {"params", json::object()}});
@@ -122,7 +123,7 @@ TEST(ServerProcess, AnswersAnEditorOverItsStandardStreams) {
     const json published = server.await([&](const json& message) {
         return message.value("method", "") == "textDocument/publishDiagnostics" && message["params"]["uri"] == uri;
     });
-    ASSERT_TRUE(published.is_object()) << "no diagnostics for " << uri;
+    ASSERT_TRUE(published.is_object()) << "no diagnostics for " << uri << "; the server wrote: " << server.output();
     // One error, on the line that is no statement: the include file was found.
     const json& diagnostics = published["params"]["diagnostics"];
     ASSERT_EQ(diagnostics.size(), 1u) << diagnostics;
@@ -131,7 +132,7 @@ TEST(ServerProcess, AnswersAnEditorOverItsStandardStreams) {
 
     server.send({{"jsonrpc", "2.0"}, {"id", 2}, {"method", "shutdown"}});
     const json shut_down = server.response(2);
-    ASSERT_TRUE(shut_down.contains("result")) << shut_down;
+    ASSERT_TRUE(shut_down.contains("result")) << "the server wrote: " << server.output();
     server.send({{"jsonrpc", "2.0"}, {"method", "exit"}});
     const platform::ChildOutcome outcome = server.finish();
     EXPECT_FALSE(outcome.timed_out);

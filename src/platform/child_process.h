@@ -43,6 +43,10 @@ struct ChildCommand {
 // 8 bits (-1 is 255).
 int exit_status_seen_for(int returned);
 
+// The line end in what a program writes to its standard output and error, as
+// a parent reads it: the platform's, "\r\n" on Windows and "\n" elsewhere.
+std::string_view console_line_end();
+
 struct ChildOutcome {
     std::error_code start_error;  // why the child could not be started
     int exit_status = child_not_started;  // as exit_status_seen_for gives it; 128 + the signal for a child a signal ended

@@ -89,6 +89,8 @@ struct Pipe {
 
 bool offers_child_limit(ChildLimit) { return true; }
 
+std::string_view console_line_end() { return "\n"; }
+
 int exit_status_seen_for(int returned) { return returned & 0xFF; }
 
 namespace child_system {

@@ -88,6 +88,8 @@ struct Pipe {
 
 bool offers_child_limit(ChildLimit) { return false; }
 
+std::string_view console_line_end() { return "\r\n"; }
+
 int exit_status_seen_for(int returned) { return returned; }
 
 namespace child_system {

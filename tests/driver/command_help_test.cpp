@@ -10,6 +10,7 @@
 #include "driver/release.h"
 #include "platform/child_process.h"
 #include "platform/path_names.h"
+#include "support/console_text.h"
 #include "support/temp_dir.h"
 
 namespace vorn {
@@ -39,7 +40,8 @@ TEST(CommandHelp, HelpAndVersionPrintAndTouchNoFile) {
         const platform::ChildOutcome outcome = run_vornc(dir.path(), c.arguments);
         ASSERT_FALSE(outcome.start_error) << outcome.start_error.message();
         EXPECT_EQ(outcome.exit_status, 0);
-        EXPECT_EQ(outcome.standard_output.substr(0, c.expected_start.size()), c.expected_start);
+        const std::string expected_start = testing::console_text(c.expected_start);
+        EXPECT_EQ(outcome.standard_output.substr(0, expected_start.size()), expected_start);
         EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
     }
 }

@@ -16,6 +16,7 @@
 #include "platform/path_names.h"
 #include "platform/special_files.h"
 #include "support/epoch.h"
+#include "support/console_text.h"
 #include "support/temp_dir.h"
 
 namespace vorn {
@@ -196,7 +197,7 @@ TEST(WriteFailure, ADownloadFileLinkedToAFullDeviceAbortsTheRun) {
     std::filesystem::create_symlink(*full_device, dir.path() / "prog.LOD");
     const platform::ChildOutcome outcome = run_vornc_in(dir);
     EXPECT_EQ(outcome.exit_status, aborted);
-    EXPECT_EQ(outcome.standard_error, "vornc: cannot write prog.LOD: No space left on device\n");
+    EXPECT_EQ(outcome.standard_error, testing::console_text("vornc: cannot write prog.LOD: No space left on device\n"));
     EXPECT_NE(dir.read("WINDOWS.TXT").find(" ERROR: Cannot write prog.LOD: No space left on device."),
               std::string::npos);
     EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "prog.LOD"));  // written through the link, kept
@@ -213,7 +214,7 @@ TEST(WriteFailure, AFileSizeLimitAbortsTheRun) {
     dir.write("prog.hll", large_program());
     const platform::ChildOutcome outcome = run_vornc_in(dir, {{platform::ChildLimit::file_size, 100000}});
     EXPECT_EQ(outcome.exit_status, aborted);
-    EXPECT_EQ(outcome.standard_error, "vornc: cannot write prog.LST: File too large\n");
+    EXPECT_EQ(outcome.standard_error, testing::console_text("vornc: cannot write prog.LST: File too large\n"));
     EXPECT_NE(dir.read("WINDOWS.TXT").find(" ERROR: Cannot write prog.LST: File too large."), std::string::npos);
     EXPECT_TRUE(claims_only_what_it_holds(dir.read("prog.LOD")));
     EXPECT_TRUE(dir.exists("VORNCERR.TMP"));
@@ -240,7 +241,7 @@ TEST(WriteFailure, MemoryThatRunsOutAbortsTheRunInOrder) {
     dir.write("prog.hll", program + "end\n");
     const platform::ChildOutcome outcome = run_vornc_in(dir, {{platform::ChildLimit::address_space, 100 << 20}});
     EXPECT_EQ(outcome.exit_status, aborted);
-    EXPECT_EQ(outcome.standard_error, "vornc: out of memory\n");
+    EXPECT_EQ(outcome.standard_error, testing::console_text("vornc: out of memory\n"));
     EXPECT_NE(dir.read("WINDOWS.TXT").find("\n ERROR: Out of memory. PROGRAM ABORTED.\n"), std::string::npos);
     EXPECT_TRUE(claims_only_what_it_holds(dir.read("prog.LOD")));
     EXPECT_TRUE(dir.exists("VORNCERR.TMP"));

@@ -18,6 +18,7 @@
 #include "output/format.h"
 #include "platform/child_process.h"
 #include "platform/path_names.h"
+#include "support/console_text.h"
 #include "support/temp_dir.h"
 
 namespace vorn {
@@ -227,12 +228,12 @@ TEST(Vorndump, PrintsASoundFileAndExplainsWhatItCannotUse) {
         const platform::ChildOutcome result = run_vorndump(c.arguments);
         ASSERT_FALSE(result.start_error) << result.start_error.message();
         EXPECT_EQ(result.exit_status, c.exit_status);
-        EXPECT_EQ(result.standard_output, c.out);
-        EXPECT_EQ(result.standard_error, c.err);
+        EXPECT_EQ(result.standard_output, testing::console_text(c.out));
+        EXPECT_EQ(result.standard_error, testing::console_text(c.err));
     }
     const platform::ChildOutcome help = run_vorndump({"--help"});
     EXPECT_EQ(help.exit_status, 0);
-    EXPECT_EQ(help.standard_output.rfind(usage, 0), 0u) << help.standard_output;
+    EXPECT_EQ(help.standard_output.rfind(testing::console_text(usage), 0), 0u) << help.standard_output;
 }
 
 // Every download file the end-to-end programs and the examples compile to.

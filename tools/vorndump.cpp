@@ -1,10 +1,13 @@
 // vorndump FILE.LOD: checks a download file and prints it readably.
 #include <iostream>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "driver/release.h"
 #include "output/download_dump.h"
 #include "output/download_file.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -24,17 +27,18 @@ constexpr std::string_view usage_text =
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string_view argument = argc == 2 ? argv[1] : "";
+    const std::vector<std::string> arguments = vorn::platform::command_arguments(argc, argv);
+    const std::string_view argument = arguments.size() == 1 ? arguments[0] : "";
     if (argument == "--help") {
         std::cout << usage_text;
     } else if (argument == "--version") {
         std::cout << "vorndump " << vorn::release_version() << " (download files of version "
                   << vorn::DownloadFile::major_version << "." << vorn::DownloadFile::minor_version << ")\n";
-    } else if (argc != 2) {
+    } else if (arguments.size() != 1) {
         std::cerr << usage_text.substr(0, usage_text.find("\n\n") + 1);
         return 1;
     } else {
-        return vorn::dump_download_file(argv[1], std::cout, std::cerr);
+        return vorn::dump_download_file(arguments[0], std::cout, std::cerr);
     }
     return std::cout.flush() ? 0 : 1;
 }

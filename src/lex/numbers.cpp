@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "lex/char_classes.h"
+#include "lex/powers_of_ten.h"
 #include "lex/scanner.h"
 #include "output/diagnostics.h"
 
@@ -12,6 +13,13 @@ namespace {
 constexpr int max_digits = 20;
 constexpr int max_decimal_scale = 37;
 constexpr double largest_number = 2147483647.0;
+
+// A number's scale plus its integer digits lies within +-max_decimal_scale, and
+// its digits (integer, fraction and exponent) number max_digits at most. The
+// lowest scale has max_digits - 2 integer digits and a two-digit negative
+// exponent; the highest has no integer digit (".0e38").
+static_assert(lowest_power_of_ten <= -(max_decimal_scale + max_digits - 2) && max_decimal_scale + max_digits - 2 <= 99);
+static_assert(highest_power_of_ten >= max_decimal_scale);
 
 int hex_digit_value(unsigned char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -126,7 +134,7 @@ void Scanner::scan_number(bool starts_with_point) {
             kind = TokenKind::ERROR;
             return;
         }
-        if (scale != 0) mantissa *= std::pow(10.0, scale);
+        if (scale != 0) mantissa *= power_of_ten(static_cast<int>(scale));
     } else if (mantissa >= 2147483648.0 && mantissa <= 4294967295.0) {
         mantissa -= 4294967296.0;  // the 32-bit pattern read as a signed number
     }

@@ -16,6 +16,7 @@
 #include "output/download_file.h"
 #include "output/format.h"
 #include "output/hllcodes.h"
+#include "platform/path_names.h"
 
 namespace vorn {
 namespace {
@@ -269,11 +270,12 @@ int dump_download_file(const std::string& path, std::ostream& out, std::ostream&
         err << "vorndump: " << path << ": " << damaged_advice << "\n";
         return 1;
     };
+    const std::filesystem::path file = platform::path_from_utf8(path);
     std::error_code status_error;
-    const std::filesystem::file_status status = std::filesystem::status(path, status_error);
+    const std::filesystem::file_status status = std::filesystem::status(file, status_error);
     if (std::filesystem::is_directory(status)) return cannot_read("is a directory");
     errno = 0;
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(file, std::ios::binary);
     if (!in) return cannot_read(errno != 0 ? std::strerror(errno) : "cannot be opened");
     std::string dump;
     if (!std::filesystem::is_regular_file(status)) {

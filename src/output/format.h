@@ -3,9 +3,11 @@
 
 #include <string>
 
+#include "platform/printf_format.h"
+
 namespace vorn {
 
-[[gnu::format(printf, 1, 2)]] std::string format(const char* pattern, ...);
+[[gnu::format(VORN_PRINTF_DIALECT, 1, 2)]] std::string format(const char* pattern, ...);
 
 }  // namespace vorn
 

@@ -1,13 +1,12 @@
 #include "platform/files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
+#include <iterator>
+#include <utility>
 #include <system_error>
+
+#include "platform/path_names.h"
+#include "platform/system_files.h"
 
 namespace vorn::platform {
 namespace {
@@ -21,9 +20,15 @@ bool same_ignoring_case(std::string_view a, std::string_view b) {
                       [&](char x, char y) { return lower(x) == lower(y); });
 }
 
-bool is_readable_file(const fs::path& path) {
+// The kind of entry a lookup wants: a regular file (a link to one counts), or with `any_kind` anything there.
+bool is_wanted_entry(const fs::path& path, bool any_kind) {
     std::error_code ec;
-    return fs::is_regular_file(path, ec);
+    return any_kind ? fs::exists(fs::symlink_status(path, ec)) : fs::is_regular_file(path, ec);
+}
+
+bool is_folder(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec);
 }
 
 // Text mode: every CR that stands directly before an LF is dropped.
@@ -38,30 +43,6 @@ void drop_carriage_returns(std::string& text) {
     text.erase(out, text.end());
 }
 
-// The bytes of a file, read through one descriptor; nothing when it cannot be read.
-std::optional<std::string> read_whole_file(const fs::path& path) {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) return std::nullopt;
-    struct stat status;
-    // One byte more than the file holds, so that the read that finds the end has room.
-    std::string text(::fstat(descriptor, &status) == 0 ? static_cast<size_t>(status.st_size) + 1 : 4096, '\0');
-    size_t filled = 0;
-    for (;;) {
-        if (filled == text.size()) text.resize(text.size() * 2);
-        const ssize_t got = ::read(descriptor, text.data() + filled, text.size() - filled);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            const bool failed = got < 0;
-            ::close(descriptor);
-            if (failed) return std::nullopt;
-            break;
-        }
-        filled += static_cast<size_t>(got);
-    }
-    text.resize(filled);
-    return text;
-}
-
 // A backslash separates directories in the program's file names.
 std::string portable_name(std::string_view name) {
     std::string portable(name);
@@ -73,36 +54,39 @@ std::error_code injected(WriteFault* fault, std::string_view name) {
     return fault ? fault->step(name) : std::error_code{};
 }
 
-// The error the last failing call of the C library left; EIO when it left none.
-std::error_code last_error() { return std::error_code(errno ? errno : EIO, std::generic_category()); }
-
-// The descriptor of the file under this path, created or cut to nothing; -1 on failure.
-int open_cut(const fs::path& path) { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666); }
-
-// The file under this path, created or cut to nothing, opened for writing.
-// A file that is cut to nothing and written again is, on ext4, written out to
-// the disk as soon as it is closed (a guard for programs that replace a file's
-// contents that way), and cutting the next run's file waits for that writing:
-// several milliseconds of each run that follows another. So the descriptor that
-// cut a regular file is closed at once, while it has written nothing, and the
-// file is written through a second one. Anything else (a pipe, a device) is
-// written through the descriptor that opened it.
-std::FILE* open_emptied(const fs::path& path) {
-    int descriptor = open_cut(path);
-    if (descriptor < 0) return nullptr;
-    struct stat status;
-    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
-        ::close(descriptor);
-        descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-        if (descriptor < 0) return nullptr;
+// The entry of `folder` whose name is `wanted` but for case, of the kind asked for.
+std::optional<fs::path> entry_ignoring_case(const fs::path& folder, const fs::path& wanted, bool folder_wanted,
+                                            bool any_kind) {
+    const std::string wanted_name = utf8_from_path(wanted);
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!same_ignoring_case(utf8_from_path(it->path().filename()), wanted_name)) continue;
+        // The entry knows its type from the directory listing; a link is followed.
+        std::error_code type_error;
+        if (folder_wanted ? it->is_directory(type_error) : any_kind || it->is_regular_file(type_error))
+            return it->path();
     }
-    std::FILE* file = ::fdopen(descriptor, "wb");
-    if (!file) {
-        const int cause = errno;
-        ::close(descriptor);
-        errno = cause;
+    return std::nullopt;
+}
+
+// The file a path names when every part of it may differ in case from the
+// entry on disk: each part is taken as written where that entry exists, else
+// the entry of its folder whose name differs only in case.
+std::optional<fs::path> located_ignoring_case(const fs::path& path, bool any_kind) {
+    fs::path found = path.root_path();
+    const fs::path parts = path.relative_path();
+    for (auto part = parts.begin(); part != parts.end(); ++part) {
+        const bool last = std::next(part) == parts.end();
+        const fs::path as_written = found / *part;
+        if (*part == "." || *part == ".." || (last ? is_wanted_entry(as_written, any_kind) : is_folder(as_written))) {
+            found = as_written;
+            continue;
+        }
+        const auto entry = entry_ignoring_case(found.empty() ? fs::path(".") : found, *part, !last, any_kind);
+        if (!entry) return std::nullopt;
+        found = found.empty() ? entry->filename() : *entry;
     }
-    return file;
+    return found;
 }
 
 }  // namespace
@@ -126,29 +110,19 @@ const std::string* Directory::overlaid(const fs::path& path) const {
 }
 
 fs::path Directory::path_of(std::string_view name) const {
-    fs::path path(portable_name(name));
+    fs::path path = path_from_utf8(portable_name(name));
     return path.is_absolute() ? path : root_ / path;
 }
 
 std::optional<fs::path> Directory::locate(std::string_view name, bool any_kind) const {
     if (name.empty()) return std::nullopt;
-    fs::path exact = path_of(name);
-    std::error_code status_error;
-    if (overlaid(exact) || (any_kind ? fs::exists(fs::symlink_status(exact, status_error)) : is_readable_file(exact)))
-        return exact;
-    fs::path folder = exact.parent_path();
-    std::string wanted = exact.filename().string();
-    const fs::path normal_folder = folder.lexically_normal();
+    const fs::path exact = path_of(name);
+    if (overlaid(exact)) return exact;
+    if (is_wanted_entry(exact, any_kind)) return system_files::with_actual_case(root_, exact);
+    const std::string wanted = utf8_from_path(exact.lexically_normal(), true);
     for (const auto& [path, text] : overlay_)
-        if (path.parent_path() == normal_folder && same_ignoring_case(path.filename().string(), wanted)) return path;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!same_ignoring_case(it->path().filename().string(), wanted)) continue;
-        // The entry knows its type from the directory listing; a link is followed.
-        std::error_code type_error;
-        if (any_kind || it->is_regular_file(type_error)) return it->path();
-    }
-    return std::nullopt;
+        if (same_ignoring_case(utf8_from_path(path, true), wanted)) return path;
+    return located_ignoring_case(exact, any_kind);
 }
 
 std::optional<std::string> Directory::read_text(std::string_view name) const {
@@ -162,7 +136,7 @@ std::optional<std::string> Directory::read_located(const fs::path& located) cons
         drop_carriage_returns(copy);
         return copy;
     }
-    std::optional<std::string> text = read_whole_file(located);
+    std::optional<std::string> text = system_files::read_whole_file(located);
     if (text) drop_carriage_returns(*text);
     return text;
 }
@@ -176,11 +150,8 @@ std::string Directory::why_unreadable(std::string_view name) const {
     if (fs::is_directory(status)) return std::make_error_code(std::errc::is_a_directory).message();
     // Checked before opening: opening a pipe would wait for a writer.
     if (!fs::is_regular_file(status)) return "Not a regular file";
-    errno = 0;
-    const int descriptor = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) return last_error().message();
-    ::close(descriptor);
-    return {};
+    const std::error_code refused = system_files::check_readable(*path);
+    return refused ? refused.message() : std::string();
 }
 
 std::size_t Directory::size_of_located(const fs::path& located) const {
@@ -192,8 +163,8 @@ std::size_t Directory::size_of_located(const fs::path& located) const {
 
 std::string Directory::display_name_of_located(const fs::path& located) const {
     fs::path relative = located.lexically_relative(root_);
-    if (relative.empty() || *relative.begin() == "..") return located.generic_string();
-    return relative.generic_string();
+    if (relative.empty() || *relative.begin() == "..") return utf8_from_path(located, true);
+    return utf8_from_path(relative, true);
 }
 
 fs::path Directory::resolved_path(std::string_view name) const {
@@ -206,64 +177,55 @@ std::error_code WriteFault::step(std::string_view name) {
 }
 
 std::error_code OutputFile::append(std::string_view bytes) {
-    if (!file_) return {};
+    if (file_ == system_files::no_file) return {};
     if (auto error = injected(fault_, name_)) return error;
-    errno = 0;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size()) return last_error();
-    return {};
+    return system_files::write_all(file_, bytes);
 }
 
 std::error_code OutputFile::overwrite(std::size_t offset, std::string_view bytes) {
-    std::FILE* file = file_.get();
-    if (!file) return {};
+    if (file_ == system_files::no_file) return {};
     if (auto error = injected(fault_, name_)) return error;
-    // The file is unbuffered, so writing at an offset beside the stream leaves
-    // nothing of it behind, and the stream goes on appending at the end.
-    const int descriptor = fileno(file);
-    while (!bytes.empty()) {
-        errno = 0;
-        const ssize_t put = ::pwrite(descriptor, bytes.data(), bytes.size(), static_cast<off_t>(offset));
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return last_error();
-        bytes.remove_prefix(static_cast<size_t>(put));
-        offset += static_cast<size_t>(put);
-    }
-    return {};
+    return system_files::write_at(file_, offset, bytes);
 }
 
 std::error_code OutputFile::close() {
-    if (!file_) return {};
-    auto error = injected(fault_, name_);
-    errno = 0;
-    if (std::fclose(file_.release()) != 0 && !error) error = last_error();
-    return error;
+    if (file_ == system_files::no_file) return {};
+    const std::error_code error = injected(fault_, name_);
+    const std::error_code closing = system_files::close(std::exchange(file_, system_files::no_file));
+    return error ? error : closing;
+}
+
+OutputFile::~OutputFile() {
+    if (file_ != system_files::no_file) (void)system_files::close(file_);
+}
+
+OutputFile::OutputFile(OutputFile&& other) noexcept
+    : file_(std::exchange(other.file_, system_files::no_file)), name_(std::move(other.name_)), fault_(other.fault_) {}
+
+OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
+    if (this != &other) {
+        if (file_ != system_files::no_file) (void)system_files::close(file_);
+        file_ = std::exchange(other.file_, system_files::no_file);
+        name_ = std::move(other.name_);
+        fault_ = other.fault_;
+    }
+    return *this;
 }
 
 std::optional<OutputFile> Directory::create(std::string_view name, std::error_code& error) const {
     error = name.empty() ? std::make_error_code(std::errc::no_such_file_or_directory) : std::error_code{};
     if (error) return std::nullopt;
-    if (writes_discarded_) return OutputFile(nullptr, std::string(name), nullptr);
-    errno = 0;
-    std::FILE* file = open_emptied(path_of(name));
-    if (!file) {
-        error = last_error();
-        return std::nullopt;
-    }
-    std::setvbuf(file, nullptr, _IONBF, 0);
+    if (writes_discarded_) return OutputFile(system_files::no_file, std::string(name), nullptr);
+    const system_files::NativeFile file = system_files::open_emptied(path_of(name), error);
+    if (file == system_files::no_file) return std::nullopt;
     return OutputFile(file, std::string(name), fault_);
 }
 
 std::error_code Directory::write(std::string_view name, std::string_view bytes) const {
     if (bytes.empty() && !name.empty() && !writes_discarded_) {
-        // Emptied and left so, the file needs only the descriptor that cuts it
-        // (open_emptied): nothing is written through it.
-        errno = 0;
-        const int descriptor = open_cut(path_of(name));
-        if (descriptor < 0) return last_error();
-        std::error_code error = injected(fault_, name);
-        errno = 0;
-        if (::close(descriptor) != 0 && !error) error = last_error();
-        return error;
+        // Emptied and left so, the file is only cut to nothing: nothing is written to it.
+        if (auto error = system_files::cut_to_nothing(path_of(name))) return error;
+        return injected(fault_, name);
     }
     std::error_code error;
     std::optional<OutputFile> file = create(name, error);

@@ -1,20 +1,16 @@
 // Files of a run, all named relative to the directory the run works in.
 #pragma once
 
-#include <cstdio>
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 
-namespace vorn::platform {
+#include "platform/system_files.h"
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
+namespace vorn::platform {
 
 // Texts that stand in for files: the key is the file's path (absolute, or
 // relative to the directory); a text here shadows the file on disk.
@@ -51,11 +47,15 @@ public:
     // The name the file was created under.
     const std::string& name() const { return name_; }
 
+    OutputFile(OutputFile&& other) noexcept;
+    OutputFile& operator=(OutputFile&& other) noexcept;
+    ~OutputFile();
+
 private:
     friend class Directory;
-    OutputFile(std::FILE* file, std::string name, WriteFault* fault)
+    OutputFile(system_files::NativeFile file, std::string name, WriteFault* fault)
         : file_(file), name_(std::move(name)), fault_(fault) {}
-    std::unique_ptr<std::FILE, FileCloser> file_;
+    system_files::NativeFile file_;
     std::string name_;
     WriteFault* fault_;
 };

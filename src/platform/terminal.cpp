@@ -1,7 +1,5 @@
 #include "platform/terminal.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 
 namespace vorn::platform {
@@ -18,7 +16,5 @@ bool terminal_diagnostics_wanted(const VariableLookup& variable, bool standard_e
 bool terminal_colour_wanted(const VariableLookup& variable, bool standard_error_is_terminal) {
     return standard_error_is_terminal && variable("NO_COLOR").value_or("").empty();
 }
-
-bool standard_error_is_terminal() { return isatty(STDERR_FILENO) == 1; }
 
 }  // namespace vorn::platform

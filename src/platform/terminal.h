@@ -12,6 +12,11 @@ bool terminal_diagnostics_wanted(const VariableLookup& variable, bool standard_e
 // Colour only on a terminal, and never when NO_COLOR is set to anything but the empty text.
 bool terminal_colour_wanted(const VariableLookup& variable, bool standard_error_is_terminal);
 
+// Whether standard error is a terminal (on Windows: a console).
 bool standard_error_is_terminal();
+
+// Whether the terminal of standard error shows colour sequences; on Windows it
+// switches the console to them, which consoles since Windows 10 offer.
+bool standard_error_takes_colour();
 
 }  // namespace vorn::platform

@@ -35,6 +35,16 @@ TEST(PrepareSource, PassesRunInOrder) {
               "var1 = 3\n");
 }
 
+// Names of include files and of the library may differ from the disk in the
+// case of every part, as on the controller's own system.
+TEST(PrepareSource, FindsIncludeFilesAndTheLibraryIgnoringTheCaseOfEveryFolder) {
+    PrepDir run;
+    run.dir.write("sub/defs.inc", "LIMIT(var9)\n");
+    run.dir.write("Hll/System.Lib", "#start_macro\nlimit(v)\nv = 2\n#end_macro\n");
+    EXPECT_EQ(prepare_source("#include \"SUB\\DEFS.INC\"\n", files, run.directory),
+              "#include \"sub\\defs.inc\"\nvar9 = 2\n\n");
+}
+
 TEST(PrepareSource, WithoutLibraryTextIsKept) {
     PrepDir run;
     const std::string program =

@@ -4,24 +4,20 @@
 #include <iterator>
 #include <random>
 #include <stdexcept>
+#include <string>
 
 #include "platform/path_names.h"
 
 namespace vorn::testing {
 
-// A name no other directory of the system's temporary folder has: made by
-// creating it, which fails for a name taken; only its owner may enter it.
 TempDir::TempDir() {
-    static std::mt19937_64 random{std::random_device{}()};
-    const std::filesystem::path folder = std::filesystem::temp_directory_path();
-    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    // A random name, taken only when this call created the folder.
+    std::mt19937_64 random(std::random_device{}());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = "vorntest-";
-        for (int i = 0; i < 6; ++i) name += letters[random() % (sizeof letters - 1)];
-        std::error_code error;
-        if (std::filesystem::create_directory(folder / name, error)) {
-            path_ = folder / name;
-            std::filesystem::permissions(path_, std::filesystem::perms::owner_all, error);
+        const auto candidate =
+            std::filesystem::temp_directory_path() / ("vorntest-" + std::to_string(random() % 1000000000));
+        if (std::filesystem::create_directory(candidate)) {
+            path_ = candidate;
             return;
         }
     }

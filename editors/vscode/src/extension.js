@@ -5,6 +5,7 @@ const vscode = require('vscode');
 const { LanguageClient } = require('vscode-languageclient/node');
 const { compileInvocation } = require('./compile');
 const { serverOptions, initializationOptions } = require('./server');
+const { programCommand } = require('./programs');
 
 const SETTINGS = ['server.path', 'compiler.path', 'turbo', 'ioExpansionUnits', 'resetSignature'];
 
@@ -14,10 +15,13 @@ function readConfiguration() {
 }
 
 let client;
+// Where the extension is installed: a platform's package bundles vornc-lsp and vornc there.
+let installation = {};
 
 function startServer(context) {
   const configuration = readConfiguration();
-  client = new LanguageClient('vorn', 'VORN language server', serverOptions(configuration), {
+  const server = serverOptions(configuration, installation);
+  client = new LanguageClient('vorn', 'VORN language server', server, {
     documentSelector: [{ scheme: 'file', language: 'vorn' }],
     initializationOptions: initializationOptions(configuration),
     synchronize: {
@@ -27,7 +31,7 @@ function startServer(context) {
   });
   client.start().catch((error) => {
     vscode.window.showErrorMessage(
-      `VORN: cannot start the language server "${serverOptions(configuration).command}" (${error.message}); ` +
+      `VORN: cannot start the language server "${server.command}" (${error.message}); ` +
         'install vornc-lsp or set vorn.server.path.');
   });
   context.subscriptions.push({ dispose: () => client && client.stop() });
@@ -36,7 +40,7 @@ function startServer(context) {
 function compileTask(programPath) {
   const configuration = readConfiguration();
   const run = compileInvocation(programPath, {
-    compilerPath: configuration['compiler.path'],
+    compilerPath: programCommand('compiler', configuration, installation),
     turbo: configuration.turbo === true || (Array.isArray(configuration.turbo) &&
       configuration.turbo.some((name) => programPath.toLowerCase().endsWith(name.toLowerCase()))),
   });
@@ -71,6 +75,7 @@ async function compileCurrentFile() {
 }
 
 function activate(context) {
+  installation = { extensionPath: context.extensionPath };
   startServer(context);
   context.subscriptions.push(
     vscode.commands.registerCommand('vorn.compile', compileCurrentFile),

@@ -1,10 +1,11 @@
 // How the extension starts vornc-lsp and what it tells it at start.
 // Plain module: no editor API, so the tests load it under node.
+const { programCommand } = require('./programs');
 
-// `configuration` holds the values of the extension's settings by name.
-function serverOptions(configuration) {
-  const command = (configuration['server.path'] || '').trim() || 'vornc-lsp';
-  return { command, args: [] };
+// `configuration` holds the values of the extension's settings by name;
+// `installation` is where the extension is installed (see programs.js).
+function serverOptions(configuration, installation) {
+  return { command: programCommand('server', configuration, installation), args: [] };
 }
 
 function initializationOptions(configuration) {

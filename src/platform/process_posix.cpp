@@ -1,0 +1,29 @@
+#include <csignal>
+
+#include "platform/memory.h"
+#include "platform/process.h"
+
+namespace vorn::platform {
+
+std::string command_line_text(int argc, char** argv) {
+    std::string text;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) text += ' ';
+        text += argv[i];
+    }
+    return text;
+}
+
+std::vector<std::string> command_arguments(int argc, char** argv) {
+    return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>();
+}
+
+int exit_status_of(int status) { return status & 0xFF; }
+
+void tune_compiler_process() {
+    std::signal(SIGXFSZ, SIG_IGN);
+    keep_freed_memory_for_reuse();
+    start_heap_on_large_pages();
+}
+
+}  // namespace vorn::platform

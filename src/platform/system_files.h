@@ -1,0 +1,45 @@
+// The system calls under the run's files, one implementation per platform
+// (system_files_posix.cpp, system_files_windows.cpp). Every file is read and
+// written as bytes: nothing is translated on the way in or out.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace vorn::platform::system_files {
+
+// An open output file: a descriptor on POSIX, a handle on Windows.
+using NativeFile = std::intptr_t;
+inline constexpr NativeFile no_file = -1;
+
+// The bytes of a file; nothing when it cannot be read.
+std::optional<std::string> read_whole_file(const std::filesystem::path& path);
+
+// What keeps a file that is there from being opened for reading; no error when nothing does.
+std::error_code check_readable(const std::filesystem::path& path);
+
+// The file under this path, created or cut to nothing, open for writing at its
+// end; no_file on failure, and `error` says why.
+NativeFile open_emptied(const std::filesystem::path& path, std::error_code& error);
+
+// Creates the file or cuts it to nothing, and closes it again.
+std::error_code cut_to_nothing(const std::filesystem::path& path);
+
+// Appends the bytes at the file's end.
+std::error_code write_all(NativeFile file, std::string_view bytes);
+
+// Writes the bytes over the file's contents from `offset` on; appending goes on at the end.
+std::error_code write_at(NativeFile file, std::uint64_t offset, std::string_view bytes);
+
+std::error_code close(NativeFile file);
+
+// The path with every part below `base` (the parts of `path` past it) in the
+// case its entry has on disk, where the file system ignores case; the path as
+// it is elsewhere.
+std::filesystem::path with_actual_case(const std::filesystem::path& base, const std::filesystem::path& path);
+
+}  // namespace vorn::platform::system_files

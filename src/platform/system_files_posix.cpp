@@ -1,0 +1,118 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/system_files.h"
+
+namespace vorn::platform::system_files {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The error the last failing system call left; EIO when it left none.
+std::error_code last_error() { return std::error_code(errno ? errno : EIO, std::generic_category()); }
+
+int open_cut(const fs::path& path) { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666); }
+
+int descriptor_of(NativeFile file) { return static_cast<int>(file); }
+
+}  // namespace
+
+std::optional<std::string> read_whole_file(const fs::path& path) {
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return std::nullopt;
+    struct stat status;
+    // One byte more than the file holds, so that the read that finds the end has room.
+    std::string text(::fstat(descriptor, &status) == 0 ? static_cast<size_t>(status.st_size) + 1 : 4096, '\0');
+    size_t filled = 0;
+    for (;;) {
+        if (filled == text.size()) text.resize(text.size() * 2);
+        const ssize_t got = ::read(descriptor, text.data() + filled, text.size() - filled);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            const bool failed = got < 0;
+            ::close(descriptor);
+            if (failed) return std::nullopt;
+            break;
+        }
+        filled += static_cast<size_t>(got);
+    }
+    text.resize(filled);
+    return text;
+}
+
+std::error_code check_readable(const fs::path& path) {
+    errno = 0;
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return last_error();
+    ::close(descriptor);
+    return {};
+}
+
+// A file that is cut to nothing and written again is, on ext4, written out to
+// the disk as soon as it is closed (a guard for programs that replace a file's
+// contents that way), and cutting the next run's file waits for that writing:
+// several milliseconds of each run that follows another. So the descriptor that
+// cut a regular file is closed at once, while it has written nothing, and the
+// file is written through a second one. Anything else (a pipe, a device) is
+// written through the descriptor that opened it.
+NativeFile open_emptied(const fs::path& path, std::error_code& error) {
+    errno = 0;
+    int descriptor = open_cut(path);
+    if (descriptor >= 0) {
+        struct stat status;
+        if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
+            ::close(descriptor);
+            descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+        }
+    }
+    if (descriptor < 0) {
+        error = last_error();
+        return no_file;
+    }
+    error = {};
+    return descriptor;
+}
+
+std::error_code cut_to_nothing(const fs::path& path) {
+    errno = 0;
+    const int descriptor = open_cut(path);
+    if (descriptor < 0) return last_error();
+    return close(descriptor);
+}
+
+std::error_code write_all(NativeFile file, std::string_view bytes) {
+    while (!bytes.empty()) {
+        errno = 0;
+        const ssize_t put = ::write(descriptor_of(file), bytes.data(), bytes.size());
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return last_error();
+        bytes.remove_prefix(static_cast<size_t>(put));
+    }
+    return {};
+}
+
+std::error_code write_at(NativeFile file, std::uint64_t offset, std::string_view bytes) {
+    // pwrite leaves the descriptor's own position, the end that appending goes on at.
+    while (!bytes.empty()) {
+        errno = 0;
+        const ssize_t put = ::pwrite(descriptor_of(file), bytes.data(), bytes.size(), static_cast<off_t>(offset));
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return last_error();
+        bytes.remove_prefix(static_cast<size_t>(put));
+        offset += static_cast<std::uint64_t>(put);
+    }
+    return {};
+}
+
+std::error_code close(NativeFile file) {
+    errno = 0;
+    return ::close(descriptor_of(file)) == 0 ? std::error_code{} : last_error();
+}
+
+// Names differ by case on disk here: a path that exists is named as it is.
+fs::path with_actual_case(const fs::path&, const fs::path& path) { return path; }
+
+}  // namespace vorn::platform::system_files

@@ -1,0 +1,126 @@
+#include <windows.h>
+
+#include <algorithm>
+
+#include "platform/system_files.h"
+
+namespace vorn::platform::system_files {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What the last failing call of the system left; ERROR_WRITE_FAULT when it left nothing.
+std::error_code last_error() {
+    const DWORD code = GetLastError();
+    return std::error_code(static_cast<int>(code ? code : ERROR_WRITE_FAULT), std::system_category());
+}
+
+HANDLE handle_of(NativeFile file) { return reinterpret_cast<HANDLE>(file); }
+
+// Other programs (an editor, the front end reading the listing) may read,
+// write, rename and delete a file while the run has it open, as with the C
+// runtime's files.
+constexpr DWORD shared_with_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+HANDLE open_for_reading(const fs::path& path) {
+    return CreateFileW(path.c_str(), GENERIC_READ, shared_with_all, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
+}
+
+// Writes all bytes at the handle's position, or at `offset` when one is given.
+std::error_code write_bytes(HANDLE handle, std::string_view bytes, const std::uint64_t* offset) {
+    std::uint64_t at = offset ? *offset : 0;
+    while (!bytes.empty()) {
+        const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), std::size_t{1} << 30));
+        OVERLAPPED place{};
+        place.Offset = static_cast<DWORD>(at);
+        place.OffsetHigh = static_cast<DWORD>(at >> 32);
+        DWORD put = 0;
+        if (!WriteFile(handle, bytes.data(), piece, &put, offset ? &place : nullptr)) return last_error();
+        if (put == 0) return std::error_code(ERROR_WRITE_FAULT, std::system_category());
+        bytes.remove_prefix(put);
+        at += put;
+    }
+    return {};
+}
+
+}  // namespace
+
+std::optional<std::string> read_whole_file(const fs::path& path) {
+    const HANDLE handle = open_for_reading(path);
+    if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+    LARGE_INTEGER size{};
+    // One byte more than the file holds, so that the read that finds the end has room.
+    std::string text(GetFileSizeEx(handle, &size) ? static_cast<size_t>(size.QuadPart) + 1 : 4096, '\0');
+    size_t filled = 0;
+    for (;;) {
+        if (filled == text.size()) text.resize(text.size() * 2);
+        const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(text.size() - filled, std::size_t{1} << 30));
+        DWORD got = 0;
+        if (!ReadFile(handle, text.data() + filled, wanted, &got, nullptr)) {
+            CloseHandle(handle);
+            return std::nullopt;
+        }
+        if (got == 0) break;
+        filled += got;
+    }
+    CloseHandle(handle);
+    text.resize(filled);
+    return text;
+}
+
+std::error_code check_readable(const fs::path& path) {
+    const HANDLE handle = open_for_reading(path);
+    if (handle == INVALID_HANDLE_VALUE) return last_error();
+    CloseHandle(handle);
+    return {};
+}
+
+NativeFile open_emptied(const fs::path& path, std::error_code& error) {
+    const HANDLE handle =
+        CreateFileW(path.c_str(), GENERIC_WRITE, shared_with_all, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        error = last_error();
+        return no_file;
+    }
+    error = {};
+    return reinterpret_cast<NativeFile>(handle);
+}
+
+std::error_code cut_to_nothing(const fs::path& path) {
+    std::error_code error;
+    const NativeFile file = open_emptied(path, error);
+    return file == no_file ? error : close(file);
+}
+
+std::error_code write_all(NativeFile file, std::string_view bytes) { return write_bytes(handle_of(file), bytes, nullptr); }
+
+std::error_code write_at(NativeFile file, std::uint64_t offset, std::string_view bytes) {
+    // A write at an offset moves the handle's position past it: appending goes on at the end.
+    if (auto error = write_bytes(handle_of(file), bytes, &offset)) return error;
+    LARGE_INTEGER none{};
+    if (!SetFilePointerEx(handle_of(file), none, nullptr, FILE_END)) return last_error();
+    return {};
+}
+
+std::error_code close(NativeFile file) {
+    return CloseHandle(handle_of(file)) ? std::error_code{} : last_error();
+}
+
+fs::path with_actual_case(const fs::path& base, const fs::path& path) {
+    fs::path relative = path.lexically_relative(base);
+    if (relative.empty() || *relative.begin() == "..") return path;
+    fs::path actual = base;
+    for (const fs::path& part : relative) {
+        actual /= part;
+        if (part == "." || part == "..") continue;
+        WIN32_FIND_DATAW entry;
+        const HANDLE found = FindFirstFileW(actual.c_str(), &entry);
+        if (found == INVALID_HANDLE_VALUE) return path;
+        FindClose(found);
+        actual.replace_filename(entry.cFileName);
+    }
+    return actual;
+}
+
+}  // namespace vorn::platform::system_files

@@ -40,6 +40,17 @@ TEST(ChildProcess, TheWholeInputReachesAChildThatWritesAsItReads) {
         << outcome.standard_error.substr(0, 200);
 }
 
+// The child ends without reading: the input left is dropped, and writing it
+// to the closed pipe harms neither process.
+TEST(ChildProcess, InputTheChildDoesNotReadIsDropped) {
+    const ChildOutcome outcome =
+        run_child({.program = path_from_utf8(VORNDUMP_EXECUTABLE), .arguments = {"--version"}}, std::string(4 << 20, 'x'));
+    ASSERT_FALSE(outcome.start_error) << outcome.start_error.message();
+    EXPECT_FALSE(outcome.timed_out);
+    EXPECT_EQ(outcome.exit_status, 0);
+    EXPECT_EQ(outcome.standard_output.rfind("vorndump ", 0), 0u) << outcome.standard_output;
+}
+
 TEST(ChildProcess, AProgramThatCannotBeStartedSaysWhy) {
     const ChildOutcome outcome = run_child({.program = path_from_utf8(VORNC_EXECUTABLE ".absent")});
     EXPECT_TRUE(outcome.start_error);

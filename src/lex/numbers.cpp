@@ -27,32 +27,8 @@ int hex_digit_value(unsigned char c) {
     return c - 'A' + 10;
 }
 
-constexpr double lowest_volts = -10;
-constexpr double highest_volts = 9.9997;
-
-// Volts (full scale +-10) to a 16-bit converter code; out of scale gives a code
-// that fails the range check.
-double volts_to_code(double volts) {
-    if (volts > highest_volts) return 66000;
-    if (volts < lowest_volts) return -1;
-    double code = volts * 32768 * 0.1;
-    return volts < 0 ? code + 65536 : code;
-}
-
 }  // namespace
 
-bool argument_range(ArgumentKind kind, ArgumentRange& range) {
-    using enum ArgumentKind;
-    switch (kind) {
-    case SIGNED_65536: range = {-65536, 65536}; return true;
-    case UNCHECKED: range = {-INFINITY, INFINITY}; return true;
-    case WORD_16BIT: range = {-32768, 65535}; return true;
-    case VOLTAGE: range = {0, 65535}; return true;
-    case INTEGER_32BIT: range = {-2147483647, 2147483647}; return true;
-    case Q16_16_VALUE: range = {-67108864, 67108864}; return true;
-    }
-    return false;
-}
 
 ArgumentRange written_argument_range(ArgumentKind kind, double scale, double low, double high) {
     if (kind == ArgumentKind::VOLTAGE) return {lowest_volts, highest_volts};

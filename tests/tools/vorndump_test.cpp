@@ -205,7 +205,8 @@ TEST(Vorndump, PrintsASoundFileAndExplainsWhatItCannotUse) {
     damaged[12] = 0;
     dir.write("damaged.LOD", damaged);
     const std::string folder = platform::utf8_from_path(dir.path());
-    const std::string usage = "Usage: vorndump FILE.LOD\n       vorndump --help | --version\n";
+    const std::string usage =
+        "Usage: vorndump FILE.LOD\n       vorndump --source FILE.LOD [-o OUT.hll] [/turbo]\n       vorndump --help | --version\n";
     const struct {
         std::vector<std::string> arguments;
         int exit_status;

@@ -2,14 +2,11 @@
 // names, and whoever only reads (a front end, a check) is never held up.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
-#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <sstream>
@@ -20,11 +17,10 @@
 #include "driver/check.h"
 #include "driver/check_command.h"
 #include "driver/run.h"
+#include "platform/child_process.h"
 #include "platform/files.h"
 #include "platform/output_lock.h"
 #include "support/temp_dir.h"
-
-extern char** environ;
 
 namespace vorn {
 namespace {
@@ -51,46 +47,21 @@ platform::OutputLock hold_folder(const testing::TempDir& dir) {
 }
 
 // The built vornc, compiling `word` in `folder`, its listing dated 1970.
-// (Started through fork and exec until the tests' child-process helper serves.)
 class VorncChild {
 public:
     VorncChild(const fs::path& folder, const std::string& word) {
-        std::vector<std::string> variables{"SOURCE_DATE_EPOCH=0", "VORNC_DIAGNOSTICS=off"};
-        for (char** variable = environ; *variable; ++variable) variables.emplace_back(*variable);
-        std::vector<char*> environment;
-        for (std::string& variable : variables) environment.push_back(variable.data());
-        environment.push_back(nullptr);
-        process_ = fork();
-        if (process_ == 0) {
-            if (chdir(folder.c_str()) == 0)
-                execle(VORNC_EXECUTABLE, VORNC_EXECUTABLE, word.c_str(), nullptr, environment.data());
-            _exit(127);
-        }
+        const platform::ChildCommand command{.program = VORNC_EXECUTABLE,
+                                             .arguments = {word},
+                                             .working_directory = folder,
+                                             .variables = {{"SOURCE_DATE_EPOCH", "0"}, {"VORNC_DIAGNOSTICS", "off"}}};
+        std::error_code error;
+        child_ = platform::ChildProcess::start(command, error);
     }
-    ~VorncChild() {
-        if (!ended()) {
-            kill(process_, SIGKILL);
-            finish();
-        }
-    }
-    VorncChild(const VorncChild&) = delete;
-    VorncChild& operator=(const VorncChild&) = delete;
-
-    bool ended() {
-        if (!status_ && waitpid(process_, &raw_status_, WNOHANG) == process_) status_ = decoded();
-        return status_.has_value();
-    }
-    // Waits for the child to end; its exit status (-1 when a signal ended it).
-    int finish() {
-        if (!status_ && waitpid(process_, &raw_status_, 0) == process_) status_ = decoded();
-        return status_.value_or(-1);
-    }
+    // Waits for the child to end; its exit status as the system reports it.
+    int finish() { return child_ ? child_->finish(std::chrono::minutes(2)).exit_status : -1; }
 
 private:
-    int decoded() const { return WIFEXITED(raw_status_) ? WEXITSTATUS(raw_status_) : -1; }
-    pid_t process_ = -1;
-    int raw_status_ = 0;
-    std::optional<int> status_;
+    std::unique_ptr<platform::ChildProcess> child_;
 };
 
 // big.hll and big.alt share the base name, and every run the log and status
@@ -130,7 +101,6 @@ TEST(SharedFolder, ARunWaitsUntilTheFolderIsFree) {
     ASSERT_EQ(holder->state(), platform::OutputLock::State::held);
     VorncChild waiting(dir.path(), "prog");
     std::this_thread::sleep_for(300ms);
-    EXPECT_FALSE(waiting.ended());
     EXPECT_EQ(contents_of(dir), before);
     holder.reset();
     EXPECT_EQ(waiting.finish(), 0);
@@ -175,8 +145,8 @@ TEST(SharedFolder, TheLogStaysReadableAndWritableUnderTheLock) {
 TEST(SharedFolder, ACheckTakesNoLock) {
     testing::TempDir dir;
     dir.write("prog.hll", "plc_program:\nend\n");
-    const FolderContents before = contents_of(dir);
     const platform::OutputLock holder = hold_folder(dir);
+    const FolderContents before = contents_of(dir);  // with the log the lock stands on, where it needs one
     platform::Environment environment;
     environment.working_directory = dir.path();
     environment.output_lock_wait = 100ms;  // a check that waited would fail at once

@@ -280,7 +280,7 @@ AnalysisSettings Server::settings_from(const json& options) const {
         if (given.is_object() && given.contains(name))
             if (auto text = option_text(given[name])) return text;
         return options_.environment ? options_.environment(name) : std::nullopt;
-    }, nullptr).settings;  // no registry: the client's options and the server's environment only
+    }, options_.registry).settings;  // as vornc reads them, the client's options first
     return settings;
 }
 
@@ -425,10 +425,12 @@ json Server::code_action(const json& params) {
 }  // namespace
 
 ServerOptions process_server_options() {
-    return {vorn::check, [](const std::string& name) -> std::optional<std::string> {
+    return {vorn::check,
+            [](const std::string& name) -> std::optional<std::string> {
                 if (const char* value = std::getenv(name.c_str())) return std::string(value);
                 return std::nullopt;
-            }};
+            },
+            platform::read_registry_dword};
 }
 
 int serve(std::istream& in, std::ostream& out, const ServerOptions& options) {

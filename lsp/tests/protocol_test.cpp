@@ -1,6 +1,7 @@
 // The protocol's life cycle and its answers to messages that are wrong.
 #include <gtest/gtest.h>
 
+#include "lsp/framing.h"
 #include "session.h"
 
 namespace vorn::lsp::testing {
@@ -69,6 +70,31 @@ TEST(Protocol, BadFramingIsSkipped) {
         session.initialize().raw(test.bytes).raw("\r\n").request("shutdown");
         session.run();
         EXPECT_TRUE(session.response(session.last_id()).contains("result")) << test.name;
+    }
+}
+
+// Each damaged frame is followed, glued to it, by shutdown and exit: both are
+// read and carried out.
+TEST(Protocol, AfterABadFrameTheNextIsAnswered) {
+    const std::string above_limit = std::to_string(max_content_length + 1);
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"no Content-Length", "Content-Type: x\r\n\r\n{\"jsonrpc\":\"2.0\"}"},
+        {"length not a number", "Content-Length: twelve\r\n\r\n{\"jsonrpc\":\"2.0\"}"},
+        {"negative length", "Content-Length: -20\r\n\r\n{\"jsonrpc\":\"2.0\",\"id\":3}"},
+        {"length beyond the limit", "Content-Length: " + above_limit + "\r\n\r\n{\"jsonrpc\":\"2.0\"}"},
+        {"length beyond any number", "Content-Length: 99999999999999999999\r\n\r\n"},
+        {"length glued to the next header", "Content-Length: 12"},
+    };
+    for (const Case& test : cases) {
+        Session session;
+        session.initialize().raw(test.bytes).request("shutdown").notify("exit");
+        session.run();
+        EXPECT_TRUE(session.response(session.last_id()).contains("result")) << test.name;
+        EXPECT_EQ(session.status, 0) << test.name;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <optional>
 #include <vector>
@@ -64,15 +65,22 @@ json location_list(const std::vector<Location>& locations) {
     return list;
 }
 
-Position position_of(const json& params) {
-    const json& position = params.at("position");
-    return {position.at("line").get<int32_t>(), position.at("character").get<int32_t>()};
+// A position's line or character: the protocol's uinteger, 0 to 2^31 - 1. A
+// fraction, a negative number or a larger one is refused, never cut to fit.
+int32_t position_number(const json& position, const char* name) {
+    const json& value = position.at(name);
+    if (!value.is_number_integer() || value.get<int64_t>() < 0 || value.get<int64_t>() > std::numeric_limits<int32_t>::max())
+        throw BadParams(std::string("a position's ") + name + " must be an integer from 0 to 2147483647");
+    return static_cast<int32_t>(value.get<int64_t>());
 }
 
-Range range_of(const json& range) {
-    return {{range.at("start").at("line").get<int32_t>(), range.at("start").at("character").get<int32_t>()},
-            {range.at("end").at("line").get<int32_t>(), range.at("end").at("character").get<int32_t>()}};
+Position to_position(const json& position) {
+    return {position_number(position, "line"), position_number(position, "character")};
 }
+
+Position position_of(const json& params) { return to_position(params.at("position")); }
+
+Range range_of(const json& range) { return {to_position(range.at("start")), to_position(range.at("end"))}; }
 
 // The value at a pointer into a message, or the fallback when it is missing or
 // of another type: clients leave out what they do not support.
@@ -210,12 +218,36 @@ json parse_message(const std::string& body) {
     return json::parse(body, nullptr, false);
 }
 
+// An id as JSON-RPC 2.0 allows it: a string, a number without a fraction, or null.
+bool is_valid_id(const json& id) { return id.is_string() || id.is_number_integer() || id.is_null(); }
+
+// What makes a message no JSON-RPC 2.0 request, notification or response; empty when nothing does.
+std::string request_fault(const json& message) {
+    if (!message.is_object()) return "a message must be a JSON object";
+    const auto version = message.find("jsonrpc");
+    if (version == message.end() || *version != "2.0") return "\"jsonrpc\" must be \"2.0\"";
+    if (const auto id = message.find("id"); id != message.end() && !is_valid_id(*id))
+        return "an id must be a string, an integer or null";
+    const auto method = message.find("method");
+    if (method == message.end()) {
+        if (!message.contains("id") || message.contains("result") == message.contains("error"))
+            return "a message without a method must be a response: an id and either a result or an error";
+        return {};
+    }
+    if (!method->is_string()) return "a method must be a string";
+    if (const auto params = message.find("params"); params != message.end() && !params->is_structured())
+        return "params must be an object or an array";
+    return {};
+}
+
 void Server::handle(const std::string& body) {
     const json message = parse_message(body);
     if (message.is_discarded()) return respond_error(nullptr, parse_error, "the message is not JSON");
-    if (!message.is_object() || (message.contains("method") && !message["method"].is_string()))
-        return respond_error(message.is_object() ? message.value("id", json()) : json(), invalid_request,
-                             "not a JSON-RPC request or notification");
+    if (const std::string fault = request_fault(message); !fault.empty()) {
+        // The id is answered when it is one; else, as JSON-RPC says, null.
+        const json id = message.is_object() ? message.value("id", json()) : json();
+        return respond_error(is_valid_id(id) ? id : json(), invalid_request, fault);
+    }
     if (!message.contains("method")) return;  // a response: the server sends no requests
     dispatch(message);
 }

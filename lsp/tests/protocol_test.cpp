@@ -3,9 +3,12 @@
 
 #include "lsp/framing.h"
 #include "session.h"
+#include "support/temp_dir.h"
 
 namespace vorn::lsp::testing {
 namespace {
+
+using vorn::testing::TempDir;
 
 TEST(Protocol, InitializeAnnouncesFullSyncAndEveryFeature) {
     Session session;
@@ -40,6 +43,63 @@ TEST(Protocol, WrongMessagesGetTheProtocolsErrors) {
         if (test.initialize) session.initialize();
         session.raw(frame(test.body)).run();
         EXPECT_EQ(session.response(7)["error"]["code"], test.code) << test.name;
+    }
+}
+
+// JSON-RPC 2.0's invalid request: answered under the message's id when it is
+// one, else under null; nothing of the message is carried out.
+TEST(Protocol, MessagesThatAreNoRequestGetInvalidRequest) {
+    struct Case {
+        const char* name;
+        std::string body;
+        json id;
+    };
+    const Case cases[] = {
+        {"an object id", R"({"jsonrpc":"2.0","id":{},"method":"shutdown"})", nullptr},
+        {"an array id", R"({"jsonrpc":"2.0","id":[7],"method":"shutdown"})", nullptr},
+        {"a fraction id", R"({"jsonrpc":"2.0","id":7.5,"method":"shutdown"})", nullptr},
+        {"a boolean id", R"({"jsonrpc":"2.0","id":true,"method":"shutdown"})", nullptr},
+        {"no version", R"({"id":7,"method":"shutdown"})", 7},
+        {"another version", R"({"jsonrpc":"1.0","id":7,"method":"shutdown"})", 7},
+        {"params a number", R"({"jsonrpc":"2.0","id":7,"method":"shutdown","params":3})", 7},
+        {"neither method nor result", R"({"jsonrpc":"2.0","id":7})", 7},
+        {"a batch", R"([{"jsonrpc":"2.0","id":7,"method":"shutdown"}])", nullptr},
+    };
+    for (const Case& test : cases) {
+        Session session;
+        session.initialize().raw(frame(test.body)).request("textDocument/frobnicate");
+        session.run();
+        ASSERT_EQ(session.messages.size(), 3u) << test.name;
+        EXPECT_EQ(session.messages[1]["error"]["code"], -32600) << test.name;
+        EXPECT_EQ(session.messages[1]["id"], test.id) << test.name;
+        // Not shut down: the next request is still looked up.
+        EXPECT_EQ(session.messages[2]["error"]["code"], -32601) << test.name;
+    }
+}
+
+// Lines and characters are the protocol's unsigned 32-bit integers, below 2^31.
+TEST(Protocol, PositionsThatAreNoUnsignedIntegersGetInvalidParams) {
+    TempDir dir;
+    const auto program = dir.path() / "prog.hll";
+    const json bad_positions[] = {
+        {{"line", 1.5}, {"character", 0}},          {{"line", 0}, {"character", -1}},
+        {{"line", int64_t{1} << 40}, {"character", 0}}, {{"line", 0}, {"character", int64_t{1} << 31}},
+        {{"line", "0"}, {"character", 0}},          {{"line", 0}},
+    };
+    for (const json& bad : bad_positions) {
+        Session session;
+        session.initialize().open(program, "main:\nend\n");
+        json hover = text_position(program, 0, 0);
+        hover["position"] = bad;
+        session.request("textDocument/hover", hover);
+        session.request("textDocument/codeAction", {{"textDocument", {{"uri", uri_from_path(program)}}},
+                                                    {"range", {{"start", position(0, 0)}, {"end", bad}}},
+                                                    {"context", {{"diagnostics", json::array()}}}});
+        session.request("textDocument/hover", text_position(program, 0, 0));
+        session.run();
+        EXPECT_EQ(session.response(session.last_id() - 2)["error"]["code"], -32602) << bad;
+        EXPECT_EQ(session.response(session.last_id() - 1)["error"]["code"], -32602) << bad;
+        EXPECT_TRUE(session.response(session.last_id()).contains("result")) << bad;
     }
 }
 

@@ -4,9 +4,9 @@
 #include <fstream>
 #include <iterator>
 #include <set>
-#include <sstream>
 #include <system_error>
 
+#include "include_directives.h"
 #include "line_context.h"
 #include "platform/path_names.h"
 #include "uri.h"
@@ -21,7 +21,14 @@ namespace {
 // show that an open document belongs to another program, which is then checked.
 constexpr int max_check_rounds = 4;
 // How far up a chain of include files in one folder the search for a program goes.
-constexpr int max_include_chain = 32;
+constexpr size_t max_include_chain = 32;
+// How much of each program beside an include file the search for its includer
+// reads. It runs on every open of an include file and every change in its
+// folder, so a huge file there (1.2 GB) must cost a moment, not the whole file;
+// 32 MiB is more than the 10^6 lines (27 MB) of the benchmark's program, so any
+// real program is searched whole. A larger program still serves the include
+// file once it is open: its own check reads the file.
+constexpr size_t max_includer_search_bytes = size_t{32} << 20;
 
 std::string read_file(const fs::path& path) {
     std::error_code error;
@@ -33,21 +40,6 @@ std::string read_file(const fs::path& path) {
 bool reads_file(const CheckResult& result, const fs::path& path) {
     return std::any_of(result.files.begin() + std::min<size_t>(1, result.files.size()), result.files.end(),
                        [&](const CheckedFile& file) { return same_file(file.path, path); });
-}
-
-// The file names of the #include directives of a text, as written.
-std::vector<std::string> include_names(std::string_view text) {
-    std::vector<std::string> names;
-    std::istringstream lines{std::string(text)};
-    for (std::string line; std::getline(lines, line);) {
-        const std::string lower = lower_case(line);
-        const size_t directive = lower.find("#include");
-        if (directive == std::string::npos || lower.substr(0, directive).find(';') != std::string::npos) continue;
-        const size_t open = line.find('"', directive);
-        const size_t close = open == std::string::npos ? open : line.find('"', open + 1);
-        if (close != std::string::npos) names.push_back(line.substr(open + 1, close - open - 1));
-    }
-    return names;
 }
 
 // An include file name as the compiler resolves it from its working directory.
@@ -84,29 +76,52 @@ std::string Workspace::uri_of(const fs::path& path) const {
 }
 
 // The program in the document's folder that includes it, directly or through
-// further include files of that folder; nothing when none does.
-static std::optional<fs::path> find_folder_includer(const Workspace& workspace, const fs::path& file) {
+// further include files of that folder; nothing when none does. Each program is
+// searched once, an open one in its open text, for the files of the folder it
+// includes.
+std::optional<fs::path> Workspace::find_folder_includer(const fs::path& file) const {
     const fs::path folder = file.parent_path();
     std::error_code error;
-    std::vector<fs::path> programs;
+    std::vector<fs::path> members;  // the folder's programs in name order, then the file when it is none of them
     for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
         if (same_word(platform::utf8_from_path(entry->path().extension()), ".hll") && entry->is_regular_file(error))
-            programs.push_back(entry->path().lexically_normal());
-    std::sort(programs.begin(), programs.end());
+            members.push_back(entry->path().lexically_normal());
+    std::sort(members.begin(), members.end());
+    const size_t programs = members.size();
+    auto own = std::find_if(members.begin(), members.end(), [&](const fs::path& member) { return same_file(member, file); });
+    if (own == members.end()) own = members.insert(members.end(), file);
+    const size_t file_index = static_cast<size_t>(own - members.begin());
+
+    std::map<std::string, std::vector<size_t>> by_name;  // the members by their name in lower case
+    for (size_t member = 0; member < members.size(); ++member)
+        by_name[lower_case(file_name_of(members[member]))].push_back(member);
+    std::vector<std::set<size_t>> includes(programs);
+    for (size_t program = 0; program < programs; ++program) {
+        IncludeDirectiveScanner scanner([&](std::string_view name) {
+            const fs::path included = resolve_include(folder, std::string(name));
+            if (included.parent_path() != folder) return;
+            if (const auto found = by_name.find(lower_case(file_name_of(included))); found != by_name.end())
+                includes[program].insert(found->second.begin(), found->second.end());
+        });
+        const auto open = std::find_if(documents_.begin(), documents_.end(), [&](const OpenDocument& document) {
+            return same_file(document.path, members[program]);
+        });
+        if (open != documents_.end())
+            scanner.feed(std::string_view(open->text.text()).substr(0, max_includer_search_bytes));
+        else
+            scan_file_for_includes(members[program], max_includer_search_bytes, scanner);
+    }
 
     std::optional<fs::path> includer;
-    std::set<fs::path> visited{file};
-    fs::path wanted = file;
-    for (int depth = 0; depth < max_include_chain; ++depth) {
-        const auto next = std::find_if(programs.begin(), programs.end(), [&](const fs::path& program) {
-            if (visited.contains(program)) return false;
-            const auto names = include_names(workspace.text_of(program).text());
-            return std::any_of(names.begin(), names.end(),
-                               [&](const std::string& name) { return same_file(resolve_include(folder, name), wanted); });
-        });
-        if (next == programs.end()) break;
-        includer = wanted = *next;
-        visited.insert(*next);
+    std::vector<bool> visited(members.size());
+    visited[file_index] = true;
+    for (size_t wanted = file_index, depth = 0; depth < max_include_chain; ++depth) {
+        size_t next = 0;
+        while (next < programs && (visited[next] || !includes[next].contains(wanted))) ++next;
+        if (next == programs) break;
+        includer = members[next];
+        visited[next] = true;
+        wanted = next;
     }
     return includer;
 }
@@ -114,7 +129,7 @@ static std::optional<fs::path> find_folder_includer(const Workspace& workspace, 
 void Workspace::open(const std::string& uri, const fs::path& path, int64_t version, std::string text) {
     close(uri);
     documents_.push_back({uri, path.lexically_normal(), version, SourceText(std::move(text)), std::nullopt});
-    documents_.back().folder_includer = find_folder_includer(*this, documents_.back().path);
+    documents_.back().folder_includer = find_folder_includer(documents_.back().path);
     mark_stale_where_read(documents_.back().path);
 }
 
@@ -148,7 +163,7 @@ void Workspace::file_changed(const fs::path& changed) {
     }
     for (OpenDocument& document : documents_)
         if (document.path.parent_path() == path.parent_path())
-            document.folder_includer = find_folder_includer(*this, document.path);
+            document.folder_includer = find_folder_includer(document.path);
 }
 
 void Workspace::set_settings(AnalysisSettings settings) {

@@ -90,6 +90,7 @@ private:
         bool stale = true;
     };
 
+    std::optional<std::filesystem::path> find_folder_includer(const std::filesystem::path& file) const;
     std::filesystem::path program_serving(const OpenDocument& document) const;
     void mark_stale_where_read(const std::filesystem::path& path);
     std::string command_line_for(const std::filesystem::path& program) const;

@@ -101,6 +101,24 @@ TEST(Diagnostics, IncludeFileOpenedAloneIsCheckedThroughTheProgramBesideIt) {
     EXPECT_EQ(lists[0].size(), 1u);
 }
 
+// The search reads the first 32 MiB of each program beside the include file: a
+// directive beyond them is not found, one within them is.
+TEST(Diagnostics, ProgramsBesideAnIncludeFileAreSearchedThroughTheirFirst32MiB) {
+    TempDir dir;
+    const auto big = dir.path() / "big.hll";  // found first, were it searched whole
+    std::ofstream(big, std::ios::binary).close();
+    std::filesystem::resize_file(big, (std::uintmax_t{32} << 20) + 1);  // zeros, without writing them where the system allows
+    std::ofstream(big, std::ios::binary | std::ios::app) << "\n#include \"axes.inc\"\n";
+    dir.write("cell.hll", std::string(std::size_t{1} << 20, ';') + "\n#include \"axes.inc\"\n");
+    FakeCheck check;
+    Session session(check);
+    session.initialize().open(dir.path() / "axes.inc", "bad\n");
+    session.run();
+
+    ASSERT_FALSE(check.calls->empty());
+    EXPECT_EQ(check.calls->back().command_line, "cell.hll");
+}
+
 TEST(Diagnostics, IncludeFileIsCheckedThroughTheOpenProgramThatIncludesIt) {
     TempDir dir;
     const auto program = dir.path() / "prog.hll";

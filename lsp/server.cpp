@@ -93,6 +93,16 @@ T member(const json& message, const char* pointer, T fallback) {
     else return value.is_array() || value.is_object() ? value : fallback;
 }
 
+// The folders of a list of workspace folders ({"uri": ..., "name": ...}) that name one on disk.
+std::vector<std::filesystem::path> folder_paths(const json& folders) {
+    std::vector<std::filesystem::path> paths;
+    if (!folders.is_array()) return paths;
+    for (const json& folder : folders)
+        if (folder.is_object() && folder.contains("uri") && folder["uri"].is_string())
+            if (auto path = path_from_uri(folder["uri"].get<std::string>())) paths.push_back(path->lexically_normal());
+    return paths;
+}
+
 // An option given as a number or as text, as text.
 std::optional<std::string> option_text(const json& value) {
     if (value.is_string()) return value.get<std::string>();
@@ -142,6 +152,7 @@ private:
     void did_save(const json& params);
     void did_close(const json& params);
     void did_change_watched_files(const json& params);
+    void did_change_workspace_folders(const json& params);
     void did_change_configuration(const json& params);
 
     static const std::map<std::string, RequestHandler>& requests();
@@ -181,6 +192,7 @@ const std::map<std::string, Server::NotificationHandler>& Server::notifications(
         {"textDocument/didSave", &Server::did_save},
         {"textDocument/didClose", &Server::did_close},
         {"workspace/didChangeWatchedFiles", &Server::did_change_watched_files},
+        {"workspace/didChangeWorkspaceFolders", &Server::did_change_workspace_folders},
         {"workspace/didChangeConfiguration", &Server::did_change_configuration},
     };
     return table;
@@ -324,6 +336,13 @@ json Server::initialize(const json& params) {
     hierarchical_symbols_ =
         member(params, "/capabilities/textDocument/documentSymbol/hierarchicalDocumentSymbolSupport", false);
     workspace_.set_settings(settings_from(member(params, "/initializationOptions", json::object())));
+    const json folders = member(params, "/workspaceFolders", json());
+    if (folders.is_array()) {
+        workspace_.set_workspace_folders(folder_paths(folders));
+    } else if (const json root = params.is_object() ? params.value("rootUri", json()) : json(); root.is_string()) {
+        if (const auto path = path_from_uri(root.get<std::string>()))
+            workspace_.set_workspace_folders({path->lexically_normal()});
+    }
 
     const json triggers = json::array({"(", ","});
     return {{"capabilities",
@@ -335,7 +354,8 @@ json Server::initialize(const json& params) {
               {"referencesProvider", true},
               {"completionProvider", {{"triggerCharacters", triggers}}},
               {"signatureHelpProvider", {{"triggerCharacters", triggers}}},
-              {"codeActionProvider", {{"codeActionKinds", json::array({"quickfix"})}}}}},
+              {"codeActionProvider", {{"codeActionKinds", json::array({"quickfix"})}}},
+              {"workspace", {{"workspaceFolders", {{"supported", true}, {"changeNotifications", true}}}}}}},
             {"serverInfo", {{"name", "vornc-lsp"}, {"version", "5.0"}}}};
 }
 
@@ -367,6 +387,16 @@ void Server::did_close(const json& params) {
 void Server::did_change_watched_files(const json& params) {
     for (const json& change : params.at("changes"))
         if (const auto path = path_from_uri(change.at("uri").get<std::string>())) workspace_.file_changed(*path);
+}
+
+void Server::did_change_workspace_folders(const json& params) {
+    const json& event = params.at("event");
+    const std::vector<std::filesystem::path> removed = folder_paths(event.at("removed"));
+    std::vector<std::filesystem::path> folders;
+    for (const std::filesystem::path& folder : workspace_.workspace_folders())
+        if (std::find(removed.begin(), removed.end(), folder) == removed.end()) folders.push_back(folder);
+    for (std::filesystem::path& added : folder_paths(event.at("added"))) folders.push_back(std::move(added));
+    workspace_.set_workspace_folders(std::move(folders));
 }
 
 void Server::did_change_configuration(const json& params) {

@@ -50,6 +50,44 @@ fs::path resolve_include(const fs::path& folder, std::string name) {
 
 std::string file_name_of(const fs::path& path) { return platform::utf8_from_path(path.filename()); }
 
+// Whether the path names the folder or a file below it, each folder's name
+// compared as the compiler finds files (a name that differs in case only is the same).
+bool inside(fs::path folder, const fs::path& path) {
+    folder = folder.lexically_normal();
+    if (!folder.has_filename()) folder = folder.parent_path();  // "/cell/" is "/cell"
+    const fs::path normal = path.lexically_normal();
+    auto part = normal.begin();
+    for (const fs::path& folder_part : folder) {
+        if (part == normal.end() || !same_word(platform::utf8_from_path(*part), platform::utf8_from_path(folder_part)))
+            return false;
+        ++part;
+    }
+    return true;
+}
+
+// The file of a place as location() takes it: a place without one stands for the program.
+int32_t file_of(const CheckResult& result, const SourceLocation& at) {
+    return at.file >= 0 && at.file < static_cast<int32_t>(result.files.size()) ? at.file : 0;
+}
+
+// The #include directive by which the check read the file, if any.
+const Symbol* directive_including(const CheckResult& result, int32_t file) {
+    for (const Symbol& symbol : result.symbols)
+        if (symbol.kind == vorn::SymbolKind::include && symbol.target_file == file) return &symbol;
+    return nullptr;
+}
+
+// A message or note of the check about `at`, shown at `shown`: when that is a
+// directive standing in for a file outside the user's, the text says where in
+// that file it belongs.
+std::string text_shown(const CheckResult& result, const SourceLocation& at, const SourceLocation& shown,
+                       const std::string& text) {
+    const int32_t file = file_of(result, at);
+    if (result.files.empty() || file == file_of(result, shown)) return text;
+    const std::string line = at.line > 0 ? ", line " + std::to_string(at.line) : "";
+    return "In " + result.files[file].name + line + ": " + text;
+}
+
 }  // namespace
 
 bool same_file(const fs::path& path, const fs::path& other) {
@@ -131,6 +169,7 @@ void Workspace::open(const std::string& uri, const fs::path& path, int64_t versi
     documents_.push_back({uri, path.lexically_normal(), version, SourceText(std::move(text)), std::nullopt});
     documents_.back().folder_includer = find_folder_includer(documents_.back().path);
     mark_stale_where_read(documents_.back().path);
+    republish_ = true;  // an open document, and without workspace folders its folder, is the user's
 }
 
 void Workspace::change(const std::string& uri, int64_t version, std::string text) {
@@ -149,6 +188,7 @@ void Workspace::close(const std::string& uri) {
     const fs::path path = closed->path;
     documents_.erase(closed);
     mark_stale_where_read(path);  // the disk's text stands in for it again
+    republish_ = true;
 }
 
 void Workspace::file_changed(const fs::path& changed) {
@@ -164,6 +204,11 @@ void Workspace::file_changed(const fs::path& changed) {
     for (OpenDocument& document : documents_)
         if (document.path.parent_path() == path.parent_path())
             document.folder_includer = find_folder_includer(document.path);
+}
+
+void Workspace::set_workspace_folders(std::vector<fs::path> folders) {
+    folders_ = std::move(folders);
+    republish_ = true;
 }
 
 void Workspace::set_settings(AnalysisSettings settings) {
@@ -197,7 +242,7 @@ fs::path Workspace::program_serving(const OpenDocument& document) const {
 }
 
 bool Workspace::has_pending_checks() const {
-    return std::any_of(documents_.begin(), documents_.end(), [&](const OpenDocument& document) {
+    return republish_ || std::any_of(documents_.begin(), documents_.end(), [&](const OpenDocument& document) {
         const auto check = checks_.find(program_serving(document));
         return check == checks_.end() || check->second.stale;
     });
@@ -218,6 +263,7 @@ std::string Workspace::command_line_for(const fs::path& program) const {
 
 std::vector<PublishedDiagnostics> Workspace::check_pending() {
     disk_texts_.clear();  // files that are not open are read afresh for each round of checks
+    republish_ = false;
     std::set<fs::path> checked_programs;
     for (int round = 0; round < max_check_rounds; ++round) {
         std::set<fs::path> wanted;
@@ -284,19 +330,47 @@ std::optional<Location> Workspace::location(const CheckResult& result, const Sou
     return Location{uri_of(path), {{line, begin}, {line, end}}};
 }
 
-FileDiagnostic Workspace::convert(const CheckResult& result, const Diagnostic& diagnostic) const {
+bool Workspace::belongs_to_user(const fs::path& path) const {
+    const auto open = [&](const OpenDocument& document) { return same_file(document.path, path); };
+    if (std::any_of(documents_.begin(), documents_.end(), open)) return true;
+    if (!folders_.empty())
+        return std::any_of(folders_.begin(), folders_.end(), [&](const fs::path& folder) { return inside(folder, path); });
+    return std::any_of(documents_.begin(), documents_.end(),
+                       [&](const OpenDocument& document) { return inside(document.path.parent_path(), path); });
+}
+
+std::optional<SourceLocation> Workspace::shown_place(const CheckResult& result, const SourceLocation& at) const {
+    if (result.files.empty()) return at;
+    SourceLocation place = at;
+    for (size_t step = 0; step <= result.files.size(); ++step) {  // a chain of include files is no longer than the files
+        const int32_t file = file_of(result, place);
+        if (belongs_to_user(result.files[file].path)) return place;
+        const Symbol* directive = directive_including(result, file);
+        if (!directive) return std::nullopt;
+        place = directive->at;
+    }
+    return std::nullopt;
+}
+
+FileDiagnostic Workspace::convert(const CheckResult& result, const Diagnostic& diagnostic,
+                                  const SourceLocation& shown) const {
     FileDiagnostic converted;
-    const auto place = location(result, diagnostic.at);
+    const auto place = location(result, shown);
     if (place) converted.range = place->range;
     converted.severity =
         diagnostic.severity == Severity::warning ? DiagnosticSeverity::warning : DiagnosticSeverity::error;
     converted.code = static_cast<int32_t>(diagnostic.message);
-    converted.message = diagnostic.text;
+    converted.message = text_shown(result, diagnostic.at, shown, diagnostic.text);
     for (const DiagnosticNote& note : diagnostic.notes) {
-        const auto at = location(result, note.at);
+        const auto note_shown = shown_place(result, note.at);
+        if (!note_shown) continue;
+        const auto at = location(result, *note_shown);
         if (!at) continue;
-        converted.related.push_back({*at, note.text});
-        if (!note.replacement.empty() && place && at->uri == place->uri)
+        const std::string text = text_shown(result, note.at, *note_shown, note.text);
+        converted.related.push_back({*at, text});
+        // A replacement fits only the place it was made for, not a directive standing in for it.
+        if (!note.replacement.empty() && place && at->uri == place->uri &&
+            file_of(result, *note_shown) == file_of(result, note.at))
             converted.fixes.push_back({at->range, note.replacement});
     }
     return converted;
@@ -306,10 +380,12 @@ std::map<std::string, std::vector<FileDiagnostic>> Workspace::diagnostics_by_uri
     std::map<std::string, std::vector<FileDiagnostic>> by_uri;
     for (const auto& [program, check] : checks_) {
         for (const Diagnostic& diagnostic : check.result.diagnostics) {
-            const auto at = location(check.result, diagnostic.at);
+            const auto shown = shown_place(check.result, diagnostic.at);
+            if (!shown) continue;  // in a file outside the user's that none of the user's files includes
+            const auto at = location(check.result, *shown);
             const std::string uri = at ? at->uri : uri_of(program);
             std::vector<FileDiagnostic>& list = by_uri[uri];
-            FileDiagnostic converted = convert(check.result, diagnostic);
+            FileDiagnostic converted = convert(check.result, diagnostic, *shown);
             // An include file read by two programs shows each of its diagnostics once.
             if (std::find(list.begin(), list.end(), converted) == list.end()) list.push_back(std::move(converted));
         }

@@ -21,6 +21,7 @@ TEST(Protocol, InitializeAnnouncesFullSyncAndEveryFeature) {
     for (const char* provider : {"hoverProvider", "definitionProvider", "documentSymbolProvider", "referencesProvider",
                                  "completionProvider", "signatureHelpProvider", "codeActionProvider"})
         EXPECT_TRUE(capabilities.contains(provider)) << provider;
+    EXPECT_EQ(capabilities["workspace"]["workspaceFolders"]["changeNotifications"], true);
 }
 
 // Each exchange ends with one request whose error code is checked.

@@ -41,8 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (auto file = sections.at(1)) dir.write("inc.hll", *file);
     const std::string uri = vorn::lsp::uri_from_path(dir.path() / "prog.hll");
 
-    std::string input = frame({{"jsonrpc", "2.0"}, {"id", 0}, {"method", "initialize"},
-                               {"params", {{"capabilities", {{"textDocument", {{"hover", {{"contentFormat", {"markdown"}}}}}}}}}}});
+    // An input of odd size names a workspace folder that holds neither file: the
+    // include file is then outside the user's files, its errors shown at its directives.
+    json initialize = {{"capabilities", {{"textDocument", {{"hover", {{"contentFormat", {"markdown"}}}}}}}}};
+    if (size % 2 == 1)
+        initialize["workspaceFolders"] = json::array({{{"uri", vorn::lsp::uri_from_path(dir.path() / "cell")}, {"name", "cell"}}});
+    std::string input = frame({{"jsonrpc", "2.0"}, {"id", 0}, {"method", "initialize"}, {"params", initialize}});
     input += frame({{"jsonrpc", "2.0"}, {"method", "textDocument/didOpen"},
                     {"params", {{"textDocument", {{"uri", uri}, {"version", 1}, {"text", std::string(sections.text(0))}}}}}});
     if (auto changed = sections.at(2))

@@ -69,6 +69,15 @@ const Symbol* symbol_at(const DocumentView& view, const Cursor& cursor, const Wo
     return nullptr;
 }
 
+// Whether a symbol is defined in one of the user's files (Workspace::belongs_to_user):
+// completion offers nothing of a file outside them, such as a system file an
+// #include names, whose lines may read as labels.
+bool defined_by_user(const DocumentView& view, const Symbol& symbol) {
+    const auto& files = view.result->files;
+    if (symbol.at.file < 0 || symbol.at.file >= static_cast<int32_t>(files.size())) return true;
+    return view.workspace.belongs_to_user(files[symbol.at.file].path);
+}
+
 // The #include directive on the cursor's line.
 const Symbol* include_at(const DocumentView& view, const Cursor& cursor) {
     if (!view.result) return nullptr;
@@ -226,7 +235,7 @@ std::vector<CompletionItem> completion(const DocumentView& view, Position positi
         const vorn::SymbolKind wanted =
             same_word(call->name.text, "call") ? vorn::SymbolKind::subroutine : vorn::SymbolKind::motion_program;
         for (const Symbol& symbol : view.result->symbols)
-            if (symbol.kind == wanted)
+            if (symbol.kind == wanted && defined_by_user(view, symbol))
                 items.push_back({written_name(view, symbol), wanted == vorn::SymbolKind::subroutine ? CompletionKind::function
                                                                                       : CompletionKind::module,
                                  std::string(kind_name(symbol.kind)), {}});
@@ -247,6 +256,7 @@ std::vector<CompletionItem> completion(const DocumentView& view, Position positi
     std::set<std::string> named;
     for (const Symbol& symbol : view.result->symbols) {
         if (symbol.kind != vorn::SymbolKind::define && symbol.kind != vorn::SymbolKind::macro) continue;
+        if (!defined_by_user(view, symbol)) continue;
         if (!named.insert(lower_case(symbol.name)).second) continue;
         const bool define = symbol.kind == vorn::SymbolKind::define;
         items.push_back({written_name(view, symbol), define ? CompletionKind::constant : CompletionKind::function,

@@ -21,7 +21,7 @@ std::vector<Location> definition(const DocumentView& view, Position position);
 std::vector<DocumentSymbol> document_symbols(const DocumentView& view);
 
 // The program's labels inside call(, run_m_program(, stop_m_program(; keywords,
-// defines and library macros elsewhere.
+// defines and library macros elsewhere; only names defined in the user's files.
 std::vector<CompletionItem> completion(const DocumentView& view, Position position);
 
 // The uses of the label or define at the position, its definition first when asked.

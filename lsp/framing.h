@@ -2,6 +2,7 @@
 // line, then N bytes of JSON.
 #pragma once
 
+#include <cstddef>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -11,7 +12,7 @@ namespace vorn::lsp {
 
 enum class FrameStatus {
     message,       // body holds the content
-    malformed,     // a header block without a usable Content-Length: skipped
+    malformed,     // a Content-Length that is not a length up to the limit: nothing read beyond its fault
     end_of_input,  // the input ended, possibly inside a message
 };
 
@@ -20,10 +21,15 @@ struct Frame {
     std::string body;
 };
 
-// Largest content accepted; a larger Content-Length is malformed (its bytes are
-// then read as the next header block, which gets skipped in turn).
+// Largest content accepted; a larger Content-Length is malformed.
 inline constexpr size_t max_content_length = size_t{256} << 20;
 
+// The next frame. A frame starts at the next "Content-Length:" (in any case)
+// wherever it stands: bytes before it (a header block without it, the rest of
+// a frame whose length was malformed, glued to the header or not) are passed
+// over, so after any damage the input is answered again from the next frame on.
+// A length up to the limit is taken as given: its body is read whole, whatever
+// it holds.
 Frame read_frame(std::istream& in);
 
 void write_frame(std::ostream& out, std::string_view body);

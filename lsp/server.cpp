@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <optional>
 #include <vector>
@@ -64,15 +65,22 @@ json location_list(const std::vector<Location>& locations) {
     return list;
 }
 
-Position position_of(const json& params) {
-    const json& position = params.at("position");
-    return {position.at("line").get<int32_t>(), position.at("character").get<int32_t>()};
+// A position's line or character: the protocol's uinteger, 0 to 2^31 - 1. A
+// fraction, a negative number or a larger one is refused, never cut to fit.
+int32_t position_number(const json& position, const char* name) {
+    const json& value = position.at(name);
+    if (!value.is_number_integer() || value.get<int64_t>() < 0 || value.get<int64_t>() > std::numeric_limits<int32_t>::max())
+        throw BadParams(std::string("a position's ") + name + " must be an integer from 0 to 2147483647");
+    return static_cast<int32_t>(value.get<int64_t>());
 }
 
-Range range_of(const json& range) {
-    return {{range.at("start").at("line").get<int32_t>(), range.at("start").at("character").get<int32_t>()},
-            {range.at("end").at("line").get<int32_t>(), range.at("end").at("character").get<int32_t>()}};
+Position to_position(const json& position) {
+    return {position_number(position, "line"), position_number(position, "character")};
 }
+
+Position position_of(const json& params) { return to_position(params.at("position")); }
+
+Range range_of(const json& range) { return {to_position(range.at("start")), to_position(range.at("end"))}; }
 
 // The value at a pointer into a message, or the fallback when it is missing or
 // of another type: clients leave out what they do not support.
@@ -83,6 +91,16 @@ T member(const json& message, const char* pointer, T fallback) {
     const json& value = message.at(where);
     if constexpr (std::is_same_v<T, bool>) return value.is_boolean() ? value.get<bool>() : fallback;
     else return value.is_array() || value.is_object() ? value : fallback;
+}
+
+// The folders of a list of workspace folders ({"uri": ..., "name": ...}) that name one on disk.
+std::vector<std::filesystem::path> folder_paths(const json& folders) {
+    std::vector<std::filesystem::path> paths;
+    if (!folders.is_array()) return paths;
+    for (const json& folder : folders)
+        if (folder.is_object() && folder.contains("uri") && folder["uri"].is_string())
+            if (auto path = path_from_uri(folder["uri"].get<std::string>())) paths.push_back(path->lexically_normal());
+    return paths;
 }
 
 // An option given as a number or as text, as text.
@@ -134,6 +152,7 @@ private:
     void did_save(const json& params);
     void did_close(const json& params);
     void did_change_watched_files(const json& params);
+    void did_change_workspace_folders(const json& params);
     void did_change_configuration(const json& params);
 
     static const std::map<std::string, RequestHandler>& requests();
@@ -173,6 +192,7 @@ const std::map<std::string, Server::NotificationHandler>& Server::notifications(
         {"textDocument/didSave", &Server::did_save},
         {"textDocument/didClose", &Server::did_close},
         {"workspace/didChangeWatchedFiles", &Server::did_change_watched_files},
+        {"workspace/didChangeWorkspaceFolders", &Server::did_change_workspace_folders},
         {"workspace/didChangeConfiguration", &Server::did_change_configuration},
     };
     return table;
@@ -210,12 +230,36 @@ json parse_message(const std::string& body) {
     return json::parse(body, nullptr, false);
 }
 
+// An id as JSON-RPC 2.0 allows it: a string, a number without a fraction, or null.
+bool is_valid_id(const json& id) { return id.is_string() || id.is_number_integer() || id.is_null(); }
+
+// What makes a message no JSON-RPC 2.0 request, notification or response; empty when nothing does.
+std::string request_fault(const json& message) {
+    if (!message.is_object()) return "a message must be a JSON object";
+    const auto version = message.find("jsonrpc");
+    if (version == message.end() || *version != "2.0") return "\"jsonrpc\" must be \"2.0\"";
+    if (const auto id = message.find("id"); id != message.end() && !is_valid_id(*id))
+        return "an id must be a string, an integer or null";
+    const auto method = message.find("method");
+    if (method == message.end()) {
+        if (!message.contains("id") || message.contains("result") == message.contains("error"))
+            return "a message without a method must be a response: an id and either a result or an error";
+        return {};
+    }
+    if (!method->is_string()) return "a method must be a string";
+    if (const auto params = message.find("params"); params != message.end() && !params->is_structured())
+        return "params must be an object or an array";
+    return {};
+}
+
 void Server::handle(const std::string& body) {
     const json message = parse_message(body);
     if (message.is_discarded()) return respond_error(nullptr, parse_error, "the message is not JSON");
-    if (!message.is_object() || (message.contains("method") && !message["method"].is_string()))
-        return respond_error(message.is_object() ? message.value("id", json()) : json(), invalid_request,
-                             "not a JSON-RPC request or notification");
+    if (const std::string fault = request_fault(message); !fault.empty()) {
+        // The id is answered when it is one; else, as JSON-RPC says, null.
+        const json id = message.is_object() ? message.value("id", json()) : json();
+        return respond_error(is_valid_id(id) ? id : json(), invalid_request, fault);
+    }
     if (!message.contains("method")) return;  // a response: the server sends no requests
     dispatch(message);
 }
@@ -280,7 +324,7 @@ AnalysisSettings Server::settings_from(const json& options) const {
         if (given.is_object() && given.contains(name))
             if (auto text = option_text(given[name])) return text;
         return options_.environment ? options_.environment(name) : std::nullopt;
-    }, nullptr).settings;  // no registry: the client's options and the server's environment only
+    }, options_.registry).settings;  // as vornc reads them, the client's options first
     return settings;
 }
 
@@ -292,6 +336,13 @@ json Server::initialize(const json& params) {
     hierarchical_symbols_ =
         member(params, "/capabilities/textDocument/documentSymbol/hierarchicalDocumentSymbolSupport", false);
     workspace_.set_settings(settings_from(member(params, "/initializationOptions", json::object())));
+    const json folders = member(params, "/workspaceFolders", json());
+    if (folders.is_array()) {
+        workspace_.set_workspace_folders(folder_paths(folders));
+    } else if (const json root = params.is_object() ? params.value("rootUri", json()) : json(); root.is_string()) {
+        if (const auto path = path_from_uri(root.get<std::string>()))
+            workspace_.set_workspace_folders({path->lexically_normal()});
+    }
 
     const json triggers = json::array({"(", ","});
     return {{"capabilities",
@@ -303,7 +354,8 @@ json Server::initialize(const json& params) {
               {"referencesProvider", true},
               {"completionProvider", {{"triggerCharacters", triggers}}},
               {"signatureHelpProvider", {{"triggerCharacters", triggers}}},
-              {"codeActionProvider", {{"codeActionKinds", json::array({"quickfix"})}}}}},
+              {"codeActionProvider", {{"codeActionKinds", json::array({"quickfix"})}}},
+              {"workspace", {{"workspaceFolders", {{"supported", true}, {"changeNotifications", true}}}}}}},
             {"serverInfo", {{"name", "vornc-lsp"}, {"version", "5.0"}}}};
 }
 
@@ -335,6 +387,16 @@ void Server::did_close(const json& params) {
 void Server::did_change_watched_files(const json& params) {
     for (const json& change : params.at("changes"))
         if (const auto path = path_from_uri(change.at("uri").get<std::string>())) workspace_.file_changed(*path);
+}
+
+void Server::did_change_workspace_folders(const json& params) {
+    const json& event = params.at("event");
+    const std::vector<std::filesystem::path> removed = folder_paths(event.at("removed"));
+    std::vector<std::filesystem::path> folders;
+    for (const std::filesystem::path& folder : workspace_.workspace_folders())
+        if (std::find(removed.begin(), removed.end(), folder) == removed.end()) folders.push_back(folder);
+    for (std::filesystem::path& added : folder_paths(event.at("added"))) folders.push_back(std::move(added));
+    workspace_.set_workspace_folders(std::move(folders));
 }
 
 void Server::did_change_configuration(const json& params) {
@@ -425,10 +487,12 @@ json Server::code_action(const json& params) {
 }  // namespace
 
 ServerOptions process_server_options() {
-    return {vorn::check, [](const std::string& name) -> std::optional<std::string> {
+    return {vorn::check,
+            [](const std::string& name) -> std::optional<std::string> {
                 if (const char* value = std::getenv(name.c_str())) return std::string(value);
                 return std::nullopt;
-            }};
+            },
+            platform::read_registry_dword};
 }
 
 int serve(std::istream& in, std::ostream& out, const ServerOptions& options) {

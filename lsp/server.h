@@ -15,6 +15,7 @@ namespace vorn::lsp {
 struct ServerOptions {
     Analyser analyser;                       // vorn::check, or a stand-in in tests
     platform::VariableLookup environment;    // defaults of the ZR6_* settings
+    platform::RegistryLookup registry;       // where the environment sets none (the system's; none in tests)
 };
 
 ServerOptions process_server_options();

@@ -4,9 +4,9 @@
 #include <fstream>
 #include <iterator>
 #include <set>
-#include <sstream>
 #include <system_error>
 
+#include "include_directives.h"
 #include "line_context.h"
 #include "platform/path_names.h"
 #include "uri.h"
@@ -21,7 +21,14 @@ namespace {
 // show that an open document belongs to another program, which is then checked.
 constexpr int max_check_rounds = 4;
 // How far up a chain of include files in one folder the search for a program goes.
-constexpr int max_include_chain = 32;
+constexpr size_t max_include_chain = 32;
+// How much of each program beside an include file the search for its includer
+// reads. It runs on every open of an include file and every change in its
+// folder, so a huge file there (1.2 GB) must cost a moment, not the whole file;
+// 32 MiB is more than the 10^6 lines (27 MB) of the benchmark's program, so any
+// real program is searched whole. A larger program still serves the include
+// file once it is open: its own check reads the file.
+constexpr size_t max_includer_search_bytes = size_t{32} << 20;
 
 std::string read_file(const fs::path& path) {
     std::error_code error;
@@ -35,21 +42,6 @@ bool reads_file(const CheckResult& result, const fs::path& path) {
                        [&](const CheckedFile& file) { return same_file(file.path, path); });
 }
 
-// The file names of the #include directives of a text, as written.
-std::vector<std::string> include_names(std::string_view text) {
-    std::vector<std::string> names;
-    std::istringstream lines{std::string(text)};
-    for (std::string line; std::getline(lines, line);) {
-        const std::string lower = lower_case(line);
-        const size_t directive = lower.find("#include");
-        if (directive == std::string::npos || lower.substr(0, directive).find(';') != std::string::npos) continue;
-        const size_t open = line.find('"', directive);
-        const size_t close = open == std::string::npos ? open : line.find('"', open + 1);
-        if (close != std::string::npos) names.push_back(line.substr(open + 1, close - open - 1));
-    }
-    return names;
-}
-
 // An include file name as the compiler resolves it from its working directory.
 fs::path resolve_include(const fs::path& folder, std::string name) {
     std::replace(name.begin(), name.end(), '\\', '/');
@@ -57,6 +49,44 @@ fs::path resolve_include(const fs::path& folder, std::string name) {
 }
 
 std::string file_name_of(const fs::path& path) { return platform::utf8_from_path(path.filename()); }
+
+// Whether the path names the folder or a file below it, each folder's name
+// compared as the compiler finds files (a name that differs in case only is the same).
+bool inside(fs::path folder, const fs::path& path) {
+    folder = folder.lexically_normal();
+    if (!folder.has_filename()) folder = folder.parent_path();  // "/cell/" is "/cell"
+    const fs::path normal = path.lexically_normal();
+    auto part = normal.begin();
+    for (const fs::path& folder_part : folder) {
+        if (part == normal.end() || !same_word(platform::utf8_from_path(*part), platform::utf8_from_path(folder_part)))
+            return false;
+        ++part;
+    }
+    return true;
+}
+
+// The file of a place as location() takes it: a place without one stands for the program.
+int32_t file_of(const CheckResult& result, const SourceLocation& at) {
+    return at.file >= 0 && at.file < static_cast<int32_t>(result.files.size()) ? at.file : 0;
+}
+
+// The #include directive by which the check read the file, if any.
+const Symbol* directive_including(const CheckResult& result, int32_t file) {
+    for (const Symbol& symbol : result.symbols)
+        if (symbol.kind == vorn::SymbolKind::include && symbol.target_file == file) return &symbol;
+    return nullptr;
+}
+
+// A message or note of the check about `at`, shown at `shown`: when that is a
+// directive standing in for a file outside the user's, the text says where in
+// that file it belongs.
+std::string text_shown(const CheckResult& result, const SourceLocation& at, const SourceLocation& shown,
+                       const std::string& text) {
+    const int32_t file = file_of(result, at);
+    if (result.files.empty() || file == file_of(result, shown)) return text;
+    const std::string line = at.line > 0 ? ", line " + std::to_string(at.line) : "";
+    return "In " + result.files[file].name + line + ": " + text;
+}
 
 }  // namespace
 
@@ -84,29 +114,52 @@ std::string Workspace::uri_of(const fs::path& path) const {
 }
 
 // The program in the document's folder that includes it, directly or through
-// further include files of that folder; nothing when none does.
-static std::optional<fs::path> find_folder_includer(const Workspace& workspace, const fs::path& file) {
+// further include files of that folder; nothing when none does. Each program is
+// searched once, an open one in its open text, for the files of the folder it
+// includes.
+std::optional<fs::path> Workspace::find_folder_includer(const fs::path& file) const {
     const fs::path folder = file.parent_path();
     std::error_code error;
-    std::vector<fs::path> programs;
+    std::vector<fs::path> members;  // the folder's programs in name order, then the file when it is none of them
     for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
         if (same_word(platform::utf8_from_path(entry->path().extension()), ".hll") && entry->is_regular_file(error))
-            programs.push_back(entry->path().lexically_normal());
-    std::sort(programs.begin(), programs.end());
+            members.push_back(entry->path().lexically_normal());
+    std::sort(members.begin(), members.end());
+    const size_t programs = members.size();
+    auto own = std::find_if(members.begin(), members.end(), [&](const fs::path& member) { return same_file(member, file); });
+    if (own == members.end()) own = members.insert(members.end(), file);
+    const size_t file_index = static_cast<size_t>(own - members.begin());
+
+    std::map<std::string, std::vector<size_t>> by_name;  // the members by their name in lower case
+    for (size_t member = 0; member < members.size(); ++member)
+        by_name[lower_case(file_name_of(members[member]))].push_back(member);
+    std::vector<std::set<size_t>> includes(programs);
+    for (size_t program = 0; program < programs; ++program) {
+        IncludeDirectiveScanner scanner([&](std::string_view name) {
+            const fs::path included = resolve_include(folder, std::string(name));
+            if (included.parent_path() != folder) return;
+            if (const auto found = by_name.find(lower_case(file_name_of(included))); found != by_name.end())
+                includes[program].insert(found->second.begin(), found->second.end());
+        });
+        const auto open = std::find_if(documents_.begin(), documents_.end(), [&](const OpenDocument& document) {
+            return same_file(document.path, members[program]);
+        });
+        if (open != documents_.end())
+            scanner.feed(std::string_view(open->text.text()).substr(0, max_includer_search_bytes));
+        else
+            scan_file_for_includes(members[program], max_includer_search_bytes, scanner);
+    }
 
     std::optional<fs::path> includer;
-    std::set<fs::path> visited{file};
-    fs::path wanted = file;
-    for (int depth = 0; depth < max_include_chain; ++depth) {
-        const auto next = std::find_if(programs.begin(), programs.end(), [&](const fs::path& program) {
-            if (visited.contains(program)) return false;
-            const auto names = include_names(workspace.text_of(program).text());
-            return std::any_of(names.begin(), names.end(),
-                               [&](const std::string& name) { return same_file(resolve_include(folder, name), wanted); });
-        });
-        if (next == programs.end()) break;
-        includer = wanted = *next;
-        visited.insert(*next);
+    std::vector<bool> visited(members.size());
+    visited[file_index] = true;
+    for (size_t wanted = file_index, depth = 0; depth < max_include_chain; ++depth) {
+        size_t next = 0;
+        while (next < programs && (visited[next] || !includes[next].contains(wanted))) ++next;
+        if (next == programs) break;
+        includer = members[next];
+        visited[next] = true;
+        wanted = next;
     }
     return includer;
 }
@@ -114,8 +167,9 @@ static std::optional<fs::path> find_folder_includer(const Workspace& workspace, 
 void Workspace::open(const std::string& uri, const fs::path& path, int64_t version, std::string text) {
     close(uri);
     documents_.push_back({uri, path.lexically_normal(), version, SourceText(std::move(text)), std::nullopt});
-    documents_.back().folder_includer = find_folder_includer(*this, documents_.back().path);
+    documents_.back().folder_includer = find_folder_includer(documents_.back().path);
     mark_stale_where_read(documents_.back().path);
+    republish_ = true;  // an open document, and without workspace folders its folder, is the user's
 }
 
 void Workspace::change(const std::string& uri, int64_t version, std::string text) {
@@ -134,6 +188,7 @@ void Workspace::close(const std::string& uri) {
     const fs::path path = closed->path;
     documents_.erase(closed);
     mark_stale_where_read(path);  // the disk's text stands in for it again
+    republish_ = true;
 }
 
 void Workspace::file_changed(const fs::path& changed) {
@@ -148,7 +203,12 @@ void Workspace::file_changed(const fs::path& changed) {
     }
     for (OpenDocument& document : documents_)
         if (document.path.parent_path() == path.parent_path())
-            document.folder_includer = find_folder_includer(*this, document.path);
+            document.folder_includer = find_folder_includer(document.path);
+}
+
+void Workspace::set_workspace_folders(std::vector<fs::path> folders) {
+    folders_ = std::move(folders);
+    republish_ = true;
 }
 
 void Workspace::set_settings(AnalysisSettings settings) {
@@ -182,7 +242,7 @@ fs::path Workspace::program_serving(const OpenDocument& document) const {
 }
 
 bool Workspace::has_pending_checks() const {
-    return std::any_of(documents_.begin(), documents_.end(), [&](const OpenDocument& document) {
+    return republish_ || std::any_of(documents_.begin(), documents_.end(), [&](const OpenDocument& document) {
         const auto check = checks_.find(program_serving(document));
         return check == checks_.end() || check->second.stale;
     });
@@ -203,6 +263,7 @@ std::string Workspace::command_line_for(const fs::path& program) const {
 
 std::vector<PublishedDiagnostics> Workspace::check_pending() {
     disk_texts_.clear();  // files that are not open are read afresh for each round of checks
+    republish_ = false;
     std::set<fs::path> checked_programs;
     for (int round = 0; round < max_check_rounds; ++round) {
         std::set<fs::path> wanted;
@@ -269,19 +330,47 @@ std::optional<Location> Workspace::location(const CheckResult& result, const Sou
     return Location{uri_of(path), {{line, begin}, {line, end}}};
 }
 
-FileDiagnostic Workspace::convert(const CheckResult& result, const Diagnostic& diagnostic) const {
+bool Workspace::belongs_to_user(const fs::path& path) const {
+    const auto open = [&](const OpenDocument& document) { return same_file(document.path, path); };
+    if (std::any_of(documents_.begin(), documents_.end(), open)) return true;
+    if (!folders_.empty())
+        return std::any_of(folders_.begin(), folders_.end(), [&](const fs::path& folder) { return inside(folder, path); });
+    return std::any_of(documents_.begin(), documents_.end(),
+                       [&](const OpenDocument& document) { return inside(document.path.parent_path(), path); });
+}
+
+std::optional<SourceLocation> Workspace::shown_place(const CheckResult& result, const SourceLocation& at) const {
+    if (result.files.empty()) return at;
+    SourceLocation place = at;
+    for (size_t step = 0; step <= result.files.size(); ++step) {  // a chain of include files is no longer than the files
+        const int32_t file = file_of(result, place);
+        if (belongs_to_user(result.files[file].path)) return place;
+        const Symbol* directive = directive_including(result, file);
+        if (!directive) return std::nullopt;
+        place = directive->at;
+    }
+    return std::nullopt;
+}
+
+FileDiagnostic Workspace::convert(const CheckResult& result, const Diagnostic& diagnostic,
+                                  const SourceLocation& shown) const {
     FileDiagnostic converted;
-    const auto place = location(result, diagnostic.at);
+    const auto place = location(result, shown);
     if (place) converted.range = place->range;
     converted.severity =
         diagnostic.severity == Severity::warning ? DiagnosticSeverity::warning : DiagnosticSeverity::error;
     converted.code = static_cast<int32_t>(diagnostic.message);
-    converted.message = diagnostic.text;
+    converted.message = text_shown(result, diagnostic.at, shown, diagnostic.text);
     for (const DiagnosticNote& note : diagnostic.notes) {
-        const auto at = location(result, note.at);
+        const auto note_shown = shown_place(result, note.at);
+        if (!note_shown) continue;
+        const auto at = location(result, *note_shown);
         if (!at) continue;
-        converted.related.push_back({*at, note.text});
-        if (!note.replacement.empty() && place && at->uri == place->uri)
+        const std::string text = text_shown(result, note.at, *note_shown, note.text);
+        converted.related.push_back({*at, text});
+        // A replacement fits only the place it was made for, not a directive standing in for it.
+        if (!note.replacement.empty() && place && at->uri == place->uri &&
+            file_of(result, *note_shown) == file_of(result, note.at))
             converted.fixes.push_back({at->range, note.replacement});
     }
     return converted;
@@ -291,10 +380,12 @@ std::map<std::string, std::vector<FileDiagnostic>> Workspace::diagnostics_by_uri
     std::map<std::string, std::vector<FileDiagnostic>> by_uri;
     for (const auto& [program, check] : checks_) {
         for (const Diagnostic& diagnostic : check.result.diagnostics) {
-            const auto at = location(check.result, diagnostic.at);
+            const auto shown = shown_place(check.result, diagnostic.at);
+            if (!shown) continue;  // in a file outside the user's that none of the user's files includes
+            const auto at = location(check.result, *shown);
             const std::string uri = at ? at->uri : uri_of(program);
             std::vector<FileDiagnostic>& list = by_uri[uri];
-            FileDiagnostic converted = convert(check.result, diagnostic);
+            FileDiagnostic converted = convert(check.result, diagnostic, *shown);
             // An include file read by two programs shows each of its diagnostics once.
             if (std::find(list.begin(), list.end(), converted) == list.end()) list.push_back(std::move(converted));
         }

@@ -64,6 +64,13 @@ public:
     // A file changed outside the editor (created, changed or deleted).
     void file_changed(const std::filesystem::path& path);
     void set_settings(AnalysisSettings settings);
+    // The client's workspace folders. The user's files are the open documents
+    // and the files inside these folders (without any, inside the folders of
+    // the open documents): diagnostics are published for them alone, those of
+    // another file at the #include directive through which one of them reads it.
+    void set_workspace_folders(std::vector<std::filesystem::path> folders);
+    const std::vector<std::filesystem::path>& workspace_folders() const { return folders_; }
+    bool belongs_to_user(const std::filesystem::path& path) const;
 
     bool has_pending_checks() const;
     // Checks every program that waits for it and returns the diagnostics to
@@ -90,14 +97,21 @@ private:
         bool stale = true;
     };
 
+    std::optional<std::filesystem::path> find_folder_includer(const std::filesystem::path& file) const;
     std::filesystem::path program_serving(const OpenDocument& document) const;
     void mark_stale_where_read(const std::filesystem::path& path);
     std::string command_line_for(const std::filesystem::path& program) const;
     std::map<std::string, std::vector<FileDiagnostic>> diagnostics_by_uri() const;
-    FileDiagnostic convert(const CheckResult& result, const Diagnostic& diagnostic) const;
+    // Where a place of a check is shown: itself in a file of the user's, else
+    // the directive through which one of the user's files reads its file (up a
+    // chain of include files); nothing when none does.
+    std::optional<SourceLocation> shown_place(const CheckResult& result, const SourceLocation& at) const;
+    FileDiagnostic convert(const CheckResult& result, const Diagnostic& diagnostic, const SourceLocation& shown) const;
 
     Analyser analyser_;
     AnalysisSettings settings_;
+    std::vector<std::filesystem::path> folders_;                   // the client's workspace folders
+    bool republish_ = false;  // the user's files changed: diagnostics to publish again without a check
     std::vector<OpenDocument> documents_;                          // in the order they were opened
     std::map<std::filesystem::path, ProgramCheck> checks_;         // by program path
     std::map<std::string, std::vector<FileDiagnostic>> published_; // by URI

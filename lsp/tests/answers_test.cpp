@@ -134,6 +134,28 @@ TEST_F(Answers, CompletionOffersLabelsInsideCallAndDefinesAndMacrosElsewhere) {
     EXPECT_EQ(std::find(elsewhere.begin(), elsewhere.end(), "home"), elsewhere.end());
 }
 
+// A file outside the user's (no workspace folder: outside the open program's
+// folder) that the program includes: its "labels" and defines are not offered.
+TEST_F(Answers, CompletionTakesNothingFromAFileOutsideTheUsers) {
+    TempDir system;
+    system.write("passwd", "root:x:0:0\n");
+    result.files.push_back({"/etc/passwd", system.path() / "passwd"});
+    using K = vorn::SymbolKind;
+    result.symbols.push_back({K::include, "/etc/passwd", {0, 2, 10, 21}, {0, 2, 0, 22}, "", 3});
+    result.symbols.push_back({K::subroutine, "root", {3, 1, 0, 4}, {3, 1, 0, 5}, "", -1});
+    result.symbols.push_back({K::define, "shell", {3, 1, 5, 10}, {3, 1, 0, 10}, "0", -1});
+    auto labels = [&](int line, int character) {
+        std::vector<std::string> names;
+        const json list = ask("textDocument/completion", at(line, character));
+        for (const json& item : list["items"]) names.push_back(item["label"]);
+        return names;
+    };
+    EXPECT_EQ(labels(8, 9), std::vector<std::string>{"home"});  // call( )
+    const auto elsewhere = labels(6, 0);
+    EXPECT_NE(std::find(elsewhere.begin(), elsewhere.end(), "SPEED"), elsewhere.end());
+    EXPECT_EQ(std::find(elsewhere.begin(), elsewhere.end(), "shell"), elsewhere.end());
+}
+
 TEST_F(Answers, KeywordHoverShowsSignatureArgumentsWithRangesAndNotes) {
     struct Case {
         int line, character;

@@ -101,6 +101,24 @@ TEST(Diagnostics, IncludeFileOpenedAloneIsCheckedThroughTheProgramBesideIt) {
     EXPECT_EQ(lists[0].size(), 1u);
 }
 
+// The search reads the first 32 MiB of each program beside the include file: a
+// directive beyond them is not found, one within them is.
+TEST(Diagnostics, ProgramsBesideAnIncludeFileAreSearchedThroughTheirFirst32MiB) {
+    TempDir dir;
+    const auto big = dir.path() / "big.hll";  // found first, were it searched whole
+    std::ofstream(big, std::ios::binary).close();
+    std::filesystem::resize_file(big, (std::uintmax_t{32} << 20) + 1);  // zeros, without writing them where the system allows
+    std::ofstream(big, std::ios::binary | std::ios::app) << "\n#include \"axes.inc\"\n";
+    dir.write("cell.hll", std::string(std::size_t{1} << 20, ';') + "\n#include \"axes.inc\"\n");
+    FakeCheck check;
+    Session session(check);
+    session.initialize().open(dir.path() / "axes.inc", "bad\n");
+    session.run();
+
+    ASSERT_FALSE(check.calls->empty());
+    EXPECT_EQ(check.calls->back().command_line, "cell.hll");
+}
+
 TEST(Diagnostics, IncludeFileIsCheckedThroughTheOpenProgramThatIncludesIt) {
     TempDir dir;
     const auto program = dir.path() / "prog.hll";
@@ -173,6 +191,82 @@ TEST(Diagnostics, FilesOpenedByDriveUrisFindEachOther) {
             EXPECT_EQ(session.published_at(test.opened_uri).size(), 1u);
         }
     }
+}
+
+// Diagnostics go to the user's files only: open documents and the files inside
+// the workspace folders (without any, inside the open documents' folders). A
+// file outside them, included directly or through another outside file, has
+// its errors shown at the directive by which the user's file includes it.
+TEST(Diagnostics, AnOutsideFilesErrorsAreShownAtItsIncludeDirective) {
+    TempDir workspace, outside;
+    const auto program = workspace.path() / "prog.hll";
+    const std::string deeper = platform::utf8_from_path(outside.path() / "deeper.inc");
+    const std::string system = platform::utf8_from_path(outside.path() / "sys.inc");
+    outside.write("sys.inc", "fine\n  bad\n#include \"" + deeper + "\"\n");
+    outside.write("deeper.inc", "bad\n");
+    workspace.write("axes.inc", "bad\n");
+    const std::string text = "main:\n#include \"" + system + "\"\n#include \"axes.inc\"\nend\n";
+    const json folder = json::array({{{"uri", uri_from_path(workspace.path())}, {"name", "cell"}}});
+    struct Case {
+        const char* name;
+        json initialize;
+    };
+    const Case cases[] = {
+        {"workspace folders", {{"workspaceFolders", folder}}},
+        {"a root URI", {{"rootUri", uri_from_path(workspace.path())}}},
+        {"no folder: the open program's", json::object()},
+    };
+    for (const Case& test : cases) {
+        Session session;
+        session.request("initialize", test.initialize).notify("initialized").open(program, text);
+        session.request("textDocument/codeAction", {{"textDocument", {{"uri", uri_from_path(program)}}},
+                                                    {"range", range(1, 0, 40)},
+                                                    {"context", {{"diagnostics", json::array()}}}});
+        session.run();
+
+        EXPECT_TRUE(session.published(outside.path() / "sys.inc").empty()) << test.name;
+        EXPECT_TRUE(session.published(outside.path() / "deeper.inc").empty()) << test.name;
+        EXPECT_EQ(session.published(workspace.path() / "axes.inc").size(), 1u) << test.name;
+        const auto lists = session.published(program);
+        ASSERT_EQ(lists.size(), 1u) << test.name;
+        ASSERT_EQ(lists[0].size(), 2u) << test.name;
+        const json directive = range(1, 10, 10 + static_cast<int>(system.size()));
+        EXPECT_EQ(lists[0][0]["range"], directive);
+        EXPECT_EQ(lists[0][0]["message"], "In " + system + ", line 2: Syntax error");
+        EXPECT_EQ(lists[0][0]["relatedInformation"][0]["location"]["uri"], uri_from_path(program));
+        EXPECT_EQ(lists[0][0]["relatedInformation"][0]["message"], "In " + system + ", line 2: did you mean 'good'?");
+        EXPECT_EQ(lists[0][1]["range"], directive);
+        EXPECT_EQ(lists[0][1]["message"], "In " + deeper + ", line 1: Syntax error");
+        // The note's replacement was for the word in the outside file, not for the directive.
+        EXPECT_TRUE(session.response(session.last_id())["result"].empty()) << test.name;
+    }
+}
+
+TEST(Diagnostics, AFolderLeavingTheWorkspaceTakesItsFilesDiagnosticsToTheDirective) {
+    TempDir workspace, library;
+    const auto program = workspace.path() / "prog.hll";
+    const std::string included = platform::utf8_from_path(library.path() / "lib.inc");
+    library.write("lib.inc", "bad\n");
+    const json library_folder = {{"uri", uri_from_path(library.path())}, {"name", "library"}};
+    Session session;
+    session.request("initialize", {{"workspaceFolders", json::array({{{"uri", uri_from_path(workspace.path())}, {"name", "cell"}},
+                                                                      library_folder})}});
+    session.notify("initialized").open(program, "#include \"" + included + "\"\n");
+    sync(session, program);
+    session.notify("workspace/didChangeWorkspaceFolders",
+                   {{"event", {{"added", json::array()}, {"removed", json::array({library_folder})}}}});
+    sync(session, program);
+    session.run();
+
+    const auto in_library = session.published(library.path() / "lib.inc");
+    ASSERT_EQ(in_library.size(), 2u);
+    EXPECT_EQ(in_library[0].size(), 1u);
+    EXPECT_TRUE(in_library[1].empty());
+    const auto own = session.published(program);
+    ASSERT_EQ(own.size(), 2u);
+    EXPECT_TRUE(own[0].empty());
+    ASSERT_EQ(own[1].size(), 1u);
+    EXPECT_EQ(own[1][0]["message"], "In " + included + ", line 1: Syntax error");
 }
 
 TEST(Diagnostics, IncludeFileChangedOnDiskChecksTheProgramAgain) {

@@ -62,3 +62,23 @@ test('the bundled Linux programs run as installed', { skip: process.platform !==
     assert.match(run.stdout, /vornc/, command);
   }
 });
+
+// The real Windows programs (not stand-ins, which are scripts) run as installed:
+// directly on Windows, through Wine elsewhere when it is there.
+const wine = process.platform === 'win32' ? null
+  : childProcess.spawnSync('wine', ['--version'], { encoding: 'utf8' }).status === 0 ? 'wine' : undefined;
+// A Windows program starts with the bytes "MZ"; a stand-in is a script.
+const isWindowsProgram = (file) => fs.existsSync(file) && fs.readFileSync(file).subarray(0, 2).toString() === 'MZ';
+const windowsServer = path.join(process.env.VORNC_PROGRAMS_WIN32_X64 || '', 'vornc-lsp.exe');
+test('the bundled Windows programs run as installed', {
+  skip: (!isWindowsProgram(windowsServer) && 'stand-ins only: VORNC_PROGRAMS_WIN32_X64 names no build')
+    || (wine === undefined && 'neither Windows nor Wine'),
+}, () => {
+  const installation = { extensionPath: install('win32-x64'), platform: 'win32' };
+  for (const command of [serverOptions({}, installation).command, programCommand('compiler', {}, installation)]) {
+    const run = wine ? childProcess.spawnSync(wine, [command, '--version'], { encoding: 'utf8' })
+      : childProcess.spawnSync(command, ['--version'], { encoding: 'utf8' });
+    assert.strictEqual(run.status, 0, `${command}: ${run.error || run.stderr}`);
+    assert.match(run.stdout, /vornc/, command);
+  }
+});

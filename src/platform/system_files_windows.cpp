@@ -9,10 +9,41 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What the last failing call of the system left; ERROR_WRITE_FAULT when it left nothing.
-std::error_code last_error() {
+// The system's errors that have a portable meaning, so that a message names
+// them in the same words as on Linux (the log and standard error show them).
+struct PortableError {
+    DWORD code;
+    std::errc meaning;
+};
+constexpr PortableError portable_errors[] = {
+    {ERROR_FILE_NOT_FOUND, std::errc::no_such_file_or_directory},
+    {ERROR_PATH_NOT_FOUND, std::errc::no_such_file_or_directory},
+    {ERROR_INVALID_NAME, std::errc::no_such_file_or_directory},
+    {ERROR_ACCESS_DENIED, std::errc::permission_denied},
+    {ERROR_SHARING_VIOLATION, std::errc::permission_denied},
+    {ERROR_LOCK_VIOLATION, std::errc::permission_denied},
+    {ERROR_WRITE_PROTECT, std::errc::read_only_file_system},
+    {ERROR_DISK_FULL, std::errc::no_space_on_device},
+    {ERROR_HANDLE_DISK_FULL, std::errc::no_space_on_device},
+    {ERROR_FILENAME_EXCED_RANGE, std::errc::filename_too_long},
+    {ERROR_NOT_ENOUGH_MEMORY, std::errc::not_enough_memory},
+    {ERROR_OUTOFMEMORY, std::errc::not_enough_memory},
+};
+
+std::error_code error_of(DWORD code) {
+    for (const PortableError& error : portable_errors)
+        if (error.code == code) return std::make_error_code(error.meaning);
+    return std::error_code(static_cast<int>(code), std::system_category());
+}
+
+// What the last failing call of the system left (ERROR_WRITE_FAULT when it left
+// nothing); a file refused because a folder stands in its place is one.
+std::error_code last_error(const fs::path* path = nullptr) {
     const DWORD code = GetLastError();
-    return std::error_code(static_cast<int>(code ? code : ERROR_WRITE_FAULT), std::system_category());
+    std::error_code ec;
+    if (code == ERROR_ACCESS_DENIED && path && fs::is_directory(*path, ec))
+        return std::make_error_code(std::errc::is_a_directory);
+    return error_of(code ? code : ERROR_WRITE_FAULT);
 }
 
 HANDLE handle_of(NativeFile file) { return reinterpret_cast<HANDLE>(file); }
@@ -37,7 +68,7 @@ std::error_code write_bytes(HANDLE handle, std::string_view bytes, const std::ui
         place.OffsetHigh = static_cast<DWORD>(at >> 32);
         DWORD put = 0;
         if (!WriteFile(handle, bytes.data(), piece, &put, offset ? &place : nullptr)) return last_error();
-        if (put == 0) return std::error_code(ERROR_WRITE_FAULT, std::system_category());
+        if (put == 0) return error_of(ERROR_WRITE_FAULT);
         bytes.remove_prefix(put);
         at += put;
     }
@@ -71,7 +102,7 @@ std::optional<std::string> read_whole_file(const fs::path& path) {
 
 std::error_code check_readable(const fs::path& path) {
     const HANDLE handle = open_for_reading(path);
-    if (handle == INVALID_HANDLE_VALUE) return last_error();
+    if (handle == INVALID_HANDLE_VALUE) return last_error(&path);
     CloseHandle(handle);
     return {};
 }
@@ -80,7 +111,7 @@ NativeFile open_emptied(const fs::path& path, std::error_code& error) {
     const HANDLE handle =
         CreateFileW(path.c_str(), GENERIC_WRITE, shared_with_all, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-        error = last_error();
+        error = last_error(&path);
         return no_file;
     }
     error = {};

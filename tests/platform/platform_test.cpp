@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
+#include <filesystem>
 #include <optional>
 
 #include "platform/files.h"
@@ -52,14 +51,11 @@ TEST(Directory, FindsEveryPartOfANameIgnoringCaseAndNamesItAsOnDisk) {
     EXPECT_TRUE(directory.locate("CELL/SUB", true)) << "a folder, when any kind of entry is wanted";
 }
 
-// An output replaces the old file's bytes in that file itself: a link to it sees
-// the new bytes, and its permissions stay as the user set them.
+// An output replaces the old file's bytes in that file itself: a link to it sees the new bytes.
 TEST(Directory, AnOutputEmptiesTheOldFileInPlace) {
     testing::TempDir dir;
     dir.write("prog.LST", "an old listing, longer than the new one\n");
     std::filesystem::create_hard_link(dir.path() / "prog.LST", dir.path() / "link.LST");
-    std::filesystem::permissions(dir.path() / "prog.LST", std::filesystem::perms::owner_read |
-                                                              std::filesystem::perms::owner_write);
     Directory directory(dir.path());
     std::error_code error;
     std::optional<OutputFile> file = directory.create("prog.LST", error);
@@ -69,9 +65,24 @@ TEST(Directory, AnOutputEmptiesTheOldFileInPlace) {
     EXPECT_FALSE(file->close());
     EXPECT_EQ(dir.read("prog.LST"), "New\n");
     EXPECT_EQ(dir.read("link.LST"), "New\n");
-    struct stat status {};
-    ASSERT_EQ(::stat((dir.path() / "prog.LST").c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 0777, 0600u);
+}
+
+// ... and its permissions stay as the user set them.
+TEST(Directory, AnOutputKeepsTheOldFilesPermissions) {
+    namespace fs = std::filesystem;
+    testing::TempDir dir;
+    dir.write("prog.LST", "an old listing\n");
+    const fs::path path = dir.path() / "prog.LST";
+    const fs::perms owner_only = fs::perms::owner_read | fs::perms::owner_write;
+    fs::permissions(path, owner_only);
+    if (fs::status(path).permissions() != owner_only) GTEST_SKIP() << "the file system keeps no permission bits";
+    std::error_code error;
+    std::optional<OutputFile> file = Directory(dir.path()).create("prog.LST", error);
+    ASSERT_TRUE(file) << error.message();
+    EXPECT_FALSE(file->append("new\n"));
+    EXPECT_FALSE(file->close());
+    EXPECT_EQ(dir.read("prog.LST"), "new\n");
+    EXPECT_EQ(fs::status(path).permissions(), owner_only);
 }
 
 // A status file or the first log is written empty: an old file is emptied, a

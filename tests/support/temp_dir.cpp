@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/path_names.h"
+
 namespace vorn::testing {
 
 TempDir::TempDir() {
@@ -28,18 +30,18 @@ TempDir::~TempDir() {
 }
 
 void TempDir::write(std::string_view name, std::string_view bytes) const {
-    std::filesystem::path file = path_ / name;
+    std::filesystem::path file = path_ / platform::path_from_utf8(name);
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string TempDir::read(std::string_view name) const {
-    std::ifstream in(path_ / name, std::ios::binary);
+    std::ifstream in(path_ / platform::path_from_utf8(name), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 bool TempDir::exists(std::string_view name) const {
-    return std::filesystem::exists(path_ / name);
+    return std::filesystem::exists(path_ / platform::path_from_utf8(name));
 }
 
 }  // namespace vorn::testing

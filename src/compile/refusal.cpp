@@ -22,7 +22,7 @@ bool refuse_at(Context& context, Message message, SourcePlace place) {
     Scanner& scanner = context.scanner;
     if (place.line_number == scanner.source_line_number) {
         context.diagnostics.report_error(message, scanner.position_at(place.column));
-        scanner.text.clear();
+        scanner.forget_token_text();
     } else {
         scanner.report_error(message);
     }

@@ -21,7 +21,7 @@ void Scanner::start(std::string_view program) {
     current = 0;
     column = 0;
     kind = TokenKind::NONE;
-    text.clear();
+    forget_token_text();
     word.clear();
 }
 
@@ -110,7 +110,7 @@ void Scanner::skip_line() {
 
 void Scanner::next_token() {
     skip_blanks();
-    text.clear();
+    forget_token_text();
     switch (char_class(current)) {
     case LETTER: read_word(); break;
     case DIGIT: scan_number(false); break;
@@ -251,18 +251,18 @@ void Scanner::scan_special() {
 SourcePosition Scanner::current_position() const { return position_at(column); }
 
 SourcePosition Scanner::token_position() const {
-    return position_at(column - (static_cast<int32_t>(text.size()) - 1));
+    return position_at(column - (static_cast<int32_t>(text.size() + number_length_) - 1));
 }
 
 void Scanner::report_error(Message message) {
     diagnostics_.report_error(message, current_position());
-    if (!diagnostics_.silent) text.clear();
+    if (!diagnostics_.silent) forget_token_text();
 }
 
 void Scanner::report_error_at_token(Message message) {
     kind = TokenKind::ERROR;
     diagnostics_.report_error(message, token_position());
-    if (!diagnostics_.silent) text.clear();
+    if (!diagnostics_.silent) forget_token_text();
 }
 
 void Scanner::note_accepted_range(double low, double high) const {

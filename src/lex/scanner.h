@@ -102,6 +102,12 @@ public:
     void report_error_at_token(Message message);
     void report_warning(Message message);
     void report_warning_at_token(Message message);
+    // Forgets the token's text, as a report does: a later report at the token
+    // then stands at the look-ahead.
+    void forget_token_text() {
+        text.clear();
+        number_length_ = 0;
+    }
     SourcePosition current_position() const;
     SourcePosition token_position() const;
     // A position in the current line.
@@ -117,7 +123,10 @@ public:
     unsigned char current = 0;  // the look-ahead character; 127 once the input is exhausted
     int32_t column = 0;         // its column, from 1, TABs expanded to multiples of 8
     TokenKind kind = TokenKind::NONE;
-    std::string text;           // token text as written
+    // The token's text as written; of a number only the sign or point it starts
+    // with: its own characters are counted, not copied (the count places the
+    // reports at the token).
+    std::string text;
     std::string word;           // the last word read, lowercased: the lookup copy
     double value = 0;           // value of the last NUMBER token
     bool hex = false;           // the last number was written in hexadecimal
@@ -147,6 +156,7 @@ private:
     size_t cursor_ = 0;
 
     // Working state of one number scan.
+    size_t number_length_ = 0;  // its characters so far: with text, what a report at the token counts back
     int digit_count_ = 0;
     bool too_many_digits_ = false;
 };

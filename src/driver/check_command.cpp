@@ -26,7 +26,7 @@ int check_command(std::span<const std::string> arguments, const platform::Enviro
         return 2;
     }
     platform::SourceOverlay overlay;
-    if (std::ranges::find(programs, "-") != programs.end())
+    if (std::find(programs.begin(), programs.end(), "-") != programs.end())
         overlay[standard_input_name].assign(std::istreambuf_iterator<char>(standard_input), {});
 
     platform::Environment quiet = environment;

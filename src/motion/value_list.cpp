@@ -40,7 +40,8 @@ constexpr bool value_lists_are_sound() {
 static_assert(value_lists_are_sound(), "every value list fits one instruction and has its own command code");
 
 const ValueList& value_list_for(int command_code) {
-    return *std::ranges::find(value_lists, command_code, &ValueList::command_code);
+    return *std::find_if(std::begin(value_lists), std::end(value_lists),
+                         [command_code](const ValueList& row) { return row.command_code == command_code; });
 }
 
 bool is_probe_input(double value) {

@@ -30,15 +30,4 @@ void FatalStop::deleting_files(std::string log_text) const {
     throw EarlyEnd::fatal_stop(std::move(log_text));
 }
 
-void FatalStop::refuse_overlong_lines(std::string_view text, std::string_view file_name, int32_t file_index,
-                                      PrepRecord* record, std::string_view temporary) const {
-    const int32_t line = first_overlong_line(text);
-    if (line == 0) return;
-    const auto past_end = static_cast<int32_t>(piece_length);
-    if (record) record->stopped_at = OriginalRange{file_index, line, past_end, past_end + 1};
-    leaving("\n ERROR: Line longer than 255 characters: line " + std::to_string(line) + " of " +
-                std::string(file_name) + "\n\n",
-            temporary);
-}
-
 }  // namespace vorn::prep

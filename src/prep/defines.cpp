@@ -141,8 +141,10 @@ public:
     // Each piece of the input (the joined pieces of a long line as one) is
     // lower-cased and cut at its comment as it is used: the lowered text ends
     // where the input did, or at the line end that replaces the comment, which
-    // takes the rest of the line with it.
+    // takes the rest of the line with it. The scratch file is created first, as
+    // the pass works through it.
     std::string run(std::string_view text) {
+        stop_.create_scratch_file(text);
         const std::size_t section_end = check_section(text);
         std::string out;
         out.reserve(2 * text.size());  // a replacement may be longer than its name; untouched room costs nothing

@@ -7,10 +7,14 @@ namespace vorn::prep {
 
 // A file that cannot be written completely turns the stop into an abort that
 // reports it after the stop's own message.
-void FatalStop::leaving(std::string log_text, std::string_view temporary, std::optional<std::string_view> scratch,
-                        std::string reason) const {
+void FatalStop::leave_temporary(std::string_view temporary, std::string& log_text) const {
     if (auto error = directory_.write(temporary_name_, temporary))
         throw EarlyEnd::write_failure(temporary_name_, error, std::move(log_text));
+}
+
+void FatalStop::leaving(std::string log_text, std::string_view temporary, std::optional<std::string_view> scratch,
+                        std::string reason) const {
+    leave_temporary(temporary, log_text);
     if (!scratch) {
         directory_.remove(scratch_name_);
     } else if (auto error = directory_.write(scratch_name_, *scratch)) {
@@ -27,6 +31,13 @@ std::optional<std::string> FatalStop::beyond_size_limit(std::size_t size, std::s
 void FatalStop::deleting_files(std::string log_text) const {
     directory_.remove(temporary_name_);
     directory_.remove(scratch_name_);
+    throw EarlyEnd::fatal_stop(std::move(log_text));
+}
+
+void FatalStop::create_scratch_file(std::string_view temporary) const {
+    if (!directory_.write(scratch_name_, {})) return;
+    std::string log_text = "\n ERROR: Unable to create FILE " + scratch_name_ + "!\n\n";
+    leave_temporary(temporary, log_text);
     throw EarlyEnd::fatal_stop(std::move(log_text));
 }
 

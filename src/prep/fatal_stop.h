@@ -35,6 +35,11 @@ public:
     // Deletes the temporary source file and the scratch file, then ends the run.
     [[noreturn]] void deleting_files(std::string log_text) const;
 
+    // Creates the scratch file empty, as a pass that works through it does
+    // first. When it cannot be created, ends the run leaving the temporary
+    // source file holding `temporary` and whatever stands under the scratch
+    // file's name.
+    void create_scratch_file(std::string_view temporary) const;
 
     std::size_t size_limit() const { return size_limit_; }
     const std::string& temporary_name() const { return temporary_name_; }
@@ -42,6 +47,9 @@ public:
     const platform::Directory& directory() const { return directory_; }
 
 private:
+    // Leaves the temporary source file holding `temporary`; an abort when it cannot be written.
+    void leave_temporary(std::string_view temporary, std::string& log_text) const;
+
     std::string temporary_name_;
     std::string scratch_name_;
     const platform::Directory& directory_;

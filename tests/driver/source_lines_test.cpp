@@ -106,6 +106,15 @@ TEST(SourceLines, ALineGrownBeyond255CharactersByADefineStops) {
         << result.log;
 }
 
+// The define pass works through the scratch file, which it creates first.
+TEST(SourceLines, AScratchFileThatCannotBeCreatedIsAFatalStop) {
+    const auto result = compile_program("#include \"a.inc\"\n", {.files = {{"a.inc", "delay(1)\n"}, {"prog.TM1/x", ""}}});
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_TRUE(result.log.ends_with("\n ERROR: Unable to create FILE prog.TM1!\n\n")) << result.log;
+    EXPECT_TRUE(result.error_status && result.ok_status);
+    EXPECT_EQ(result.temporary, "#include \"a.inc\"\ndelay(1)\n\n");  // as the include pass left it
+}
+
 TEST(SourceLines, BlanksBeyondThe255thCharacterCompileAsBefore) {
     const std::string statement = "delay(1)" + std::string(247, ' ');  // 255 characters
     for (const std::string tail : {"", "   ", " \t \t", " \r "}) {

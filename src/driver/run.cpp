@@ -2,6 +2,7 @@
 #include "driver/run_with_strategy.h"
 
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <new>
 #include <optional>
@@ -20,6 +21,8 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/memory.h"
+#include "platform/output_lock.h"
+#include "platform/path_names.h"
 #include "platform/standard_streams.h"
 #include "prep/macros.h"
 #include "prep/prep.h"
@@ -67,10 +70,20 @@ public:
         : environment_(environment), strategy_(strategy), directory_(directory), collector_(collector) {}
 
     int execute(std::string_view command_line) {
+        // Held until the run has left its status files, the last of its writes.
+        const std::optional<platform::OutputLock> lock = lock_outputs();
+        if (lock && lock->state() == platform::OutputLock::State::busy) {
+            complain(format("vornc: gave up after %g seconds: another run in %s still holds %s and the status "
+                            "files; this run wrote nothing\n",
+                            std::chrono::duration<double>(environment_.output_lock_wait).count(),
+                            platform::utf8_from_path(directory_.root()).c_str(), log_name));
+            return -1;
+        }
         for (const char* name : {error_status_name, warning_status_name, ok_status_name}) directory_.remove(name);
         if (auto error = directory_.write(log_name, "")) {
             complain(format("vornc: cannot create the log file %s in %s: %s\n", log_name,
-                            environment_.working_directory.c_str(), error.message().c_str()));
+                            platform::utf8_from_path(environment_.working_directory).c_str(),
+                            error.message().c_str()));
             return -1;
         }
         log_ += "\n Brenmoor, Inc.";
@@ -90,6 +103,20 @@ public:
     }
 
 private:
+    // Every run of a folder writes the same log and status files, and two
+    // programs may share a base name (big.hll, big.alt): a run holds the
+    // folder's lock before it deletes the status files, so another run waits
+    // for it. A run whose writes go nowhere (a check) takes none.
+    std::optional<platform::OutputLock> lock_outputs() {
+        if (directory_.writes_discarded()) return std::nullopt;
+        platform::OutputLock lock = platform::OutputLock::take(directory_.root(), directory_.path_of(log_name),
+                                                               environment_.output_lock_wait);
+        if (lock.state() == platform::OutputLock::State::unavailable)
+            complain(format("vornc: note: the outputs in %s are not locked against other runs: %s\n",
+                            platform::utf8_from_path(directory_.root()).c_str(), lock.error().message().c_str()));
+        return lock;
+    }
+
     void compile(const std::vector<std::string>& words) {
         if (words.empty()) throw EarlyEnd::fatal_stop(no_input_file_text);
         Options options;

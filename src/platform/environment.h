@@ -2,6 +2,7 @@
 // where its diagnostics and complaints are shown besides its files.
 #pragma once
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <ostream>
@@ -21,10 +22,19 @@ struct Environment {
     // system's reason); null: the process's standard error.
     std::ostream* standard_error = nullptr;
     WriteFault* write_fault = nullptr;  // for tests: a step on an output file that fails
+    // How long a run waits for another run of its folder to finish before it
+    // gives up: long enough for a few large programs queued before it (a
+    // program of a million lines compiles in about a second), short enough
+    // that a run that hangs is reported while someone still waits.
+    std::chrono::milliseconds output_lock_wait{30000};
 };
 
 // The environment variables of this process.
 VariableLookup process_variables();
+
+// The settings of this process, from its environment variables and the registry,
+// with the warnings on their values for the program to print.
+SettingsReading process_settings();
 
 // The environment of this process: current directory, environment variables,
 // clock, and standard error for the diagnostics when it is a terminal or

@@ -2,55 +2,47 @@
 // file; every other first word, "--" words included, is compiled as before.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "driver/command_help.h"
 #include "driver/release.h"
+#include "platform/child_process.h"
+#include "platform/path_names.h"
+#include "support/console_text.h"
 #include "support/temp_dir.h"
 
 namespace vorn {
 namespace {
 
-struct ProcessOutcome {
-    int exit_status = -1;
-    std::string standard_output;
-};
-
-// Runs the built vornc with one argument in `directory`.
-ProcessOutcome run_vornc(const std::filesystem::path& directory, const std::string& argument) {
-    const std::string command = "cd '" + directory.string() + "' && '" VORNC_EXECUTABLE "' " + argument;
-    ProcessOutcome outcome;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return outcome;
-    std::array<char, 512> buffer;
-    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) outcome.standard_output.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    if (WIFEXITED(status)) outcome.exit_status = WEXITSTATUS(status);
-    return outcome;
+// Runs the built vornc with these arguments in `directory`.
+platform::ChildOutcome run_vornc(const std::filesystem::path& directory, std::vector<std::string> arguments) {
+    return platform::run_child({.program = platform::path_from_utf8(VORNC_EXECUTABLE),
+                                .arguments = std::move(arguments),
+                                .working_directory = directory});
 }
 
 TEST(CommandHelp, HelpAndVersionPrintAndTouchNoFile) {
     // The release, and the version the log banner shows and the download file carries.
     const std::string version = "vornc " + std::string(release_version()) + " (Zr6 VORN Compiler, Version 5.000)\n";
     const struct {
-        const char* argument;
+        std::vector<std::string> arguments;
         std::string expected_start;
     } cases[] = {
-        {"--help", "Usage: vornc FILENAME[.hll] [/turbo]\n"},
-        {"--version", version},
-        {"--version prog /turbo", version},  // the first word decides
+        {{"--help"}, "Usage: vornc FILENAME[.hll] [/turbo]\n"},
+        {{"--version"}, version},
+        {{"--version", "prog", "/turbo"}, version},  // the first word decides
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.front() + " and " + std::to_string(c.arguments.size() - 1) + " more words");
         testing::TempDir dir;
-        const ProcessOutcome outcome = run_vornc(dir.path(), c.argument);
-        EXPECT_EQ(outcome.exit_status, 0) << c.argument;
-        EXPECT_EQ(outcome.standard_output.substr(0, c.expected_start.size()), c.expected_start) << c.argument;
-        EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << c.argument;
+        const platform::ChildOutcome outcome = run_vornc(dir.path(), c.arguments);
+        ASSERT_FALSE(outcome.start_error) << outcome.start_error.message();
+        EXPECT_EQ(outcome.exit_status, 0);
+        const std::string expected_start = testing::console_text(c.expected_start);
+        EXPECT_EQ(outcome.standard_output.substr(0, expected_start.size()), expected_start);
+        EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
     }
 }
 
@@ -66,7 +58,7 @@ TEST(CommandHelp, OtherWordsAreSourceNames) {
         EXPECT_FALSE(command_help(word).has_value()) << word;
 
     testing::TempDir dir;
-    const ProcessOutcome outcome = run_vornc(dir.path(), "--verbose");
+    const platform::ChildOutcome outcome = run_vornc(dir.path(), {"--verbose"});
     EXPECT_EQ(outcome.exit_status, 0);
     EXPECT_EQ(outcome.standard_output, "");
     EXPECT_NE(dir.read("WINDOWS.TXT").find("--verbose"), std::string::npos);  // the source that cannot be opened

@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "driver/run.h"
+#include "support/epoch.h"
 #include "support/temp_dir.h"
 
 namespace vorn {
@@ -32,8 +32,7 @@ TEST_P(ExampleTest, CompilesCleanly) {
     dir.write(file_name, std::string(std::istreambuf_iterator<char>(in), {}));
     platform::Environment environment;
     environment.working_directory = dir.path();
-    std::time_t epoch = 0;
-    gmtime_r(&epoch, &environment.start_time);
+    environment.start_time = testing::epoch_start_time();
 
     EXPECT_EQ(run(GetParam(), environment), 0);
     const std::string log = dir.read("WINDOWS.TXT");

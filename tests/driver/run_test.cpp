@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <ctime>
 
 #include "driver/run.h"
 #include "support/compile.h"
+#include "support/epoch.h"
 #include "support/temp_dir.h"
 
 namespace vorn {
@@ -19,8 +19,7 @@ const std::string banner =
 platform::Environment environment_at_epoch(const testing::TempDir& dir) {
     platform::Environment environment;
     environment.working_directory = dir.path();
-    std::time_t epoch = 0;
-    gmtime_r(&epoch, &environment.start_time);
+    environment.start_time = testing::epoch_start_time();
     return environment;
 }
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -8,6 +7,7 @@
 
 #include "driver/run.h"
 #include "platform/terminal.h"
+#include "support/epoch.h"
 #include "support/temp_dir.h"
 
 namespace vorn {
@@ -26,8 +26,7 @@ TerminalOutcome compile(const std::string& command_line, const Files& files, boo
     std::ostringstream terminal;
     platform::Environment environment;
     environment.working_directory = dir.path();
-    std::time_t epoch = 0;
-    gmtime_r(&epoch, &environment.start_time);
+    environment.start_time = testing::epoch_start_time();
     if (terminal_on) environment.terminal_diagnostics = &terminal;
     run(command_line, environment);
 

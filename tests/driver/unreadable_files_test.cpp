@@ -2,19 +2,15 @@
 // by a limit: standard error says why, while the log keeps its own message.
 #include <gtest/gtest.h>
 
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
-
-#include <cstring>
-#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
 
 #include "driver/run.h"
+#include "platform/special_files.h"
+#include "support/epoch.h"
 #include "support/temp_dir.h"
 
 namespace vorn {
@@ -33,22 +29,9 @@ RunOutcome run_in(const testing::TempDir& dir) {
     platform::Environment environment;
     environment.working_directory = dir.path();
     environment.standard_error = &complaint;
-    std::time_t epoch = 0;
-    gmtime_r(&epoch, &environment.start_time);
+    environment.start_time = testing::epoch_start_time();
     const int status = run("prog", environment);
     return {status, complaint.str(), dir.read("WINDOWS.TXT")};
-}
-
-// A socket in the directory: a file that exists and is no regular file.
-void make_socket(const fs::path& path) {
-    const int handle = socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(handle, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(path.string().size(), sizeof address.sun_path);
-    std::strcpy(address.sun_path, path.c_str());
-    ASSERT_EQ(bind(handle, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    close(handle);
 }
 
 TEST(UnreadableFiles, StandardErrorSaysWhyTheLogKeepsItsMessage) {
@@ -61,8 +44,6 @@ TEST(UnreadableFiles, StandardErrorSaysWhyTheLogKeepsItsMessage) {
     } cases[] = {
         {"the program is a directory", [](testing::TempDir& dir) { fs::create_directory(dir.path() / "prog.hll"); },
          "vornc: cannot read prog.HLL: Is a directory\n", " ERROR: prog.HLL file not found!\n\n"},
-        {"the program is a socket", [](testing::TempDir& dir) { make_socket(dir.path() / "prog.HLL"); },
-         "vornc: cannot read prog.HLL: Not a regular file\n", " ERROR: prog.HLL file not found!\n\n"},
         {"the program is missing", [](testing::TempDir&) {}, "", " ERROR: prog.HLL file not found!\n\n"},
         {"an include file is a directory",
          [](testing::TempDir& dir) {
@@ -96,11 +77,25 @@ TEST(UnreadableFiles, StandardErrorSaysWhyTheLogKeepsItsMessage) {
     }
 }
 
+// A socket in the directory: a file that exists and is no regular file.
+TEST(UnreadableFiles, AProgramThatIsASocketIsNotARegularFile) {
+    testing::TempDir dir;
+    const std::error_code error = platform::make_socket_file(dir.path() / "prog.HLL");
+    if (error == std::errc::function_not_supported) GTEST_SKIP() << "the system makes no socket files";
+    ASSERT_FALSE(error) << error.message();
+    const RunOutcome outcome = run_in(dir);
+    EXPECT_EQ(outcome.exit_status, 0);
+    EXPECT_EQ(outcome.complaint, "vornc: cannot read prog.HLL: Not a regular file\n");
+    EXPECT_TRUE(outcome.log.ends_with(" ERROR: prog.HLL file not found!\n\n")) << outcome.log;
+    EXPECT_TRUE(dir.exists("VORNCERR.TMP"));
+}
+
 TEST(UnreadableFiles, AProgramWithoutReadPermissionSaysSo) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
     testing::TempDir dir;
     dir.write("prog.hll", "delay(1)\n");
     fs::permissions(dir.path() / "prog.hll", fs::perms::none);
+    if (std::ifstream(dir.path() / "prog.hll"))
+        GTEST_SKIP() << "permissions do not keep this user from reading (the superuser, or a system without them)";
     const RunOutcome outcome = run_in(dir);
     EXPECT_EQ(outcome.complaint, "vornc: cannot read prog.HLL: Permission denied\n");
     EXPECT_TRUE(outcome.log.ends_with(" ERROR: prog.HLL file not found!\n\n"));

@@ -4,19 +4,19 @@
 // than it holds.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdint>
-#include <ctime>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
 
 #include "driver/run.h"
+#include "platform/child_process.h"
+#include "platform/path_names.h"
+#include "platform/special_files.h"
+#include "support/epoch.h"
+#include "support/console_text.h"
 #include "support/temp_dir.h"
 
 namespace vorn {
@@ -52,8 +52,7 @@ FaultOutcome compile_with_fault(const std::string& program, platform::WriteFault
     environment.working_directory = dir.path();
     environment.standard_error = &complaint;
     environment.write_fault = &fault;
-    std::time_t epoch = 0;
-    gmtime_r(&epoch, &environment.start_time);
+    environment.start_time = testing::epoch_start_time();
     const int status = run("prog", environment);
     return read_outcome(dir, status, complaint.str());
 }
@@ -178,40 +177,27 @@ TEST(WriteFailure, AStatusFileThatCannotBeCreatedAbortsTheRun) {
     EXPECT_TRUE(claims_only_what_it_holds(outcome.download));
 }
 
-struct Limit {
-    int resource;  // RLIMIT_FSIZE, RLIMIT_AS
-    rlim_t value;
-};
-
-// The compiler as a child process in `dir`, under a limit when one is given; its
-// standard error lands in the file "stderr".
-int run_vornc_in(const testing::TempDir& dir, std::optional<Limit> limit = std::nullopt,
-                 const char* source_date_epoch = "0") {
-    const pid_t child = fork();
-    if (child == 0) {
-        if (chdir(dir.path().c_str()) != 0) _exit(120);
-        const int err = open("stderr", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (err < 0 || dup2(err, STDERR_FILENO) < 0) _exit(121);
-        if (limit) {
-            const rlimit value{limit->value, limit->value};
-            if (setrlimit(limit->resource, &value) != 0) _exit(122);
-        }
-        setenv("SOURCE_DATE_EPOCH", source_date_epoch, 1);
-        setenv("VORNC_DIAGNOSTICS", "off", 1);
-        execl(VORNC_EXECUTABLE, "vornc", "prog", static_cast<char*>(nullptr));
-        _exit(123);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+// The compiler as a child process in `dir`, under the limits given.
+platform::ChildOutcome run_vornc_in(const testing::TempDir& dir, std::map<platform::ChildLimit, std::uint64_t> limits = {},
+                                    const char* source_date_epoch = "0") {
+    return platform::run_child({.program = platform::path_from_utf8(VORNC_EXECUTABLE),
+                                .arguments = {"prog"},
+                                .working_directory = dir.path(),
+                                .variables = {{"SOURCE_DATE_EPOCH", source_date_epoch}, {"VORNC_DIAGNOSTICS", "off"}},
+                                .limits = std::move(limits)});
 }
 
+const int aborted = platform::exit_status_seen_for(-1);
+
 TEST(WriteFailure, ADownloadFileLinkedToAFullDeviceAbortsTheRun) {
+    const std::optional<std::filesystem::path> full_device = platform::always_full_device();
+    if (!full_device) GTEST_SKIP() << "the system has no device that is always full";
     testing::TempDir dir;
     dir.write("prog.hll", large_program());
-    std::filesystem::create_symlink("/dev/full", dir.path() / "prog.LOD");
-    EXPECT_EQ(run_vornc_in(dir), 255);
-    EXPECT_EQ(dir.read("stderr"), "vornc: cannot write prog.LOD: No space left on device\n");
+    std::filesystem::create_symlink(*full_device, dir.path() / "prog.LOD");
+    const platform::ChildOutcome outcome = run_vornc_in(dir);
+    EXPECT_EQ(outcome.exit_status, aborted);
+    EXPECT_EQ(outcome.standard_error, testing::console_text("vornc: cannot write prog.LOD: No space left on device\n"));
     EXPECT_NE(dir.read("WINDOWS.TXT").find(" ERROR: Cannot write prog.LOD: No space left on device."),
               std::string::npos);
     EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "prog.LOD"));  // written through the link, kept
@@ -222,10 +208,13 @@ TEST(WriteFailure, ADownloadFileLinkedToAFullDeviceAbortsTheRun) {
 // The limit is met by the first piece of the listing; the signal the system
 // sends for it would kill the run, which ignores it and aborts in order instead.
 TEST(WriteFailure, AFileSizeLimitAbortsTheRun) {
+    if (!platform::offers_child_limit(platform::ChildLimit::file_size))
+        GTEST_SKIP() << "the system starts no process under a file-size limit";
     testing::TempDir dir;
     dir.write("prog.hll", large_program());
-    EXPECT_EQ(run_vornc_in(dir, Limit{RLIMIT_FSIZE, 100000}), 255);
-    EXPECT_EQ(dir.read("stderr"), "vornc: cannot write prog.LST: File too large\n");
+    const platform::ChildOutcome outcome = run_vornc_in(dir, {{platform::ChildLimit::file_size, 100000}});
+    EXPECT_EQ(outcome.exit_status, aborted);
+    EXPECT_EQ(outcome.standard_error, testing::console_text("vornc: cannot write prog.LST: File too large\n"));
     EXPECT_NE(dir.read("WINDOWS.TXT").find(" ERROR: Cannot write prog.LST: File too large."), std::string::npos);
     EXPECT_TRUE(claims_only_what_it_holds(dir.read("prog.LOD")));
     EXPECT_TRUE(dir.exists("VORNCERR.TMP"));
@@ -244,12 +233,15 @@ constexpr bool sanitized = false;
 // that fails aborts the run in order.
 TEST(WriteFailure, MemoryThatRunsOutAbortsTheRunInOrder) {
     if (sanitized) GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
+    if (!platform::offers_child_limit(platform::ChildLimit::address_space))
+        GTEST_SKIP() << "the system starts no process under an address-space limit";
     testing::TempDir dir;
     std::string program = "plc_program:\nend\nmain:\n";
     for (int i = 0; i < 1000000; ++i) program += "var1 = var2 * 3 + var4\n";
     dir.write("prog.hll", program + "end\n");
-    EXPECT_EQ(run_vornc_in(dir, Limit{RLIMIT_AS, 100 << 20}), 255);
-    EXPECT_EQ(dir.read("stderr"), "vornc: out of memory\n");
+    const platform::ChildOutcome outcome = run_vornc_in(dir, {{platform::ChildLimit::address_space, 100 << 20}});
+    EXPECT_EQ(outcome.exit_status, aborted);
+    EXPECT_EQ(outcome.standard_error, testing::console_text("vornc: out of memory\n"));
     EXPECT_NE(dir.read("WINDOWS.TXT").find("\n ERROR: Out of memory. PROGRAM ABORTED.\n"), std::string::npos);
     EXPECT_TRUE(claims_only_what_it_holds(dir.read("prog.LOD")));
     EXPECT_TRUE(dir.exists("VORNCERR.TMP"));
@@ -260,8 +252,9 @@ TEST(WriteFailure, MemoryThatRunsOutAbortsTheRunInOrder) {
 TEST(WriteFailure, AMalformedSourceDateEpochEndsTheRunBeforeItWritesAFile) {
     testing::TempDir dir;
     dir.write("prog.hll", "plc_program:\nend\n");
-    EXPECT_EQ(run_vornc_in(dir, std::nullopt, "67768036191676799"), 255);
-    EXPECT_NE(dir.read("stderr").find("SOURCE_DATE_EPOCH"), std::string::npos);
+    const platform::ChildOutcome outcome = run_vornc_in(dir, {}, "67768036191676799");
+    EXPECT_EQ(outcome.exit_status, aborted);
+    EXPECT_NE(outcome.standard_error.find("SOURCE_DATE_EPOCH"), std::string::npos);
     EXPECT_FALSE(dir.exists("WINDOWS.TXT"));
     EXPECT_FALSE(dir.exists("prog.LOD"));
 }

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,6 +14,8 @@
 
 #include "driver/run.h"
 #include "output/download_dump.h"
+#include "platform/path_names.h"
+#include "support/epoch.h"
 #include "support/temp_dir.h"
 
 namespace vorn {
@@ -73,12 +74,11 @@ TEST_P(ProgramTest, CompilesToItsExpectedFiles) {
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
         fs::path relative = fs::relative(entry.path(), folder);
         if (entry.is_regular_file() && *relative.begin() != "expected")
-            dir.write(relative.string(), read_file(entry.path()));
+            dir.write(platform::utf8_from_path(relative), read_file(entry.path()));
     }
     platform::Environment environment;
     environment.working_directory = dir.path();
-    std::time_t epoch = 0;
-    gmtime_r(&epoch, &environment.start_time);
+    environment.start_time = testing::epoch_start_time();
     const int status = run("prog", environment);
 
     const std::pair<std::string, std::string> outputs[] = {

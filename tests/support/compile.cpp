@@ -1,12 +1,12 @@
 #include "support/compile.h"
 
-#include <ctime>
 #include <sstream>
 
 #include "compile/context.h"
 #include "driver/run.h"
 #include "driver/run_with_strategy.h"
 #include "driver/statement_loop.h"
+#include "support/epoch.h"
 #include "support/temp_dir.h"
 
 namespace vorn::testing {
@@ -53,8 +53,7 @@ CompileResult compile_program(std::string_view source, const CompileOptions& opt
     platform::Environment environment;
     environment.working_directory = dir.path();
     environment.settings = options.settings;
-    std::time_t epoch = 0;
-    gmtime_r(&epoch, &environment.start_time);
+    environment.start_time = epoch_start_time();
     std::string base = options.source_name.substr(0, options.source_name.find('.'));
 
     CompileResult result;

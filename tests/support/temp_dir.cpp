@@ -1,16 +1,27 @@
 #include "support/temp_dir.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
+#include <string>
+
+#include "platform/path_names.h"
 
 namespace vorn::testing {
 
 TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vorntest-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a test directory");
-    path_ = pattern;
+    // A random name, taken only when this call created the folder.
+    std::mt19937_64 random(std::random_device{}());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const auto candidate =
+            std::filesystem::temp_directory_path() / ("vorntest-" + std::to_string(random() % 1000000000));
+        if (std::filesystem::create_directory(candidate)) {
+            path_ = candidate;
+            return;
+        }
+    }
+    throw std::runtime_error("cannot create a test directory");
 }
 
 TempDir::~TempDir() {
@@ -19,18 +30,18 @@ TempDir::~TempDir() {
 }
 
 void TempDir::write(std::string_view name, std::string_view bytes) const {
-    std::filesystem::path file = path_ / name;
+    std::filesystem::path file = path_ / platform::path_from_utf8(name);
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string TempDir::read(std::string_view name) const {
-    std::ifstream in(path_ / name, std::ios::binary);
+    std::ifstream in(path_ / platform::path_from_utf8(name), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 bool TempDir::exists(std::string_view name) const {
-    return std::filesystem::exists(path_ / name);
+    return std::filesystem::exists(path_ / platform::path_from_utf8(name));
 }
 
 }  // namespace vorn::testing

@@ -2,9 +2,6 @@
 // kind of damage, both in-process and through the built tool.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,6 +16,9 @@
 #include "output/download_dump.h"
 #include "output/download_file.h"
 #include "output/format.h"
+#include "platform/child_process.h"
+#include "platform/path_names.h"
+#include "support/console_text.h"
 #include "support/temp_dir.h"
 
 namespace vorn {
@@ -180,7 +180,7 @@ TEST(Vorndump, DumpsAFileOfAnySizeInPieces) {
     LineCounter counter;
     std::ostream out(&counter);
     std::ostringstream err;
-    EXPECT_EQ(dump_download_file(path.string(), out, err), 0);
+    EXPECT_EQ(dump_download_file(platform::utf8_from_path(path), out, err), 0);
     EXPECT_EQ(err.str(), "");
     EXPECT_EQ(counter.lines, 7 + count);  // five header lines, a blank line, the column heads
     std::string last = format("%6u  %4d  %-24s  %5d  00A7", count - 1, 5, "command gear_off", Instruction::max_words);
@@ -188,25 +188,15 @@ TEST(Vorndump, DumpsAFileOfAnySizeInPieces) {
     EXPECT_EQ(counter.last_line, last);
 }
 
-struct ToolRun {
-    int exit_status = -1;
-    std::string out, err;
-};
-
-// Runs a shell command line, capturing its standard output and standard error.
-ToolRun run(const std::string& command) {
-    testing::TempDir capture;
-    const std::string redirected =
-        command + " >'" + (capture.path() / "out").string() + "' 2>'" + (capture.path() / "err").string() + "'";
-    const int status = std::system(redirected.c_str());
-    ToolRun result;
-    if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
-    result.out = capture.read("out");
-    result.err = capture.read("err");
-    return result;
+// Runs a built program with these arguments, in `directory` when one is given.
+platform::ChildOutcome run(const char* program, std::vector<std::string> arguments, const fs::path& directory = {}) {
+    return platform::run_child(
+        {.program = platform::path_from_utf8(program), .arguments = std::move(arguments), .working_directory = directory});
 }
 
-ToolRun run_vorndump(const std::string& arguments) { return run("'" VORNDUMP_EXECUTABLE "' " + arguments); }
+platform::ChildOutcome run_vorndump(std::vector<std::string> arguments) {
+    return run(VORNDUMP_EXECUTABLE, std::move(arguments));
+}
 
 TEST(Vorndump, PrintsASoundFileAndExplainsWhatItCannotUse) {
     testing::TempDir dir;
@@ -214,34 +204,37 @@ TEST(Vorndump, PrintsASoundFileAndExplainsWhatItCannotUse) {
     std::string damaged = sound_file();
     damaged[12] = 0;
     dir.write("damaged.LOD", damaged);
-    const std::string folder = dir.path().string();
-    const std::string usage = "Usage: vorndump FILE.LOD\n       vorndump --help | --version\n";
+    const std::string folder = platform::utf8_from_path(dir.path());
+    const std::string usage =
+        "Usage: vorndump FILE.LOD\n       vorndump --source FILE.LOD [-o OUT.hll] [/turbo]\n       vorndump --help | --version\n";
     const struct {
-        std::string arguments;
+        std::vector<std::string> arguments;
         int exit_status;
         std::string out, err;
     } cases[] = {
-        {folder + "/sound.LOD", 0, sound_dump, ""},
-        {folder + "/damaged.LOD", 1, "",
+        {{folder + "/sound.LOD"}, 0, sound_dump, ""},
+        {{folder + "/damaged.LOD"}, 1, "",
          "vorndump: " + folder + "/damaged.LOD: checksum mismatch: the header says 66816 (0x00010500), "
                                  "the instructions sum to 66971 (0x0001059B)\n"
          "vorndump: " + folder + "/damaged.LOD: the file is damaged; do not load it into a controller: compile its "
                                  "program again with vornc, or copy the file again if it was copied\n"},
-        {folder + "/missing.LOD", 1, "", "vorndump: " + folder + "/missing.LOD: cannot read: No such file or directory\n"},
-        {folder, 1, "", "vorndump: " + folder + ": cannot read: is a directory\n"},
-        {"", 1, "", usage},
-        {"one two", 1, "", usage},
-        {"--version", 0, "vorndump " + std::string(release_version()) + " (download files of version 5.0)\n", ""},
+        {{folder + "/missing.LOD"}, 1, "", "vorndump: " + folder + "/missing.LOD: cannot read: No such file or directory\n"},
+        {{folder}, 1, "", "vorndump: " + folder + ": cannot read: is a directory\n"},
+        {{}, 1, "", usage},
+        {{"one", "two"}, 1, "", usage},
+        {{"--version"}, 0, "vorndump " + std::string(release_version()) + " (download files of version 5.0)\n", ""},
     };
     for (const auto& c : cases) {
-        const ToolRun result = run_vorndump(c.arguments);
-        EXPECT_EQ(result.exit_status, c.exit_status) << c.arguments;
-        EXPECT_EQ(result.out, c.out) << c.arguments;
-        EXPECT_EQ(result.err, c.err) << c.arguments;
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        const platform::ChildOutcome result = run_vorndump(c.arguments);
+        ASSERT_FALSE(result.start_error) << result.start_error.message();
+        EXPECT_EQ(result.exit_status, c.exit_status);
+        EXPECT_EQ(result.standard_output, testing::console_text(c.out));
+        EXPECT_EQ(result.standard_error, testing::console_text(c.err));
     }
-    const ToolRun help = run_vorndump("--help");
+    const platform::ChildOutcome help = run_vorndump({"--help"});
     EXPECT_EQ(help.exit_status, 0);
-    EXPECT_EQ(help.out.rfind(usage, 0), 0u) << help.out;
+    EXPECT_EQ(help.standard_output.rfind(testing::console_text(usage), 0), 0u) << help.standard_output;
 }
 
 // Every download file the end-to-end programs and the examples compile to.
@@ -263,13 +256,13 @@ TEST(Vorndump, ReadsEveryDownloadFileTheCompilerWrites) {
     }
     ASSERT_FALSE(programs.empty());
     for (const auto& [folder, name] : programs) {
-        const ToolRun compiled = run("cd '" + folder.string() + "' && '" VORNC_EXECUTABLE "' " + name);
-        EXPECT_EQ(compiled.exit_status, 0) << folder;
-        const fs::path download = folder / (name + ".LOD");
-        const ToolRun dumped = run_vorndump("'" + download.string() + "'");
-        EXPECT_EQ(dumped.exit_status, 0) << download;
-        EXPECT_EQ(dumped.err, "") << download;
-        EXPECT_NE(dumped.out.find("PLC entry"), std::string::npos) << download;
+        SCOPED_TRACE(platform::utf8_from_path(folder));
+        const platform::ChildOutcome compiled = run(VORNC_EXECUTABLE, {name}, folder);
+        EXPECT_EQ(compiled.exit_status, 0);
+        const platform::ChildOutcome dumped = run_vorndump({platform::utf8_from_path(folder / (name + ".LOD"))});
+        EXPECT_EQ(dumped.exit_status, 0);
+        EXPECT_EQ(dumped.standard_error, "");
+        EXPECT_NE(dumped.standard_output.find("PLC entry"), std::string::npos);
     }
 }
 

@@ -3,7 +3,8 @@
 namespace vorn {
 
 SourcePlace token_place(const Scanner& scanner) {
-    return {scanner.token_position().column, scanner.source_line_number};
+    const SourcePosition at = scanner.token_position();
+    return {at.column, at.line_number};
 }
 
 bool refuse_token(Scanner& scanner, Message message) {

@@ -68,6 +68,7 @@ public:
     }
     void skip_blanks();
     void next_token();
+    // Passes over the rest of the line (also the further pieces of a line longer than 255 characters).
     void skip_line();
     bool read_source_line();
 
@@ -153,6 +154,14 @@ private:
     std::array<char, line_capacity + 1> line_{};
     size_t line_length_ = 0;   // the characters the scanner reads
     size_t shown_length_ = 0;  // the line as echoed and reported: a line cut by a zero byte keeps its line end
+    bool line_goes_on_ = false;  // the line read is a piece cut at 255 characters of a longer one
+    // Where the current token began.
+    struct TokenStart {
+        int32_t column = 0;
+        int32_t line_number = 0;
+        size_t line_offset = 0;  // of its line in the program
+        size_t cut_length = 0;   // the length of its line when that is a piece cut from a longer one, else 0
+    } token_start_;
     size_t cursor_ = 0;
 
     // Working state of one number scan.

@@ -50,7 +50,7 @@ Files files_below(const fs::path& folder) {
     return files;
 }
 
-// The readable transcript of one program started in `folder`: its command,
+// The readable transcript of one program's run: its command as shown,
 // what it printed (in "\n" line ends on every platform) and its exit status
 // (-1 for a main that returned -1, whatever the system makes of it).
 std::string transcript(const std::string& shown_command, const platform::ChildCommand& command) {
@@ -70,7 +70,7 @@ std::string transcript(const std::string& shown_command, const platform::ChildCo
     return text + "--- exit status " + std::to_string(status) + "\n";
 }
 
-// What the built programs write for the case in folder `folder`, named as in expected/.
+// What the built programs write for the case, named as in expected/.
 Files outputs_of_case(const testing::ProgramCase& c) {
     Files inputs = files_below(c.folder);
     std::erase_if(inputs, [](const auto& file) { return file.first.starts_with("expected/"); });
@@ -94,7 +94,7 @@ Files outputs_of_case(const testing::ProgramCase& c) {
     };
 
     Files outputs;
-    outputs["run.console"] = transcript(command.text, started(VORNC_EXECUTABLE, command.arguments));
+    outputs["run.console"] = transcript(command.shown(), started(VORNC_EXECUTABLE, command.arguments));
     for (const auto& [name, bytes] : files_below(dir.path())) {
         const auto input = inputs.find(name);
         if (input != inputs.end() && input->second == bytes) continue;
@@ -109,9 +109,7 @@ Files outputs_of_case(const testing::ProgramCase& c) {
     // The check runs after the run, over what the run left, as a user would try it next.
     std::vector<std::string> check_arguments = command.arguments;
     check_arguments.insert(check_arguments.begin(), "--check");
-    std::string check_text = command.text;
-    check_text.insert(check_text.find("vornc") + 5, " --check");
-    outputs["check.console"] = transcript(check_text, started(VORNC_EXECUTABLE, check_arguments));
+    outputs["check.console"] = transcript(command.shown("--check"), started(VORNC_EXECUTABLE, check_arguments));
     return outputs;
 }
 

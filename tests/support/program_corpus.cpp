@@ -30,9 +30,14 @@ CaseCommand read_case_command(const std::string& file_text) {
         command.variables[setting->substr(0, equals)] = setting->substr(std::min(equals + 1, setting->size()));
     }
     command.arguments.assign(program + 1, words.end());
-    command.text.clear();
-    for (const std::string& word : words) command.text += (command.text.empty() ? "" : " ") + word;
+    for (auto setting = words.begin(); setting != program; ++setting) command.settings_text += *setting + " ";
     return command;
+}
+
+std::string CaseCommand::shown(const std::string& own_words) const {
+    std::string line = settings_text + "vornc" + (own_words.empty() ? "" : " " + own_words);
+    for (const std::string& argument : arguments) line += " " + argument;
+    return line;
 }
 
 std::vector<ProgramCase> program_corpus() {

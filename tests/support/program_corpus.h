@@ -16,8 +16,11 @@ namespace vorn::testing {
 struct CaseCommand {
     std::map<std::string, std::string> variables;  // the settings the case gives
     std::vector<std::string> arguments{"prog"};    // the words after vornc
-    std::string text = "vornc prog";               // the line as the transcripts show it
+    std::string settings_text;                     // the settings' words as written, before vornc
     std::string problem;                           // why the file could not be read as a command
+
+    // The line as a transcript shows it, with words of vornc's own before the arguments ("--check").
+    std::string shown(const std::string& own_words = "") const;
 };
 
 CaseCommand read_case_command(const std::string& file_text);

@@ -55,6 +55,11 @@ std::vector<std::string> split_command_line(std::string_view line) {
     return words;
 }
 
+// The driver's fatal stops: the log says "ERROR: what!", as the language writes them.
+EarlyEnd fatal_stop(const std::string& what, std::string reason = {}) {
+    return EarlyEnd::fatal_stop({"\n ERROR: " + what + "!\n\n", what}, std::move(reason));
+}
+
 std::string lowercase(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
@@ -91,7 +96,7 @@ public:
 
 private:
     void compile(const std::vector<std::string>& words) {
-        if (words.empty()) throw EarlyEnd::fatal_stop(no_input_file_text);
+        if (words.empty()) throw EarlyEnd::fatal_stop({no_input_file_text, "No input file name"});
         Options options;
         options.settings = environment_.settings;
         options.strategy = strategy_;
@@ -139,15 +144,15 @@ private:
     // Derives the names, reads the source and creates the listing and download files.
     std::string open_files(const std::string& word) {
         names_ = derive_file_names(word);
-        if (!names_) throw EarlyEnd::fatal_stop(format("\n ERROR: File name %s is too long!\n\n", word.c_str()));
+        if (!names_) throw fatal_stop(format("File name %s is too long", word.c_str()));
         listing_.set_page_header(names_->source, platform::date_text(environment_.start_time));
         const std::optional<std::filesystem::path> found = directory_.locate(names_->source);
         if (found) platform::prepare_heap_for_source(directory_.size_of_located(*found));
         std::optional<std::string> source = found ? directory_.read_located(*found) : std::nullopt;
         if (!source) {
             const std::string why = directory_.why_unreadable(names_->source);
-            throw EarlyEnd::fatal_stop(format("\n ERROR: %s file not found!\n\n", names_->source.c_str()),
-                                       why.empty() ? "" : "vornc: cannot read " + names_->source + ": " + why + "\n");
+            throw fatal_stop(format("%s file not found", names_->source.c_str()),
+                             why.empty() ? "" : "vornc: cannot read " + names_->source + ": " + why + "\n");
         }
         if (collector_) {
             collector_->lines.files.assign(1, directory_.display_name_of_located(*found));
@@ -162,7 +167,7 @@ private:
         std::error_code error;
         listing_file_ = directory_.create(names_->listing, error);
         if (!listing_file_)
-            throw EarlyEnd::fatal_stop(format("\n ERROR: Cannot open %s as listing file!\n\n", names_->listing.c_str()));
+            throw fatal_stop(format("Cannot open %s as listing file", names_->listing.c_str()));
         listing_.write_to(&*listing_file_);
     }
 
@@ -170,7 +175,7 @@ private:
         std::error_code error;
         download_file_ = directory_.create(names_->download, error);
         if (!download_file_)
-            throw EarlyEnd::fatal_stop(format("\n ERROR: Cannot open %s as download file!\n\n", names_->download.c_str()));
+            throw fatal_stop(format("Cannot open %s as download file", names_->download.c_str()));
         download_.write_to(&*download_file_);
     }
 
@@ -232,7 +237,7 @@ private:
             complain(end.complaint());
         } else {
             if (!end.reason().empty()) complain(end.reason());
-            if (collector_) collector_->report_stop(end.log_text());
+            if (collector_ && !end.stop_text().empty()) collector_->report_stop(end.stop_text(), end.stop_place());
         }
         log_ += end.log_text();
         ending_.error_status |= end.ending().error_status;

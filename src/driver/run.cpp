@@ -163,20 +163,40 @@ private:
         return std::move(*source);
     }
 
+    // Standard error names an output that cannot be created and the system's
+    // reason; the log keeps the language's message.
     void open_listing() {
         std::error_code error;
         listing_file_ = directory_.create(names_->listing, error);
         if (!listing_file_)
-            throw fatal_stop(format("Cannot open %s as listing file", names_->listing.c_str()));
+            throw fatal_stop(format("Cannot open %s as listing file", names_->listing.c_str()),
+                             cannot_create(names_->listing, error) + "\n");
         listing_.write_to(&*listing_file_);
     }
 
+    // A download file of an earlier run that cannot be replaced is deleted where
+    // the folder allows, so that no old program stands beside a failed run.
     void open_download() {
         std::error_code error;
         download_file_ = directory_.create(names_->download, error);
-        if (!download_file_)
-            throw fatal_stop(format("Cannot open %s as download file", names_->download.c_str()));
-        download_.write_to(&*download_file_);
+        if (download_file_) {
+            download_.write_to(&*download_file_);
+            return;
+        }
+        std::string reason = cannot_create(names_->download, error);
+        std::error_code removal_error;
+        switch (directory_.remove_file(names_->download, removal_error)) {
+            case platform::Directory::Removal::none_there: break;
+            case platform::Directory::Removal::removed: reason += "; the old " + names_->download + " is deleted"; break;
+            case platform::Directory::Removal::kept:
+                reason += "; the old " + names_->download + " stays, it cannot be deleted: " + removal_error.message();
+                break;
+        }
+        throw fatal_stop(format("Cannot open %s as download file", names_->download.c_str()), reason + "\n");
+    }
+
+    static std::string cannot_create(const std::string& name, std::error_code error) {
+        return "vornc: cannot create " + name + ": " + error.message();
     }
 
     // Pass 1 lists only the echo of the lines it reads, which pass 2 replaces;

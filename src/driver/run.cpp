@@ -158,9 +158,23 @@ private:
             collector_->lines.files.assign(1, directory_.display_name_of_located(*found));
             collector_->program_read(*source);
         }
+        note_surprising_names(word);
         open_listing();
         open_download();
         return std::move(*source);
+    }
+
+    // The files keep the names the language gives them; when the cut at the first
+    // "." falls in a folder's name or leaves no name, standard error says which
+    // files the run writes and deletes.
+    void note_surprising_names(const std::string& word) {
+        const BaseCut cut = base_cut(word);
+        if (cut == BaseCut::expected || directory_.writes_discarded()) return;
+        complain(format("vornc: note: %s is cut at its first \".\" (%s) to name this run's files: it writes %s and %s "
+                        "and deletes %s, %s and %s\n",
+                        word.c_str(), cut == BaseCut::in_folder_name ? "in a folder's name" : "leaving no name",
+                        names_->download.c_str(), names_->listing.c_str(), names_->temporary.c_str(),
+                        names_->scratch.c_str(), names_->reserved.c_str()));
     }
 
     // Standard error names an output that cannot be created and the system's

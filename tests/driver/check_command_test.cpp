@@ -92,6 +92,18 @@ TEST(CheckCommand, ExitStatusTellsCleanErrorsAndStops) {
         EXPECT_EQ(check_command_in(dir, c.arguments).status, c.status) << ::testing::PrintToString(c.arguments);
 }
 
+// A check writes no file, so it has no files of surprising names to tell of.
+TEST(CheckCommand, NotesNoFileNamesOfAFolderWithADot) {
+    testing::TempDir dir;
+    write_all(dir, {{"x/v1.2/good.hll", "plc_program:\nend\n"}});
+    std::istringstream in;
+    std::ostringstream shown, complaint;
+    platform::Environment environment = environment_in(dir);
+    environment.standard_error = &complaint;
+    EXPECT_EQ(check_command(std::vector<std::string>{"x/v1.2/good.hll"}, environment, in, shown), 0);
+    EXPECT_EQ(complaint.str(), "");
+}
+
 TEST(CheckCommand, ReadsAProgramFromStandardInputWithIncludesFromTheDirectory) {
     testing::TempDir dir;
     write_all(dir, {{"defs.inc", "var1 = = 2\n"}});

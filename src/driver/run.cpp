@@ -129,7 +129,7 @@ private:
     // "/turbo" in any case switches TURBO mode on; any other switch is ignored with a warning.
     void take_switch(const std::string& word, Options& options) {
         std::string lowered = lowercase(word);
-        if (lowered == "/turbo") {
+        if (is_known_switch(lowered)) {
             options.turbo = true;
             log_ += " TURBO Mode is on.\n\n";
         } else {
@@ -372,6 +372,8 @@ int run_with(std::string_view command_line, const platform::Environment& environ
 }
 
 }  // namespace
+
+bool is_known_switch(std::string_view word) { return lowercase(std::string(word)) == "/turbo"; }
 
 int run_in(std::string_view command_line, const platform::Environment& environment,
            const platform::Directory& directory, ReportCollector* collector) {

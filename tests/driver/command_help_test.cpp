@@ -54,6 +54,18 @@ TEST(CommandHelp, HelpAndVersionPrintAndTouchNoFile) {
     }
 }
 
+// Help, version or a check's diagnostics that cannot be written are no success.
+TEST(CommandHelp, AnAnswerThatCannotBeWrittenIsAFailure) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no device that is always full";
+    testing::TempDir dir;
+    dir.write("prog.hll", "plc_program:\nend\n");
+    const struct {
+        const char* arguments;
+        int exit_status;
+    } cases[] = {{"--help >/dev/full", 1}, {"--version >/dev/full", 1}, {"--check prog 2>/dev/full", 2}};
+    for (const auto& c : cases) EXPECT_EQ(run_vornc(dir.path(), c.arguments).exit_status, c.exit_status) << c.arguments;
+}
+
 TEST(CommandHelp, TheUsageNamesEverySettingAndTheExitStatuses) {
     const std::string usage = command_help("--help").value_or("");
     for (const char* word : {"/turbo", "ZR6_IOEXP", "ZR6_RESET_SIGNATURE", "SOURCE_DATE_EPOCH", "VORNC_DIAGNOSTICS",

@@ -244,6 +244,23 @@ TEST(Vorndump, PrintsASoundFileAndExplainsWhatItCannotUse) {
     EXPECT_EQ(help.out.rfind(usage, 0), 0u) << help.out;
 }
 
+// A dump, the usage or the version that cannot be written is a failure.
+TEST(Vorndump, FailsWhenStandardOutputCannotBeWritten) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no device that is always full";
+    testing::TempDir dir;
+    dir.write("sound.LOD", sound_file());
+    const std::string sound = (dir.path() / "sound.LOD").string();
+    const struct {
+        std::string arguments;
+        std::string err;
+    } cases[] = {{"'" + sound + "'", "vorndump: " + sound + ": cannot write the dump\n"}, {"--help", ""}, {"--version", ""}};
+    for (const auto& c : cases) {
+        const ToolRun result = run("{ '" VORNDUMP_EXECUTABLE "' " + c.arguments + " >/dev/full; }");
+        EXPECT_EQ(result.exit_status, 1) << c.arguments;
+        EXPECT_EQ(result.err, c.err) << c.arguments;
+    }
+}
+
 // Every download file the end-to-end programs and the examples compile to.
 TEST(Vorndump, ReadsEveryDownloadFileTheCompilerWrites) {
     testing::TempDir dir;

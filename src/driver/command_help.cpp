@@ -26,7 +26,7 @@ constexpr const char* usage_text =
     "  --help     print this text and exit\n"
     "  --version  print the compiler's version and exit\n"
     "\n"
-    "Written beside FILENAME, named after it up to its first \".\": BASE.LOD (the\n"
+    "Written under FILENAME up to its first \".\", folders included: BASE.LOD (the\n"
     "download file) and BASE.LST (the listing). Written into the working directory:\n"
     "WINDOWS.TXT (the log) and the empty status files VORNCOK.TMP (the run\n"
     "finished), VORNCERR.TMP (errors were found) and VORNCWRN.TMP (warnings).\n"

@@ -40,7 +40,7 @@ vorn::platform::Settings settings_from(std::string_view lines) {
         auto found = variables.find(name);
         if (found == variables.end()) return std::nullopt;
         return found->second;
-    });
+    }, nullptr).settings;
 }
 
 constexpr std::array<const char*, 9> written_files = {"prog.LOD",     "prog.LST",     "prog.TMP",

@@ -4,9 +4,9 @@
 #include <array>
 #include <set>
 
-#include "reference/keyword_reference.h"
 #include "line_context.h"
-#include "uri.h"
+#include "platform/path_names.h"
+#include "reference/keyword_reference.h"
 
 namespace vorn::lsp {
 
@@ -135,7 +135,7 @@ std::string symbol_text(const DocumentView& view, const Symbol& symbol, bool mar
         case vorn::SymbolKind::include: {
             std::string text = std::string(kind_name(symbol.kind)) + " " + name();
             if (symbol.target_file >= 0 && symbol.target_file < static_cast<int32_t>(result.files.size()))
-                text += ": " + result.files[symbol.target_file].path.string();
+                text += ": " + platform::utf8_from_path(result.files[symbol.target_file].path);
             return text;
         }
         default:
@@ -184,7 +184,7 @@ std::vector<Location> definition(const DocumentView& view, Position position) {
     if (const Symbol* include = include_at(view, cursor)) {
         if (include->target_file < 0 || include->target_file >= static_cast<int32_t>(view.result->files.size()))
             return {};
-        return {Location{uri_from_path(view.result->files[include->target_file].path), {}}};
+        return {Location{view.workspace.uri_of(view.result->files[include->target_file].path), {}}};
     }
     const auto word = word_at(cursor.text, cursor.column);
     if (!word) return {};

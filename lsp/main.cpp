@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "platform/memory.h"
+#include "platform/standard_streams.h"
 #include "server.h"
 
 int main(int argc, char** argv) {
@@ -18,7 +19,10 @@ int main(int argc, char** argv) {
                    argc > 1 && std::strcmp(argv[1], "--help") == 0 ? stdout : stderr);
         return std::strcmp(argv[1], "--help") == 0 ? 0 : 2;
     }
+    // The protocol's framing counts bytes: no line-end translation, no end at a Ctrl-Z.
+    vorn::platform::use_binary_standard_streams();
     // Unsynchronised streams read ahead and can tell whether more input waits.
+    // They read and write the descriptors of stdin and stdout, in the mode just set.
     std::ios::sync_with_stdio(false);
     // Every change compiles the whole program again: the next check reuses the
     // pages the last one touched instead of having fresh ones mapped.

@@ -280,7 +280,7 @@ AnalysisSettings Server::settings_from(const json& options) const {
         if (given.is_object() && given.contains(name))
             if (auto text = option_text(given[name])) return text;
         return options_.environment ? options_.environment(name) : std::nullopt;
-    });
+    }, nullptr).settings;  // no registry: the client's options and the server's environment only
     return settings;
 }
 

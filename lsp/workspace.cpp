@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "line_context.h"
+#include "platform/path_names.h"
 #include "uri.h"
 
 namespace vorn::lsp {
@@ -52,15 +53,17 @@ std::vector<std::string> include_names(std::string_view text) {
 // An include file name as the compiler resolves it from its working directory.
 fs::path resolve_include(const fs::path& folder, std::string name) {
     std::replace(name.begin(), name.end(), '\\', '/');
-    return (folder / name).lexically_normal();
+    return (folder / platform::path_from_utf8(name)).lexically_normal();
 }
+
+std::string file_name_of(const fs::path& path) { return platform::utf8_from_path(path.filename()); }
 
 }  // namespace
 
 bool same_file(const fs::path& path, const fs::path& other) {
     const fs::path a = path.lexically_normal(), b = other.lexically_normal();
     if (a == b) return true;
-    return a.parent_path() == b.parent_path() && same_word(a.filename().string(), b.filename().string());
+    return a.parent_path() == b.parent_path() && same_word(file_name_of(a), file_name_of(b));
 }
 
 Workspace::Workspace(Analyser analyser, AnalysisSettings settings)
@@ -74,6 +77,12 @@ const SourceText& Workspace::text_of(const fs::path& path) const {
     return found->second;
 }
 
+std::string Workspace::uri_of(const fs::path& path) const {
+    for (const OpenDocument& document : documents_)
+        if (same_file(document.path, path)) return document.uri;
+    return uri_from_path(path);
+}
+
 // The program in the document's folder that includes it, directly or through
 // further include files of that folder; nothing when none does.
 static std::optional<fs::path> find_folder_includer(const Workspace& workspace, const fs::path& file) {
@@ -81,7 +90,7 @@ static std::optional<fs::path> find_folder_includer(const Workspace& workspace, 
     std::error_code error;
     std::vector<fs::path> programs;
     for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
-        if (same_word(entry->path().extension().string(), ".hll") && entry->is_regular_file(error))
+        if (same_word(platform::utf8_from_path(entry->path().extension()), ".hll") && entry->is_regular_file(error))
             programs.push_back(entry->path().lexically_normal());
     std::sort(programs.begin(), programs.end());
 
@@ -180,13 +189,13 @@ bool Workspace::has_pending_checks() const {
 }
 
 std::string Workspace::command_line_for(const fs::path& program) const {
-    std::string command_line = program.filename().string();
+    std::string command_line = file_name_of(program);
     const bool turbo = settings_.turbo_everywhere ||
                        std::any_of(settings_.turbo_programs.begin(), settings_.turbo_programs.end(),
                                    [&](const std::string& name) {
-                                       const fs::path named(name);
+                                       const fs::path named = platform::path_from_utf8(name);
                                        return named.is_absolute() ? same_file(named, program)
-                                                                  : same_word(name, program.filename().string());
+                                                                  : same_word(name, file_name_of(program));
                                    });
     if (turbo) command_line += " /turbo";
     return command_line;
@@ -254,10 +263,10 @@ std::optional<Location> Workspace::location(const CheckResult& result, const Sou
     const int32_t begin = text.utf16_column(line, at.begin);
     if (at.end_line > at.line) {
         const int32_t end_line = at.end_line - 1;
-        return Location{uri_from_path(path), {{line, begin}, {end_line, text.utf16_column(end_line, at.end)}}};
+        return Location{uri_of(path), {{line, begin}, {end_line, text.utf16_column(end_line, at.end)}}};
     }
     const int32_t end = std::max(begin, text.utf16_column(line, at.end));
-    return Location{uri_from_path(path), {{line, begin}, {line, end}}};
+    return Location{uri_of(path), {{line, begin}, {line, end}}};
 }
 
 FileDiagnostic Workspace::convert(const CheckResult& result, const Diagnostic& diagnostic) const {
@@ -283,7 +292,7 @@ std::map<std::string, std::vector<FileDiagnostic>> Workspace::diagnostics_by_uri
     for (const auto& [program, check] : checks_) {
         for (const Diagnostic& diagnostic : check.result.diagnostics) {
             const auto at = location(check.result, diagnostic.at);
-            const std::string uri = at ? at->uri : uri_from_path(program);
+            const std::string uri = at ? at->uri : uri_of(program);
             std::vector<FileDiagnostic>& list = by_uri[uri];
             FileDiagnostic converted = convert(check.result, diagnostic);
             // An include file read by two programs shows each of its diagnostics once.

@@ -80,6 +80,9 @@ public:
     // text of a file that is not open is read from the disk.
     std::optional<Location> location(const CheckResult& result, const SourceLocation& at) const;
     const SourceText& text_of(const std::filesystem::path& path) const;
+    // The URI of a file: the one an open document was opened by (clients
+    // differ in how they write a path), else the one written for its path.
+    std::string uri_of(const std::filesystem::path& path) const;
 
 private:
     struct ProgramCheck {

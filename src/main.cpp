@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
             const bool printed = std::fputs(help->c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
             return printed ? 0 : 1;
         }
+        for (const std::string& line : vorn::platform::process_settings().warnings) std::fputs(line.c_str(), stderr);
         if (arguments[0] == "--check") {
             return vorn::check_command(std::span(arguments).subspan(1), vorn::platform::process_environment(),
                                        vorn::platform::standard_input_stream(),

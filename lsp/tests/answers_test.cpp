@@ -4,8 +4,9 @@
 
 #include <map>
 
-#include "support/temp_dir.h"
+#include "platform/path_names.h"
 #include "session.h"
+#include "support/temp_dir.h"
 
 namespace vorn::lsp::testing {
 namespace {
@@ -73,7 +74,7 @@ TEST_F(Answers, HoverShowsWhatANameStandsFor) {
                              Case{4, 20, {"#define SPEED 400", "prog.hll, line 1"}},
                              Case{5, 5, {"ramp(a)\naxmove(a, 1)", "hll\\system.lib, line 2"}},
                              Case{2, 2, {"motion program `main`"}},
-                             Case{1, 3, {"include file `axes.inc`", (dir.path() / "axes.inc").string()}}}) {
+                             Case{1, 3, {"include file `axes.inc`", platform::utf8_from_path(dir.path() / "axes.inc")}}}) {
         const json hover = ask("textDocument/hover", at(test.line, test.character), markdown);
         ASSERT_TRUE(hover.is_object()) << test.line;
         EXPECT_EQ(hover["contents"]["kind"], "markdown");

@@ -1,8 +1,12 @@
 // Diagnostics pushed to the client: which file, where, and when they go away.
 #include <gtest/gtest.h>
 
-#include "support/temp_dir.h"
+#include <cctype>
+#include <fstream>
+
+#include "platform/path_names.h"
 #include "session.h"
+#include "support/temp_dir.h"
 
 namespace vorn::lsp::testing {
 namespace {
@@ -117,6 +121,58 @@ TEST(Diagnostics, IncludeFileIsCheckedThroughTheOpenProgramThatIncludesIt) {
     ASSERT_EQ(lists[1].size(), 1u);
     EXPECT_EQ(lists[1][0]["message"], "Syntax error");
     EXPECT_EQ(check.calls->back().command_line, "prog.hll");
+}
+
+// Clients on Windows name a file by a URI of its drive, the colon escaped
+// (VS Code) or not (Neovim). The program is checked in its folder (here one
+// whose name is not ASCII), and each file answers under the URI it was opened
+// by, else under the URI of its path.
+TEST(Diagnostics, FilesOpenedByDriveUrisFindEachOther) {
+    if (!std::filesystem::path("c:/").has_root_name()) GTEST_SKIP() << "the system's paths have no drives";
+    TempDir dir;
+    const auto folder = dir.path() / platform::path_from_utf8("Gr\xc3\xbc\xc3\x9f" "e");
+    std::filesystem::create_directory(folder);
+    std::ofstream(folder / "prog.hll", std::ios::binary) << "#include \"axes.inc\"\nbad\n";
+    std::ofstream(folder / "axes.inc", std::ios::binary) << "bad\n";
+    const auto escaped_uri = [&](const char* name) { return uri_from_path(folder / name); };
+    const auto plain_uri = [&](const char* name) {
+        std::string uri = escaped_uri(name);  // file:///c%3A/...
+        EXPECT_EQ(uri.substr(9, 3), "%3A");
+        uri.replace(9, 3, ":");
+        uri[8] = static_cast<char>(std::toupper(static_cast<unsigned char>(uri[8])));
+        return uri;
+    };
+    struct Case {
+        std::string opened_uri, include_uri;  // include_uri: where the include file's diagnostics go
+    };
+    const Case cases[] = {
+        {escaped_uri("prog.hll"), escaped_uri("axes.inc")},
+        {plain_uri("prog.hll"), escaped_uri("axes.inc")},
+        {plain_uri("axes.inc"), plain_uri("axes.inc")},  // opened alone: checked through the program beside it
+    };
+    for (const Case& test : cases) {
+        FakeCheck check;
+        Session session(check);
+        session.initialize().notify("textDocument/didOpen", {{"textDocument",
+                                                              {{"uri", test.opened_uri},
+                                                               {"languageId", "vorn"},
+                                                               {"version", 1},
+                                                               {"text", test.opened_uri.ends_with(".hll")
+                                                                            ? "#include \"axes.inc\"\nbad\n"
+                                                                            : "bad\n"}}}});
+        session.run();
+
+        ASSERT_EQ(check.calls->size(), 1u) << test.opened_uri;
+        EXPECT_EQ(check.calls->front().command_line, "prog.hll");
+        EXPECT_EQ(check.calls->front().environment.working_directory, folder);
+        const auto included = session.published_at(test.include_uri);
+        ASSERT_EQ(included.size(), 1u) << test.opened_uri;
+        ASSERT_EQ(included[0].size(), 1u);
+        EXPECT_EQ(included[0][0]["range"], range(0, 0, 3));
+        if (test.opened_uri != test.include_uri) {
+            EXPECT_EQ(session.published_at(test.opened_uri).size(), 1u);
+        }
+    }
 }
 
 TEST(Diagnostics, IncludeFileChangedOnDiskChecksTheProgramAgain) {

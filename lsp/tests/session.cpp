@@ -96,10 +96,13 @@ json Session::response(int id) const {
 }
 
 std::vector<json> Session::published(const std::filesystem::path& path) const {
+    return published_at(uri_from_path(path));
+}
+
+std::vector<json> Session::published_at(const std::string& uri) const {
     std::vector<json> lists;
     for (const json& message : messages)
-        if (message.value("method", "") == "textDocument/publishDiagnostics" &&
-            message["params"]["uri"] == uri_from_path(path))
+        if (message.value("method", "") == "textDocument/publishDiagnostics" && message["params"]["uri"] == uri)
             lists.push_back(message["params"]["diagnostics"]);
     return lists;
 }

@@ -57,6 +57,7 @@ public:
     json response(int id) const;  // the whole response message
     // The diagnostics published for a file, in the order they came.
     std::vector<json> published(const std::filesystem::path& path) const;
+    std::vector<json> published_at(const std::string& uri) const;
     int last_id() const { return next_id_ - 1; }
 
 private:

@@ -4,6 +4,7 @@
 #include "lsp/line_context.h"
 #include "lsp/source_text.h"
 #include "lsp/uri.h"
+#include "platform/path_names.h"
 
 namespace vorn::lsp {
 namespace {
@@ -32,13 +33,47 @@ TEST(SourceText, ConvertsByteColumnsToUtf16AndBack) {
 
 TEST(Uri, PathsRoundTripThroughFileUris) {
     for (const char* path : {"/home/user/prog.hll", "/a b/c%d/\xc3\xa4.hll", "/x/#1?.HLL"}) {
-        const std::string uri = uri_from_path(path);
+        const std::string uri = uri_from_path(platform::path_from_utf8(path));
         EXPECT_EQ(uri.find(' '), std::string::npos);
-        EXPECT_EQ(path_from_uri(uri), std::filesystem::path(path)) << uri;
+        EXPECT_EQ(path_from_uri(uri), platform::path_from_utf8(path)) << uri;
     }
     EXPECT_EQ(path_from_uri("file:///tmp/a%20b.hll"), std::filesystem::path("/tmp/a b.hll"));
+    EXPECT_EQ(path_from_uri("file://localhost/tmp/a.hll?x#y"), std::filesystem::path("/tmp/a.hll"));
     EXPECT_FALSE(path_from_uri("untitled:Untitled-1"));
     EXPECT_FALSE(path_from_uri("file://"));
+    EXPECT_FALSE(path_from_uri("file://server/share/p.hll"));  // a share: not served
+    EXPECT_FALSE(path_from_uri("file:///tmp/a.hll%00.inc"));
+}
+
+// Where the system's paths have drives, the URIs editors write for them name
+// them; elsewhere the same URIs are plain absolute paths.
+TEST(Uri, DrivesWherePathsHaveThem) {
+    struct Expected {
+        const char* path;  // as the system writes it, in UTF-8
+        const char* uri;   // the URI written back for that path
+    };
+    struct Case {
+        const char* uri;
+        Expected with_drives, without_drives;
+    };
+    const Case cases[] = {
+        {"file:///c%3A/cell/p.hll", {"C:\\cell\\p.hll", "file:///c%3A/cell/p.hll"},
+         {"/c:/cell/p.hll", "file:///c%3A/cell/p.hll"}},
+        {"file:///C:/cell/sub/../p.hll", {"C:\\cell\\p.hll", "file:///c%3A/cell/p.hll"},
+         {"/C:/cell/p.hll", "file:///C%3A/cell/p.hll"}},
+        {"file:///d%3A/Gr%C3%BC%C3%9Fe%20Zelle/p.hll",
+         {"D:\\Gr\xc3\xbc\xc3\x9f" "e Zelle\\p.hll", "file:///d%3A/Gr%C3%BC%C3%9Fe%20Zelle/p.hll"},
+         {"/d:/Gr\xc3\xbc\xc3\x9f" "e Zelle/p.hll", "file:///d%3A/Gr%C3%BC%C3%9Fe%20Zelle/p.hll"}},
+        {"file:///c%3A", {"C:\\", "file:///c%3A/"}, {"/c:", "file:///c%3A"}},
+    };
+    const bool drives = std::filesystem::path("c:/").has_root_name();
+    for (const Case& test : cases) {
+        const Expected& expected = drives ? test.with_drives : test.without_drives;
+        const auto path = path_from_uri(test.uri);
+        ASSERT_TRUE(path) << test.uri;
+        EXPECT_EQ(platform::utf8_from_path(*path), expected.path) << test.uri;
+        EXPECT_EQ(uri_from_path(*path), expected.uri) << test.uri;
+    }
 }
 
 TEST(LineContext, FindsTheCommandAndArgumentAroundAColumn) {

@@ -20,6 +20,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/memory.h"
+#include "platform/path_names.h"
 #include "platform/standard_streams.h"
 #include "prep/macros.h"
 #include "prep/prep.h"
@@ -75,7 +76,8 @@ public:
         for (const char* name : {error_status_name, warning_status_name, ok_status_name}) directory_.remove(name);
         if (auto error = directory_.write(log_name, "")) {
             complain(format("vornc: cannot create the log file %s in %s: %s\n", log_name,
-                            environment_.working_directory.c_str(), error.message().c_str()));
+                            platform::utf8_from_path(environment_.working_directory).c_str(),
+                            error.message().c_str()));
             return -1;
         }
         log_ += "\n Brenmoor, Inc.";

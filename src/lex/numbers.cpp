@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "lex/char_classes.h"
+#include "lex/powers_of_ten.h"
 #include "lex/scanner.h"
 #include "output/diagnostics.h"
 
@@ -13,38 +14,21 @@ constexpr int max_digits = 20;
 constexpr int max_decimal_scale = 37;
 constexpr double largest_number = 2147483647.0;
 
+// A number's scale plus its integer digits lies within +-max_decimal_scale, and
+// its digits (integer, fraction and exponent) number max_digits at most. The
+// lowest scale has max_digits - 2 integer digits and a two-digit negative
+// exponent; the highest has no integer digit (".0e38").
+static_assert(lowest_power_of_ten <= -(max_decimal_scale + max_digits - 2) && max_decimal_scale + max_digits - 2 <= 99);
+static_assert(highest_power_of_ten >= max_decimal_scale);
+
 int hex_digit_value(unsigned char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return c - 'A' + 10;
 }
 
-constexpr double lowest_volts = -10;
-constexpr double highest_volts = 9.9997;
-
-// Volts (full scale +-10) to a 16-bit converter code; out of scale gives a code
-// that fails the range check.
-double volts_to_code(double volts) {
-    if (volts > highest_volts) return 66000;
-    if (volts < lowest_volts) return -1;
-    double code = volts * 32768 * 0.1;
-    return volts < 0 ? code + 65536 : code;
-}
-
 }  // namespace
 
-bool argument_range(ArgumentKind kind, ArgumentRange& range) {
-    using enum ArgumentKind;
-    switch (kind) {
-    case SIGNED_65536: range = {-65536, 65536}; return true;
-    case UNCHECKED: range = {-INFINITY, INFINITY}; return true;
-    case WORD_16BIT: range = {-32768, 65535}; return true;
-    case VOLTAGE: range = {0, 65535}; return true;
-    case INTEGER_32BIT: range = {-2147483647, 2147483647}; return true;
-    case Q16_16_VALUE: range = {-67108864, 67108864}; return true;
-    }
-    return false;
-}
 
 ArgumentRange written_argument_range(ArgumentKind kind, double scale, double low, double high) {
     if (kind == ArgumentKind::VOLTAGE) return {lowest_volts, highest_volts};
@@ -126,7 +110,7 @@ void Scanner::scan_number(bool starts_with_point) {
             kind = TokenKind::ERROR;
             return;
         }
-        if (scale != 0) mantissa *= std::pow(10.0, scale);
+        if (scale != 0) mantissa *= power_of_ten(static_cast<int>(scale));
     } else if (mantissa >= 2147483648.0 && mantissa <= 4294967295.0) {
         mantissa -= 4294967296.0;  // the 32-bit pattern read as a signed number
     }

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "lex/argument_kinds.h"
+
 #include "lex/token_kinds.h"
 #include "output/accepted_range.h"
 #include "output/messages.h"
@@ -28,24 +30,6 @@ struct LabelUse {
     int32_t begin = 0;        // byte range in that line
     int32_t end = 0;
 };
-
-// Kinds of numeric argument: the conversion and the accepted range of numeric_argument.
-enum class ArgumentKind : int {
-    SIGNED_65536 = 2,    // -65536 to 65536: a Q15 word after scaling
-    UNCHECKED = 7,       // any value
-    WORD_16BIT = 9,      // -32768 to 65535
-    VOLTAGE = 10,        // volts (full scale +-10) to a converter code 0 to 65535
-    INTEGER_32BIT = 211, // -2147483647 to 2147483647: a 32-bit integer of the controller
-    Q16_16_VALUE = 227,  // -67108864 to 67108864 (2^26): a Q16.16 value, +-1024 after scaling
-};
-
-// The values a numeric argument kind accepts, after its conversion.
-struct ArgumentRange {
-    double low, high;
-};
-
-// The range of a kind; false for an unknown kind.
-bool argument_range(ArgumentKind kind, ArgumentRange& range);
 
 // The numbers, as written in the source, that pass an argument of the kind read
 // after the caller required [low, high] of the written number and multiplied it

@@ -14,7 +14,7 @@ static_assert(1 + 2 * 4 * max_io_expansion_count <= Instruction::max_words);
 
 void compile_output_masks(Context& context, int hllcode) {
     Scanner& scanner = context.scanner;
-    const int expansion_count = context.options.settings.io_expansion_count;
+    const int expansion_count = context.options.settings.io_expansion();
     if (expansion_count < 0 || expansion_count > max_io_expansion_count) {
         refuse_token(scanner, Message::NUMBER_OUT_OF_RANGE);  // at the keyword: the setting, not the source, is wrong
         return;

@@ -216,11 +216,6 @@ private:
     std::vector<DownloadProblem> problems_;
 };
 
-// What a person should do with a damaged file.
-constexpr const char* damaged_advice =
-    "the file is damaged; do not load it into a controller: compile its program again with vornc, "
-    "or copy the file again if it was copied";
-
 // Feeds the stream to the checker in pieces of 64 KiB, handing the dump grown
 // by each piece to `out` when there is one, at most `limit` bytes; the reason
 // when the stream cannot be read to its end.
@@ -255,6 +250,12 @@ DownloadCheck check_download(std::string_view bytes) {
     checker.feed(bytes);
     result.problems = checker.finish();
     return result;
+}
+
+std::vector<DownloadProblem> check_download_problems(std::string_view bytes) {
+    DownloadChecker checker(nullptr);
+    checker.feed(bytes);
+    return checker.finish();
 }
 
 // A regular file is read twice, in pieces: checked first, then dumped, so that

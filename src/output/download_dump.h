@@ -21,6 +21,11 @@ struct DownloadProblem {
     std::string detail;  // what was found, where, and what was expected
 };
 
+// What a person should do with a damaged file.
+inline constexpr const char* damaged_advice =
+    "the file is damaged; do not load it into a controller: compile its program again with vornc, "
+    "or copy the file again if it was copied";
+
 // "checksum mismatch: the header says ..., the instructions sum to ...".
 std::string describe(const DownloadProblem& problem);
 
@@ -33,6 +38,9 @@ struct DownloadCheck {
 // header, or one without the signature, is not dumped at all; otherwise the
 // dump holds every complete instruction.
 DownloadCheck check_download(std::string_view bytes);
+
+// The problems check_download finds, without the dump.
+std::vector<DownloadProblem> check_download_problems(std::string_view bytes);
 
 // vorndump FILE: prints the dump of a sound file to `out` and returns 0; for a
 // file that cannot be read or is damaged, or a dump that cannot be written to

@@ -22,6 +22,14 @@ std::optional<std::string> source_date_epoch_problem(const VariableLookup& varia
 // valid number of seconds, so that two runs on the same input write the same files.
 std::tm start_time(const VariableLookup& variable);
 
+// The UTC date and time `seconds` after 1970-01-01 00:00:00, in the proleptic
+// Gregorian calendar, by the program's own arithmetic: the same for every year
+// on every platform. Fills the fields date_text shows (tm_yday and tm_isdst stay 0).
+std::tm utc_time(long long seconds);
+
+// The local time now, as the system keeps it.
+std::tm local_time_now();
+
 // The fixed 24-character form "Wed Jan  2 03:04:05 2026" followed by a newline.
 std::string date_text(const std::tm& time);
 

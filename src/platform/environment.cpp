@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/clock.h"
+#include "platform/registry.h"
 #include "platform/standard_streams.h"
 #include "platform/terminal.h"
 
@@ -16,13 +17,15 @@ VariableLookup process_variables() {
     };
 }
 
+SettingsReading process_settings() { return read_settings(process_variables(), read_registry_dword); }
+
 Environment process_environment() {
     const VariableLookup lookup = process_variables();
     std::error_code ec;
     Environment environment;
     environment.working_directory = std::filesystem::current_path(ec);
     if (ec) environment.working_directory = ".";
-    environment.settings = read_settings(lookup);
+    environment.settings = process_settings().settings;
     environment.start_time = start_time(lookup);
     const bool terminal = standard_error_is_terminal();
     if (terminal_diagnostics_wanted(lookup, terminal)) environment.terminal_diagnostics = &standard_error_stream();

@@ -26,6 +26,10 @@ struct Environment {
 // The environment variables of this process.
 VariableLookup process_variables();
 
+// The settings of this process, from its environment variables and the registry,
+// with the warnings on their values for the program to print.
+SettingsReading process_settings();
+
 // The environment of this process: current directory, environment variables,
 // clock, and standard error for the diagnostics when it is a terminal or
 // VORNC_DIAGNOSTICS asks for them.

@@ -68,7 +68,8 @@ std::string range_text(const ValueForm& form) {
     case Accept::single_axis: return "1, 2, 4, 8, 16, 32, 64 or 128";
     case Accept::probe_input: return "1, 2, 4 or 8";
     case Accept::reset_signature:
-        return format("the value of ZR6_RESET_SIGNATURE, %d unless set", platform::Settings{}.reset_signature);
+        return format("the value of ZR6_RESET_SIGNATURE or of the registry's ResetSignature, %d unless set",
+                      platform::default_reset_signature);
     case Accept::switch_state: return "0, 1, on or off";
     case Accept::autostart_state: return "on or off";
     case Accept::motor_type: return "ac_ind, brushless_dc or dc";

@@ -65,7 +65,8 @@ constexpr ArgumentReference register_mask[] = {{"mask", "a number", "", "1 to 65
 constexpr ArgumentReference assignment_arguments[] = {
     {"expression", "an operand, or two operands joined by + - * / & | ^, or ~ and a user variable", "", ""}};
 constexpr ArgumentReference output_masks[] = {
-    {"mask", "a number: bits 0-7 and 8-15 are sent; two masks, or four per I/O expansion unit (ZR6_IOEXP)", "", ""}};
+    {"mask", "a number: bits 0-7 and 8-15 are sent; two masks, or four per I/O expansion unit (ZR6_IOEXP or the "
+     "registry's IOExp)", "", ""}};
 constexpr ArgumentReference program_arguments[] = {
     {"program", "the label of a motion program", "", ""},
     {"program2", "a second label, optional", "", ""}};

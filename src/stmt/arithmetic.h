@@ -5,11 +5,10 @@
 #include <cstdint>
 
 #include "compile/context.h"
+#include "stmt/arithmetic_rows.h"
 #include "stmt/operand.h"
 
 namespace vorn {
-
-enum class Operator { add, subtract, multiply, divide, bit_and, bit_or, bit_xor };
 
 // Fills the current instruction for `destination = left op right`, or reports
 // why no instruction computes it (messages at the operand or operator concerned).

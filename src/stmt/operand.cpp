@@ -12,25 +12,13 @@ namespace {
 constexpr double pi = 3.141592653589793;
 constexpr double largest_table_index = 8191;
 
-// The functions in StatementCode order, from "abs" to "arctan".
-constexpr std::array<ArithmeticFunction, 9> functions = {{
-    {hllcode::assign_abs, true, [](double x) { return std::fabs(x); }},
-    {hllcode::assign_sign, true, [](double x) { return x > 0 ? 1.0 : x < 0 ? -1.0 : 0.0; }},
-    {hllcode::assign_frac, true, [](double x) { return x - std::trunc(x); }},
-    {hllcode::assign_int, true, [](double x) { return std::trunc(x); }},
-    {hllcode::assign_sqrt, false, [](double x) { return std::sqrt(x); }},
-    {hllcode::assign_sin, false, [](double x) { return std::sin(x); }},
-    {hllcode::assign_cos, false, [](double x) { return std::cos(x); }},
-    {hllcode::assign_tan, false, [](double x) { return std::tan(x); }},
-    {hllcode::assign_arctan, false, [](double x) { return std::atan(x); }},
-}};
-const ArithmeticFunction& square_root = functions[4];
+const ArithmeticFunction& square_root = arithmetic_functions[4];
 
-static_assert(functions.size() == static_cast<size_t>(kind_offset(TokenKind::ARCTAN, TokenKind::ABS) + 1));
+static_assert(arithmetic_functions.size() == static_cast<size_t>(kind_offset(TokenKind::ARCTAN, TokenKind::ABS) + 1));
 
 const ArithmeticFunction* function_of(TokenKind token_kind) {
     int row = kind_offset(token_kind, TokenKind::ABS);
-    return row >= 0 && row < static_cast<int>(functions.size()) ? &functions[static_cast<size_t>(row)] : nullptr;
+    return row >= 0 && row < static_cast<int>(arithmetic_functions.size()) ? &arithmetic_functions[static_cast<size_t>(row)] : nullptr;
 }
 
 // "(" argument ")" after a function name. A user variable stays the argument of

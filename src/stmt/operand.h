@@ -2,10 +2,13 @@
 // scanner, and table indexes.
 #pragma once
 
+#include <array>
+#include <cmath>
 #include <cstdint>
 
 #include "compile/context.h"
 #include "compile/refusal.h"
+#include "output/hllcodes.h"
 
 namespace vorn {
 
@@ -16,6 +19,19 @@ struct ArithmeticFunction {
     bool negation_in_index;  // "-f(varN)" is sent with bit 15 of the index; otherwise refused
     double (*evaluate)(double);
 };
+
+// The functions in StatementCode order, from "abs" to "arctan".
+inline constexpr std::array<ArithmeticFunction, 9> arithmetic_functions = {{
+    {hllcode::assign_abs, true, [](double x) { return std::fabs(x); }},
+    {hllcode::assign_sign, true, [](double x) { return x > 0 ? 1.0 : x < 0 ? -1.0 : 0.0; }},
+    {hllcode::assign_frac, true, [](double x) { return x - std::trunc(x); }},
+    {hllcode::assign_int, true, [](double x) { return std::trunc(x); }},
+    {hllcode::assign_sqrt, false, [](double x) { return std::sqrt(x); }},
+    {hllcode::assign_sin, false, [](double x) { return std::sin(x); }},
+    {hllcode::assign_cos, false, [](double x) { return std::cos(x); }},
+    {hllcode::assign_tan, false, [](double x) { return std::tan(x); }},
+    {hllcode::assign_arctan, false, [](double x) { return std::atan(x); }},
+}};
 
 enum class OperandKind { constant, user_variable, state_variable, register_, table_element, function };
 

@@ -32,6 +32,8 @@ TEST(Numbers, ScansDecimalHexadecimalAndNegativeForms) {
         {"2147483647", NUMBER, 2147483647, ""},
         {"-2147483647", NUMBER, -2147483647, ""},
         {"5. ", ERROR, 0, "***ERROR: Invalid fraction."},
+        {"123456789012345678e-55", NUMBER, 1.23456789012345678e-38, ""},  // the lowest scale
+        {".0e38", NUMBER, 0, ""},                                         // the highest
         {"1e38", ERROR, 0, "***ERROR: Invalid exponent."},
         {"1e", ERROR, 0, "***ERROR: Invalid number."},
         {"0x", ERROR, 0, "***ERROR: Invalid number."},

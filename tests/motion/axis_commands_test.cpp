@@ -131,6 +131,17 @@ TEST(OutputMasks, TakeFourMasksPerExpansionUnit) {
     EXPECT_EQ(instruction.words[95], 48);
 }
 
+// The count is asked for at each statement (the registry's IOExp may change between two).
+TEST(OutputMasks, TakeTheCountTheSettingsReadAtEachStatement) {
+    int reads = 0;
+    CompileOptions options;
+    options.settings.read_io_expansion_count = [&] { return reads++ == 0 ? 1 : 0; };
+    const CompileResult result = compile_program("outp_on(1, 2, 3, 4)\ninp_state(5, 6)\nend\n", options);
+    EXPECT_EQ(statement_instructions(result),
+              (std::vector<DecodedInstruction>{{49, {1, 0, 2, 0, 3, 0, 4, 0}}, {5, {180, 5, 0, 6, 0}}}));
+    EXPECT_EQ(reads, 2);
+}
+
 TEST(OutputMasks, RefuseAnExpansionCountWhoseMasksWouldNotFit) {
     for (int count : {-1, 13}) {
         CompileOptions options;

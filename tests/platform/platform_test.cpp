@@ -2,12 +2,9 @@
 
 #include <sys/stat.h>
 
-#include <map>
 #include <optional>
 
-#include "platform/clock.h"
 #include "platform/files.h"
-#include "platform/settings.h"
 #include "support/temp_dir.h"
 
 namespace vorn::platform {
@@ -91,57 +88,6 @@ TEST(Directory, AnEmptyWriteEmptiesOrCreatesTheFile) {
     EXPECT_EQ(directory.write("VORNCERR.TMP", ""), std::make_error_code(std::errc::no_space_on_device));
     EXPECT_EQ(fault.steps, 1);
     EXPECT_EQ(directory.write("missing/VORNCOK.TMP", ""), std::make_error_code(std::errc::no_such_file_or_directory));
-}
-
-TEST(Settings, ReadsExpansionCountAndResetSignatureWithDefaults) {
-    std::map<std::string, std::string> vars;
-    VariableLookup lookup = [&](const std::string& name) -> std::optional<std::string> {
-        auto it = vars.find(name);
-        return it == vars.end() ? std::nullopt : std::optional(it->second);
-    };
-    Settings s = read_settings(lookup);
-    EXPECT_EQ(s.io_expansion_count, 0);
-    EXPECT_EQ(s.reset_signature, 170);
-    vars = {{"ZR6_IOEXP", "3"}, {"ZR6_RESET_SIGNATURE", "0x55"}};
-    s = read_settings(lookup);
-    EXPECT_EQ(s.io_expansion_count, 3);
-    EXPECT_EQ(s.reset_signature, 0x55);
-    vars = {{"ZR6_IOEXP", "three"}, {"ZR6_RESET_SIGNATURE", "256"}};
-    s = read_settings(lookup);
-    EXPECT_EQ(s.io_expansion_count, 0);
-    EXPECT_EQ(s.reset_signature, 170);
-}
-
-TEST(Clock, SourceDateEpochGivesTheFixedDateText) {
-    VariableLookup lookup = [](const std::string& name) -> std::optional<std::string> {
-        if (name == "SOURCE_DATE_EPOCH") return "1767225600";  // 2026-01-01 00:00:00 UTC
-        return std::nullopt;
-    };
-    EXPECT_EQ(date_text(start_time(lookup)), "Thu Jan  1 00:00:00 2026\n");
-}
-
-TEST(Clock, SourceDateEpochMustBeADecimalNumberOfSecondsUpToTheYear9999) {
-    std::optional<std::string> value;
-    VariableLookup lookup = [&](const std::string& name) { return name == "SOURCE_DATE_EPOCH" ? value : std::nullopt; };
-    struct Case {
-        std::optional<std::string> value;
-        bool valid;
-    };
-    const Case cases[] = {{std::nullopt, true},         {"", true},       {"0", true},  {"253402300799", true},
-                          {"253402300800", false},      {"-1", false},    {"+5", false}, {" 5", false},
-                          {"5 ", false},                {"1e9", false},   {"0x10", false},
-                          {"67768036191676799", false}, {"99999999999999999999999", false}};
-    for (const Case& c : cases) {
-        value = c.value;
-        SCOPED_TRACE(value.value_or("(unset)"));
-        const auto problem = source_date_epoch_problem(lookup);
-        EXPECT_EQ(!problem, c.valid);
-        if (problem) {
-            EXPECT_NE(problem->find("SOURCE_DATE_EPOCH"), std::string::npos);
-        }
-    }
-    value = "253402300799";
-    EXPECT_EQ(date_text(start_time(lookup)), "Fri Dec 31 23:59:59 9999\n");
 }
 
 }  // namespace

@@ -215,7 +215,8 @@ TEST(Vorndump, PrintsASoundFileAndExplainsWhatItCannotUse) {
     damaged[12] = 0;
     dir.write("damaged.LOD", damaged);
     const std::string folder = dir.path().string();
-    const std::string usage = "Usage: vorndump FILE.LOD\n       vorndump --help | --version\n";
+    const std::string usage =
+        "Usage: vorndump FILE.LOD\n       vorndump --source FILE.LOD [-o OUT.hll] [/turbo]\n       vorndump --help | --version\n";
     const struct {
         std::string arguments;
         int exit_status;

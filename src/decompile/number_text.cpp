@@ -1,0 +1,88 @@
+#include "decompile/number_text.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "stmt/controller_float.h"
+
+namespace vorn::decompile {
+namespace {
+
+constexpr int scanner_digits = 20;  // the scanner takes at most 20 digits in a number
+constexpr int scanner_scale = 37;   // and a decimal exponent within +-37 of its digits
+
+bool encodes_to(double value, const std::array<uint16_t, 3>& words) {
+    const std::array<int32_t, 3> encoded = encode_controller_float(value);
+    for (size_t i = 0; i < 3; ++i)
+        if (static_cast<uint16_t>(encoded[i]) != words[i]) return false;
+    return true;
+}
+
+}  // namespace
+
+std::string decimal_text(double value, int digits) {
+    if (value == 0) return "0";
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, std::fabs(value));
+    std::string mantissa;
+    const char* at = buffer;
+    for (; *at != 'e'; ++at)
+        if (*at != '.') mantissa += *at;
+    const int exponent = std::atoi(at + 1);
+    while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
+    const int count = static_cast<int>(mantissa.size());
+    std::string text = value < 0 ? "-" : "";
+    if (exponent >= count - 1 && exponent < scanner_digits) {
+        text += mantissa + std::string(static_cast<size_t>(exponent - (count - 1)), '0');
+    } else if (exponent >= 0 && count <= scanner_digits) {
+        text += mantissa.substr(0, static_cast<size_t>(exponent) + 1) + "." +
+                mantissa.substr(static_cast<size_t>(exponent) + 1);
+    } else if (exponent < 0 && count - exponent <= scanner_digits) {
+        text += "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + mantissa;
+    } else {
+        text += mantissa.substr(0, 1);
+        if (count > 1) text += "." + mantissa.substr(1);
+        text += "e" + std::to_string(exponent);
+    }
+    return text;
+}
+
+std::optional<std::string> shortest_text(double estimate, const std::function<bool(double)>& fits) {
+    for (const bool robust : {true, false}) {
+        for (int digits = 1; digits <= 17; ++digits) {
+            const std::string text = decimal_text(estimate, digits);
+            const size_t exponent = text.find('e');
+            if (exponent != std::string::npos) {
+                // The scanner refuses an exponent that takes the number beyond +-37 places.
+                const int places = std::atoi(text.c_str() + exponent + 1);
+                if (places < -scanner_scale + digits || places > scanner_scale) continue;
+            }
+            const double value = std::strtod(text.c_str(), nullptr);
+            if (!fits(value)) continue;
+            // A whole number is read exactly; a fraction may be read an ulp off.
+            const bool whole = text.find_first_of(".e") == std::string::npos;
+            if (robust && !whole && !(fits(std::nextafter(value, INFINITY)) && fits(std::nextafter(value, -INFINITY))))
+                continue;
+            return text;
+        }
+    }
+    return std::nullopt;
+}
+
+double controller_float_value(const std::array<uint16_t, 3>& words) {
+    const int exponent = static_cast<int8_t>(words[2] >> 8);
+    const unsigned top = words[2] & 0xFF;
+    if (words[2] == 0x8000 && words[1] == 0 && words[0] == 0) return 0;
+    const uint64_t fraction = (static_cast<uint64_t>(top & 0x7F) << 32) | (static_cast<uint64_t>(words[1]) << 16) | words[0];
+    const double part = std::ldexp(static_cast<double>(fraction), -39);
+    return std::ldexp((top & 0x80) != 0 ? -2 + part : 1 + part, exponent);
+}
+
+std::optional<std::string> controller_float_text(const std::array<uint16_t, 3>& words, double low, double high) {
+    if (words[2] == 0x8000 && words[1] == 0 && words[0] == 0) return "0";
+    return shortest_text(controller_float_value(words),
+                         [&](double value) { return value >= low && value <= high && encodes_to(value, words); });
+}
+
+}  // namespace vorn::decompile

@@ -3,10 +3,9 @@
 // system's reason, and no download file of an earlier run stands beside it.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -80,8 +79,14 @@ TEST(UncreatableOutputs, StandardErrorNamesTheFileAndTheReason) {
 // A read-only download file of an earlier run is deleted where its folder
 // allows it; where it does not, standard error says that it stays.
 TEST(UncreatableOutputs, AReadOnlyOldDownloadFileGoesWhereTheFolderAllows) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
     testing::TempDir dir;
+    dir.write("probe", "");
+    fs::permissions(dir.path() / "probe", fs::perms::owner_read);
+    if (std::ofstream(dir.path() / "probe", std::ios::app))
+        GTEST_SKIP() << "permissions do not keep this user from writing (the superuser, or a system without them)";
+    std::error_code removal;
+    if (!fs::remove(dir.path() / "probe", removal))
+        GTEST_SKIP() << "a read-only file cannot be deleted here even where its folder allows";
     fs::create_directory(dir.path() / "locked");
     for (const char* name : {"prog.hll", "locked/prog.hll"}) dir.write(name, smallest_program);
     ASSERT_EQ(run_creating(dir, "prog").exit_status, 0);

@@ -33,7 +33,7 @@ constexpr std::string_view usage_text =
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments = vorn::platform::command_arguments(argc, argv);
-    const std::string_view argument = arguments.size() == 1 ? arguments[0] : "";
+    const std::string_view argument = arguments.size() == 1 ? std::string_view(arguments[0]) : std::string_view();
     if (std::ranges::find(arguments, "--source") != arguments.end())
         return vorn::decompile::source_command(arguments, std::cout, std::cerr);
     if (argument == "--help") {

@@ -3,7 +3,6 @@
 // system's reason, and no download file of an earlier run stands beside it.
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -11,6 +10,7 @@
 #include <string>
 
 #include "driver/run.h"
+#include "support/epoch.h"
 #include "support/temp_dir.h"
 
 namespace vorn {
@@ -33,8 +33,7 @@ CreationOutcome run_creating(const testing::TempDir& dir, const std::string& com
     environment.working_directory = dir.path();
     environment.standard_error = &complaint;
     environment.write_fault = fault;
-    std::time_t epoch = 0;
-    gmtime_r(&epoch, &environment.start_time);
+    environment.start_time = testing::epoch_start_time();
     const int status = run(command_line, environment);
     return {status, complaint.str(), dir.read("WINDOWS.TXT")};
 }

@@ -19,6 +19,7 @@
 #include "platform/child_process.h"
 #include "platform/path_names.h"
 #include "support/console_text.h"
+#include "support/full_device.h"
 #include "support/program_corpus.h"
 #include "support/temp_dir.h"
 
@@ -236,6 +237,23 @@ TEST(Vorndump, PrintsASoundFileAndExplainsWhatItCannotUse) {
     const platform::ChildOutcome help = run_vorndump({"--help"});
     EXPECT_EQ(help.exit_status, 0);
     EXPECT_EQ(help.standard_output.rfind(testing::console_text(usage), 0), 0u) << help.standard_output;
+}
+
+// A dump, the usage or the version that cannot be written is a failure.
+TEST(Vorndump, FailsWhenStandardOutputCannotBeWritten) {
+    testing::TempDir dir;
+    dir.write("sound.LOD", sound_file());
+    const struct {
+        std::string argument;
+        std::string err;
+    } cases[] = {{"sound.LOD", "vorndump: sound.LOD: cannot write the dump\n"}, {"--help", ""}, {"--version", ""}};
+    for (const auto& c : cases) {
+        const auto outcome =
+            testing::run_on_full_device(VORNDUMP_EXECUTABLE, {c.argument}, dir.path(), testing::FullStream::output);
+        if (!outcome) GTEST_SKIP() << "no device that is always full";
+        EXPECT_EQ(outcome->exit_status, 1) << c.argument;
+        EXPECT_EQ(outcome->standard_error, c.err) << c.argument;
+    }
 }
 
 // Every download file the end-to-end programs and the examples compile to.

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "lex/argument_kinds.h"
 
 #include "lex/token_kinds.h"
+#include "output/accepted_range.h"
 #include "output/messages.h"
 #include "output/source_position.h"
 
@@ -68,6 +70,7 @@ public:
     }
     void skip_blanks();
     void next_token();
+    // Passes over the rest of the line (also the further pieces of a line longer than 255 characters).
     void skip_line();
     bool read_source_line();
 
@@ -90,16 +93,15 @@ public:
     // already required of the written number.
     double numeric_argument(ArgumentKind kind, double argument, double scale = 1, double low = -INFINITY,
                             double high = INFINITY);
-    // Tells whoever reads the reports the values the next report's number had to take.
-    void note_accepted_range(double low, double high) const;
     bool expect_lparen();
     bool expect_equal();
 
     // Reports. At the current position: the caret stands under the character
     // before the look-ahead; at the token: under the token's first character.
-    // The _at_token error forms set the token kind to ERROR.
-    void report_error(Message message);
-    void report_error_at_token(Message message);
+    // The _at_token error forms set the token kind to ERROR. `accepted`: the
+    // range the refused number had to lie in, which the report carries.
+    void report_error(Message message, std::optional<AcceptedRange> accepted = std::nullopt);
+    void report_error_at_token(Message message, std::optional<AcceptedRange> accepted = std::nullopt);
     void report_warning(Message message);
     void report_warning_at_token(Message message);
     // Forgets the token's text, as a report does: a later report at the token
@@ -153,6 +155,14 @@ private:
     std::array<char, line_capacity + 1> line_{};
     size_t line_length_ = 0;   // the characters the scanner reads
     size_t shown_length_ = 0;  // the line as echoed and reported: a line cut by a zero byte keeps its line end
+    bool line_goes_on_ = false;  // the line read is a piece cut at 255 characters of a longer one
+    // Where the current token began.
+    struct TokenStart {
+        int32_t column = 0;
+        int32_t line_number = 0;
+        size_t line_offset = 0;  // of its line in the program
+        size_t cut_length = 0;   // the length of its line when that is a piece cut from a longer one, else 0
+    } token_start_;
     size_t cursor_ = 0;
 
     // Working state of one number scan.

@@ -144,7 +144,10 @@ std::vector<uint16_t> store_in_table(double value) {
 // Instructions only the flattening's own statements give, or none at all: no
 // line of a program compiles to them, so each is a comment naming its words.
 TEST(RoundTrip, AnInstructionNoStatementGivesIsACommentNamingItsWords) {
+    testing::DecodedInstruction block_of_three_pairs = testing::compile_statement("vector4_block(3, off)");
+    block_of_three_pairs.words[1] = 259;  // the reader takes 3, 12 or 15 only
     const std::vector<testing::DecodedInstruction> instructions = {
+        block_of_three_pairs,
         {hllcode::assign_constant, constant_assignment(-1.5e-25)},  // "-" and the exponent's "-": split
         {hllcode::assign_constant, constant_assignment(1e30)},      // beyond a product of two numbers
         {hllcode::store_constant_in_table, store_in_table(-0.5)},   // "table_" and "-": split

@@ -139,12 +139,32 @@ optional<string> values_text(std::span<const ValueForm> forms, std::span<const u
     return text;
 }
 
+// The header words as the value list's reader accepts them: a master of one
+// axis and slaves apart from it, a probe input, a vector block's pairs, two
+// axes, an axes code widened to whole pairs.
+bool header_stands(value_list_rows::Header header, std::span<const uint16_t> h) {
+    using value_list_rows::Header;
+    auto probe_input = [](uint16_t word) { return word == 1 || word == 2 || word == 4 || word == 8; };
+    auto widened = [](uint16_t code) { return code | ((code & 0x3) ? 0x3 : 0) | ((code & 0xC) ? 0xC : 0); };
+    switch (header) {
+    case Header::master_slave:
+    case Header::master_slave_gear_probe:
+    case Header::master_slave_cam_probe:
+        if (selected_axes(h[0]) != 1 || (h[0] & h[1]) != 0) return false;
+        return header == Header::master_slave || probe_input(h[2]);
+    case Header::block_code: return h[0] == 3 || h[0] == 12 || h[0] == 15;
+    case Header::two_axes: return selected_axes(h[0]) == 2;
+    case Header::paired_axes: return h[0] == widened(h[0]);
+    default: return true;
+    }
+}
+
 optional<string> value_list_text(const value_list_rows::ValueList& list, std::span<const uint16_t> w,
                                   const CompileSettings& settings) {
     using namespace value_list_rows;
     const size_t header = static_cast<size_t>(header_words(list.header));
     const size_t first_value = 1 + header + static_cast<size_t>(list.mask_words);
-    if (w.size() < first_value) return std::nullopt;
+    if (w.size() < first_value || !header_stands(list.header, w.subspan(1, header))) return std::nullopt;
     string text;
     int64_t counted = 0;
     for (size_t i = 0; i < header; ++i) text += (i ? ", " : "") + std::to_string(w[1 + i]);

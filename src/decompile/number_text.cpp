@@ -33,9 +33,10 @@ std::string decimal_text(double value, int digits) {
     while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
     const int count = static_cast<int>(mantissa.size());
     std::string text = value < 0 ? "-" : "";
-    if (exponent >= count - 1 && exponent < scanner_digits) {
+    const bool whole = exponent >= count - 1;
+    if (whole && exponent < scanner_digits) {
         text += mantissa + std::string(static_cast<size_t>(exponent - (count - 1)), '0');
-    } else if (exponent >= 0 && count <= scanner_digits) {
+    } else if (!whole && exponent >= 0 && count <= scanner_digits) {
         text += mantissa.substr(0, static_cast<size_t>(exponent) + 1) + "." +
                 mantissa.substr(static_cast<size_t>(exponent) + 1);
     } else if (exponent < 0 && count - exponent <= scanner_digits) {

@@ -277,6 +277,14 @@ private:
         }
     }
 
+    // An arctan assignment whose copy stands in the same program after it.
+    bool starts_arctan_pair(size_t i) const {
+        if (instructions_[i].hllcode != hllcode::assign_arctan || i + 1 >= instructions_.size() || left_out_[i + 1])
+            return false;
+        return std::none_of(programs_.begin(), programs_.end(),
+                            [&](const Program& program) { return program.label == i + 1; });
+    }
+
     string text() {
         string out = "; Written back from a download file by vorndump --source.\n";
         out += format("; Compile with vornc%s", settings_.turbo ? " /turbo" : "");
@@ -290,7 +298,11 @@ private:
             if (next_program < programs_.size() && programs_[next_program].label == i)
                 out += "\n" + programs_[next_program].name + ":\n";
             optional<string> statement;
-            if (!left_out_[i]) statement = block_text(instruction);
+            if (!left_out_[i] && starts_arctan_pair(i)) {
+                statement = arctan_pair_text(instruction, instructions_[i + 1], settings_);
+                if (statement) ++i;
+            }
+            if (!left_out_[i] && !statement) statement = block_text(instruction);
             if (!statement) {
                 left_out_[i] = true;
                 out += format("; instruction %zu: hllcode %d, words%s: no statement compiles to it\n", i,

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <string_view>
 
 #include "decompile/keyword_names.h"
 #include "decompile/number_text.h"
 #include "output/hllcodes.h"
+#include "prep/flatten.h"
 #include "stmt/arithmetic_rows.h"
 #include "stmt/condition_codes.h"
 #include "stmt/controller_float.h"
@@ -52,6 +54,7 @@ constexpr int assignable_registers = kind_offset(TokenKind::FERRH_REG, TokenKind
 constexpr int largest_table_index = 8191;
 constexpr double largest_constant = 2147483647;
 constexpr uint16_t sign_bit = static_cast<uint16_t>(index_flag);
+constexpr int plain_powers_of_ten = 19;  // 0.0000000000000000001 is the scanner's last
 
 string variable(int index) { return "var" + std::to_string(index + 1); }
 string state(int index) { return string(keyword_text(TokenKind::CPOS1, index)); }
@@ -64,8 +67,8 @@ optional<string> constant(std::span<const uint16_t> words, size_t at) {
     return controller_float_text(float_words(words, at), -largest_constant, largest_constant);
 }
 
-// A constant an assignment folds into: one number, or the product or quotient
-// of two where no single number reaches the value.
+// A constant an assignment folds into: one number, or the product of two
+// where no single number reaches the value (a power of ten the second).
 optional<string> folded_constant(std::span<const uint16_t> words, size_t at) {
     if (optional<string> text = constant(words, at)) return text;
     const std::array<uint16_t, 3> wanted = float_words(words, at);
@@ -76,16 +79,12 @@ optional<string> folded_constant(std::span<const uint16_t> words, size_t at) {
             if (static_cast<uint16_t>(encoded[i]) != wanted[i]) return false;
         return true;
     };
-    for (int power = 1; power <= 37; ++power) {
-        const string factor = "1e" + std::to_string(std::abs(value) > 1 ? power : -power);
-        const double factor_value = std::stod(factor);
-        const char* op = std::abs(value) > 1 ? " / " : " * ";
-        const double estimate = std::abs(value) > 1 ? value * factor_value : value / factor_value;
-        auto fits = [&](double left) {
-            if (std::abs(left) > largest_constant) return false;
-            return encodes(std::abs(value) > 1 ? left / factor_value : left * factor_value);
-        };
-        if (optional<string> left = shortest_text(estimate, fits)) return *left + op + factor;
+    // Powers of ten the scanner reads without an exponent, whose "-" would count as an operation.
+    for (int power = 1; power <= plain_powers_of_ten; ++power) {
+        const double factor = std::pow(10.0, std::abs(value) > 1 ? power : -power);
+        if (factor > largest_constant) break;
+        auto fits = [&](double left) { return std::abs(left) <= largest_constant && encodes(left * factor); };
+        if (optional<string> left = shortest_text(value / factor, fits)) return *left + " * " + decimal_text(factor, 1);
     }
     return std::nullopt;
 }
@@ -231,6 +230,12 @@ optional<string> assignment_text(const InstructionView& instruction, const Compi
     optional<string> value = assignment_value(instruction.hllcode, w, settings, channel);
     if (!value || w[1] != channel) return std::nullopt;
     return variable(destination) + " = " + *value;
+}
+
+// A statement the flattening would split is no way back to one instruction.
+optional<string> unflattened(optional<string> statement) {
+    if (statement && prep::needs_flattening(*statement)) return std::nullopt;
+    return statement;
 }
 
 optional<string> table_store_text(const InstructionView& instruction) {
@@ -460,9 +465,23 @@ optional<string> statement_text(const InstructionView& instruction, const Compil
     case hllcode::run_program:
     case hllcode::stop_program: return run_stop_text(instruction, labels);
     case hllcode::store_constant_in_table:
-    case hllcode::store_variable_in_table: return table_store_text(instruction);
-    default: return assignment_text(instruction, settings);
+    case hllcode::store_variable_in_table: return unflattened(table_store_text(instruction));
+    default: return unflattened(assignment_text(instruction, settings));
     }
+}
+
+optional<string> arctan_pair_text(const InstructionView& function, const InstructionView& copy,
+                                  const CompileSettings& settings) {
+    const std::span<const uint16_t> w = function.words;
+    constexpr uint16_t temporary = prep::first_temporary - 1;
+    if (function.hllcode != hllcode::assign_arctan || w.size() != 4 || w[0] != 0 || w.back() != temporary)
+        return std::nullopt;
+    int channel = 0;
+    const optional<string> value = assignment_value(function.hllcode, w, settings, channel);
+    const optional<string> copied = unflattened(assignment_text(copy, settings));
+    const string copy_of_temporary = " = " + variable(temporary);
+    if (!value || w[1] != channel || !copied || !copied->ends_with(copy_of_temporary)) return std::nullopt;
+    return copied->substr(0, copied->size() - copy_of_temporary.size()) + " = " + *value;
 }
 
 }  // namespace vorn::decompile

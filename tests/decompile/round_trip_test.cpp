@@ -2,12 +2,19 @@
 // gives the same bytes, and writing its file back gives the same program.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "decompile/source_program.h"
+#include "output/download_file.h"
+#include "output/format.h"
+#include "output/hllcodes.h"
+#include "stmt/controller_float.h"
 #include "support/compile.h"
+#include "support/temp_dir.h"
 
 namespace vorn {
 namespace {
@@ -37,6 +44,18 @@ void expect_round_trip(const std::string& source, const testing::CompileOptions&
     EXPECT_EQ(decompile::write_source(second.download, program.settings.turbo).text, program.text);
 }
 
+// The switches and expansion counts every program is compiled with.
+void expect_round_trip_in_every_setting(const std::string& source, testing::CompileOptions options) {
+    for (const std::string switches : {"", "/turbo"}) {
+        for (const int expansion_units : {0, 1, 3}) {
+            SCOPED_TRACE(switches + " " + std::to_string(expansion_units) + " expansion units");
+            options.switches = switches;
+            options.settings.io_expansion_count = expansion_units;
+            expect_round_trip(source, options);
+        }
+    }
+}
+
 std::vector<fs::path> corpus() {
     std::vector<fs::path> programs;
     for (const auto& entry : fs::directory_iterator(VORN_TEST_PROGRAMS))
@@ -57,13 +76,96 @@ std::map<std::string, std::string> files_beside(const fs::path& program) {
 
 TEST(RoundTrip, EveryProgramOfTheCorpusCompilesBackToItsBytes) {
     for (const fs::path& program : corpus()) {
-        for (const std::string switches : {"", "/turbo"}) {
-            SCOPED_TRACE(program.string() + " " + switches);
-            testing::CompileOptions options;
-            options.switches = switches;
-            if (program.parent_path().string() != VORN_EXAMPLES) options.files = files_beside(program);
-            expect_round_trip(read_text(program), options);
-        }
+        SCOPED_TRACE(program.string());
+        testing::CompileOptions options;
+        if (program.parent_path().string() != VORN_EXAMPLES) options.files = files_beside(program);
+        expect_round_trip_in_every_setting(read_text(program), options);
+    }
+}
+
+// The program of every form gives each hllcode a download file can hold.
+TEST(RoundTrip, EveryFormCompilesBackToItsBytes) {
+    const std::string source = read_text(fs::path(VORN_SOURCES).parent_path() / "tests/decompile/every_form.hll");
+    expect_round_trip_in_every_setting(source, {});
+    std::set<int> given;
+    for (const testing::DecodedInstruction& instruction : testing::compile_program(source).instructions)
+        given.insert(instruction.hllcode);
+#define HLLCODE(code, identifier, display_name) \
+    EXPECT_TRUE(code == hllcode::pass_1_marker || given.contains(code)) << display_name;
+#include "output/hllcodes.def"
+#undef HLLCODE
+}
+
+// A program the generator of the benchmark writes, with its include file and macro library.
+TEST(RoundTrip, AGeneratedProgramCompilesBackToItsBytes) {
+    testing::TempDir dir;
+    const std::string command =
+        "python3 '" VORN_PROGRAM_GENERATOR "' 20000 '" + dir.path().string() + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) GTEST_SKIP() << "python3 cannot run the program generator";
+    testing::CompileOptions options;
+    options.files = files_beside(dir.path() / "prog.hll");
+    for (const std::string switches : {"", "/turbo"}) {
+        options.switches = switches;
+        expect_round_trip(dir.read("prog.hll"), options);
+    }
+}
+
+// A download file of the PLC entry and the given instructions, each under a label of its own.
+std::string file_of(const std::vector<testing::DecodedInstruction>& instructions) {
+    DownloadFile file;
+    file.restart();
+    auto add = [&](int32_t hllcode, const std::vector<uint16_t>& words) {
+        Instruction instruction;
+        instruction.start(hllcode);
+        for (uint16_t word : words) instruction.append(word);
+        file.append(instruction);
+    };
+    add(hllcode::plc_entry, {1});
+    add(hllcode::end_program, {});
+    for (const testing::DecodedInstruction& instruction : instructions) {
+        add(instruction.hllcode, instruction.words);
+        add(hllcode::end_program, {});
+    }
+    file.rewrite_header(static_cast<int32_t>(2 + 2 * instructions.size()));
+    return file.bytes();
+}
+
+// The words of assign var1 = K (hllcode 22) for a value K.
+std::vector<uint16_t> constant_assignment(double value) {
+    const std::array<int32_t, 3> k = encode_controller_float(value);
+    return {0, 0, 0, static_cast<uint16_t>(k[0]), static_cast<uint16_t>(k[1]), static_cast<uint16_t>(k[2])};
+}
+
+std::vector<uint16_t> store_in_table(double value) {
+    const std::array<int32_t, 3> k = encode_controller_float(value);
+    return {0, 3, static_cast<uint16_t>(k[0]), static_cast<uint16_t>(k[1]), static_cast<uint16_t>(k[2])};
+}
+
+// Instructions only the flattening's own statements give, or none at all: no
+// line of a program compiles to them, so each is a comment naming its words.
+TEST(RoundTrip, AnInstructionNoStatementGivesIsACommentNamingItsWords) {
+    testing::DecodedInstruction block_of_three_pairs = testing::compile_statement("vector4_block(3, off)");
+    block_of_three_pairs.words[1] = 259;  // the reader takes 3, 12 or 15 only
+    const std::vector<testing::DecodedInstruction> instructions = {
+        block_of_three_pairs,
+        {hllcode::assign_constant, constant_assignment(-1.5e-25)},  // "-" and the exponent's "-": split
+        {hllcode::assign_constant, constant_assignment(1e30)},      // beyond a product of two numbers
+        {hllcode::store_constant_in_table, store_in_table(-0.5)},   // "table_" and "-": split
+        {hllcode::assign_sqrt, {0, 0, 0x8001, 0}},                  // -sqrt(var2): split
+        {hllcode::assign_arctan, {0, 0, 1, 0}},                     // arctan without the temporary's copy
+        {hllcode::delay, {2, 5}},
+        {200, {1}},
+    };
+    for (const testing::DecodedInstruction& instruction : instructions) {
+        SCOPED_TRACE(instruction.hllcode);
+        const decompile::SourceProgram program = decompile::write_source(file_of({instruction}), false);
+        EXPECT_EQ(program.instructions_left_out, 1) << program.text;
+        std::string words;
+        for (uint16_t word : instruction.words) words += format(" %04X", word);
+        EXPECT_NE(program.text.find(format("; instruction 2: hllcode %d, words%s: no statement compiles to it",
+                                           instruction.hllcode, words.c_str())),
+                  std::string::npos)
+            << program.text;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "decompile/number_text.h"
 #include "motion/fixed_argument_rows.h"
 #include "motion/value_encoding.h"
+#include "motion/value_list_checks.h"
 #include "motion/value_list_rows.h"
 #include "output/format.h"
 #include "output/hllcodes.h"
@@ -139,22 +140,18 @@ optional<string> values_text(std::span<const ValueForm> forms, std::span<const u
     return text;
 }
 
-// The header words as the value list's reader accepts them: a master of one
-// axis and slaves apart from it, a probe input, a vector block's pairs, two
-// axes, an axes code widened to whole pairs.
+// The header words as the value list's reader accepts them.
 bool header_stands(value_list_rows::Header header, std::span<const uint16_t> h) {
-    using value_list_rows::Header;
-    auto probe_input = [](uint16_t word) { return word == 1 || word == 2 || word == 4 || word == 8; };
-    auto widened = [](uint16_t code) { return code | ((code & 0x3) ? 0x3 : 0) | ((code & 0xC) ? 0xC : 0); };
+    using namespace value_list_rows;
     switch (header) {
     case Header::master_slave:
     case Header::master_slave_gear_probe:
     case Header::master_slave_cam_probe:
-        if (selected_axes(h[0]) != 1 || (h[0] & h[1]) != 0) return false;
-        return header == Header::master_slave || probe_input(h[2]);
-    case Header::block_code: return h[0] == 3 || h[0] == 12 || h[0] == 15;
-    case Header::two_axes: return selected_axes(h[0]) == 2;
-    case Header::paired_axes: return h[0] == widened(h[0]);
+        if (!is_master(h[0]) || !slaves_exclude_master(h[0], h[1])) return false;
+        return header == Header::master_slave || is_probe_input(h[2]);
+    case Header::block_code: return is_block_code(h[0]);
+    case Header::two_axes: return is_two_axes(h[0]);
+    case Header::paired_axes: return h[0] == widened_to_pairs(h[0]);
     default: return true;
     }
 }
@@ -166,19 +163,23 @@ optional<string> value_list_text(const value_list_rows::ValueList& list, std::sp
     const size_t first_value = 1 + header + static_cast<size_t>(list.mask_words);
     if (w.size() < first_value || !header_stands(list.header, w.subspan(1, header))) return std::nullopt;
     string text;
-    int64_t counted = 0;
     for (size_t i = 0; i < header; ++i) text += (i ? ", " : "") + std::to_string(w[1 + i]);
-    if (header > 0) counted = w[list.header == Header::master_slave || list.header == Header::master_slave_gear_probe ||
-                                        list.header == Header::master_slave_cam_probe ? 2 : header];
+    const int64_t counted = header > 0 ? w[static_cast<size_t>(counted_header_word(list.header))] : 0;
     uint32_t mask = 0;
     for (int i = 0; i < list.mask_words; ++i) mask |= static_cast<uint32_t>(w[1 + header + static_cast<size_t>(i)]) << (16 * i);
-    const int group = static_cast<int>(list.forms.size());
-    int required = list.required.values;
-    if (list.required.count == Count::per_axis) required = selected_axes(counted) * group;
-    if (list.required.count == Count::per_pair) required = touched_axis_pairs(counted) * group;
+    const int required = required_values(list, counted);
     int values = 0;
     optional<string> rest = values_text(list.forms, w, first_value, required, mask, false, settings, values);
     if (!rest || values != required) return std::nullopt;
+    const auto word_count = static_cast<int>(w.size());
+    if (below_minimum(list.minimum, values, word_count)) return std::nullopt;
+    if (values > 0) {
+        // The bound that refuses values must let the last one through.
+        const int last = values - 1;
+        const bool last_is_variable = last < 32 && ((mask >> last) & 1) != 0;
+        const int last_width = last_is_variable ? 1 : width_of(list.forms[static_cast<size_t>(last) % list.forms.size()]);
+        if (bound_reached(list.refusal, last, word_count - last_width)) return std::nullopt;
+    }
     if (mask >> std::min(values, 31) != 0 && values < 32) return std::nullopt;
     text += *rest;
     if (header == 0 && text.starts_with(", ")) text.erase(0, 2);

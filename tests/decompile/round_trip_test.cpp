@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "decompile/source_program.h"
+#include "output/command_codes.h"
 #include "output/download_file.h"
 #include "output/format.h"
 #include "output/hllcodes.h"
@@ -155,6 +156,8 @@ TEST(RoundTrip, AnInstructionNoStatementGivesIsACommentNamingItsWords) {
         {hllcode::assign_arctan, {0, 0, 1, 0}},                     // arctan without the temporary's copy
         {hllcode::delay, {2, 5}},
         {200, {1}},
+        {hllcode::command, {command_code::trq_limit, 0, 0}},  // no axis: fewer values than the list's least
+
     };
     for (const testing::DecodedInstruction& instruction : instructions) {
         SCOPED_TRACE(instruction.hllcode);

@@ -84,8 +84,8 @@ optional<string> number_text(const ValueForm& form, std::span<const uint16_t> wo
         return std::nullopt;
     }
     if (optional<string> text = shortest_text(estimate(form, words), fits)) {
-        truncated = truncate_number(std::strtod(text->c_str(), nullptr) * form.scale);
-        if (form.scaled_range == ArgumentKind::VOLTAGE) truncated = truncate_number(volts_to_code(std::strtod(text->c_str(), nullptr)));
+        const double written = scanned_value(*text);
+        truncated = truncate_number(form.scaled_range == ArgumentKind::VOLTAGE ? volts_to_code(written) : written * form.scale);
         return text;
     }
     if (!form.scale_hex && form.scale != 1) {

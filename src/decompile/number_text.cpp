@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "lex/powers_of_ten.h"
 #include "stmt/controller_float.h"
 
 namespace vorn::decompile {
@@ -49,24 +50,36 @@ std::string decimal_text(double value, int digits) {
     return text;
 }
 
-std::optional<std::string> shortest_text(double estimate, const std::function<bool(double)>& fits) {
-    for (const bool robust : {true, false}) {
-        for (int digits = 1; digits <= 17; ++digits) {
-            const std::string text = decimal_text(estimate, digits);
-            const size_t exponent = text.find('e');
-            if (exponent != std::string::npos) {
-                // The scanner refuses an exponent that takes the number beyond +-37 places.
-                const int places = std::atoi(text.c_str() + exponent + 1);
-                if (places < -scanner_scale + digits || places > scanner_scale) continue;
-            }
-            const double value = std::strtod(text.c_str(), nullptr);
-            if (!fits(value)) continue;
-            // A whole number is read exactly; a fraction may be read an ulp off.
-            const bool whole = text.find_first_of(".e") == std::string::npos;
-            if (robust && !whole && !(fits(std::nextafter(value, INFINITY)) && fits(std::nextafter(value, -INFINITY))))
-                continue;
-            return text;
+double scanned_value(std::string_view text) {
+    const bool negative = text.starts_with('-');
+    if (negative) text.remove_prefix(1);
+    double digits = 0;
+    int scale = 0;
+    bool fraction = false;
+    size_t at = 0;
+    for (; at < text.size() && text[at] != 'e'; ++at) {
+        if (text[at] == '.') {
+            fraction = true;
+            continue;
         }
+        digits = digits * 10 + (text[at] - '0');
+        if (fraction) --scale;
+    }
+    if (at < text.size()) scale += std::atoi(text.data() + at + 1);
+    if (scale != 0) digits *= power_of_ten(scale);
+    return negative ? -digits : digits;
+}
+
+std::optional<std::string> shortest_text(double estimate, const std::function<bool(double)>& fits) {
+    for (int digits = 1; digits <= 17; ++digits) {
+        const std::string text = decimal_text(estimate, digits);
+        const size_t exponent = text.find('e');
+        if (exponent != std::string::npos) {
+            // The scanner refuses an exponent that takes the number beyond +-37 places.
+            const int places = std::atoi(text.c_str() + exponent + 1);
+            if (places < -scanner_scale + digits || places > scanner_scale) continue;
+        }
+        if (fits(scanned_value(text))) return text;
     }
     return std::nullopt;
 }
@@ -80,9 +93,21 @@ double controller_float_value(const std::array<uint16_t, 3>& words) {
     return std::ldexp((top & 0x80) != 0 ? -2 + part : 1 + part, exponent);
 }
 
+double controller_float_middle(const std::array<uint16_t, 3>& words) {
+    const double value = controller_float_value(words);
+    if (value == 0) return 0;
+    // The magnitude is rounded to 39 fraction bits by a carry that stops at the
+    // low word: a magnitude whose low word is 0 is reached from above only.
+    int exponent = 0;
+    const double fraction = std::frexp(std::fabs(value), &exponent) * 2 - 1;
+    const auto bits = static_cast<uint64_t>(std::ldexp(fraction, 39));
+    if ((bits & 0xFFFF) != 0) return value;
+    return value + std::copysign(std::ldexp(0.25, exponent - 1 - 39), value);
+}
+
 std::optional<std::string> controller_float_text(const std::array<uint16_t, 3>& words, double low, double high) {
     if (words[2] == 0x8000 && words[1] == 0 && words[0] == 0) return "0";
-    return shortest_text(controller_float_value(words),
+    return shortest_text(controller_float_middle(words),
                          [&](double value) { return value >= low && value <= high && encodes_to(value, words); });
 }
 

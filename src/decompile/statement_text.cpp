@@ -8,6 +8,7 @@
 
 #include "decompile/keyword_names.h"
 #include "decompile/number_text.h"
+#include "lex/powers_of_ten.h"
 #include "output/hllcodes.h"
 #include "prep/flatten.h"
 #include "stmt/arithmetic_rows.h"
@@ -81,7 +82,7 @@ optional<string> folded_constant(std::span<const uint16_t> words, size_t at) {
     };
     // Powers of ten the scanner reads without an exponent, whose "-" would count as an operation.
     for (int power = 1; power <= plain_powers_of_ten; ++power) {
-        const double factor = std::pow(10.0, std::abs(value) > 1 ? power : -power);
+        const double factor = power_of_ten(std::abs(value) > 1 ? power : -power);  // as "1000" or "0.001" reads
         if (factor > largest_constant) break;
         auto fits = [&](double left) { return std::abs(left) <= largest_constant && encodes(left * factor); };
         if (optional<string> left = shortest_text(value / factor, fits)) return *left + " * " + decimal_text(factor, 1);

@@ -20,26 +20,32 @@ using std::optional;
 using std::string;
 
 
-// The words a number written as `written` (hexadecimal or not) becomes in the
-// form, as the value reader checks, scales and encodes it; empty when refused.
-optional<std::vector<uint16_t>> form_words(const ValueForm& form, double written, bool hex,
-                                           std::span<const int64_t> group, const CompileSettings& settings) {
-    if (!passes_check(settings.reset_signature, form, written)) return std::nullopt;
+// Whether the words in `instruction` are `wanted`.
+bool holds_words(const Instruction& instruction, std::span<const uint16_t> wanted) {
+    if (instruction.word_count != static_cast<int>(wanted.size())) return false;
+    for (size_t i = 0; i < wanted.size(); ++i)
+        if (static_cast<uint16_t>(instruction.words[i]) != wanted[i]) return false;
+    return true;
+}
+
+// Whether a number written as `written` (hexadecimal or not) becomes the
+// words `wanted` in the form, as the value reader checks, scales and encodes it.
+bool gives_words(const ValueForm& form, double written, bool hex, std::span<const int64_t> group,
+                 const CompileSettings& settings, std::span<const uint16_t> wanted) {
+    if (!passes_check(settings.reset_signature, form, written)) return false;
     const double scale = hex && !form.scale_hex ? 1 : form.scale;
     const double scaled = written * scale;
-    if (form.zero_message != Message::NO_ERROR && truncate_number(scaled) == 0) return std::nullopt;
+    if (form.zero_message != Message::NO_ERROR && truncate_number(scaled) == 0) return false;
     double accepted = scaled;
     if (form.scaled_range) {
         accepted = *form.scaled_range == ArgumentKind::VOLTAGE ? volts_to_code(scaled) : scaled;
         ArgumentRange range{};
         if (!argument_range(*form.scaled_range, range) || accepted < range.low || accepted > range.high)
-            return std::nullopt;
+            return false;
     }
     Instruction instruction;
     encode_number(instruction, form.encoding, accepted, group);
-    std::vector<uint16_t> words;
-    for (int i = 0; i < instruction.word_count; ++i) words.push_back(static_cast<uint16_t>(instruction.words[static_cast<size_t>(i)]));
-    return words;
+    return holds_words(instruction, wanted);
 }
 
 // A first guess at the number whose words are `words`: their integer over the scale.
@@ -66,17 +72,14 @@ double estimate(const ValueForm& form, std::span<const uint16_t> words) {
 // The number of a form that gives `words`: the shortest decimal, else the raw value in hexadecimal.
 optional<string> number_text(const ValueForm& form, std::span<const uint16_t> words, std::span<const int64_t> group,
                              const CompileSettings& settings, int64_t& truncated) {
-    const std::vector<uint16_t> wanted(words.begin(), words.end());
-    auto fits = [&](double x) { return form_words(form, x, false, group, settings) == wanted; };
+    auto fits = [&](double x) { return gives_words(form, x, false, group, settings, words); };
     if (form.accept == Accept::switch_state || form.accept == Accept::autostart_state || form.accept == Accept::motor_type) {
         for (TokenKind word : {TokenKind::ON, TokenKind::OFF, TokenKind::AC_IND, TokenKind::BRUSHLESS_DC, TokenKind::DC}) {
             const optional<double> value = word_value(form.accept, word);
             if (!value) continue;
             Instruction instruction;
             encode_number(instruction, form.encoding, *value, group);
-            std::vector<uint16_t> encoded;
-            for (int i = 0; i < instruction.word_count; ++i) encoded.push_back(static_cast<uint16_t>(instruction.words[static_cast<size_t>(i)]));
-            if (encoded == wanted) {
+            if (holds_words(instruction, words)) {
                 truncated = truncate_number(*value);
                 return string(keyword_text(word));
             }
@@ -91,7 +94,7 @@ optional<string> number_text(const ValueForm& form, std::span<const uint16_t> wo
     if (!form.scale_hex && form.scale != 1) {
         const double raw = estimate(form, words) * form.scale;
         const auto integer = static_cast<int64_t>(std::round(raw));
-        if (integer >= 0 && form_words(form, static_cast<double>(integer), true, group, settings) == wanted) {
+        if (integer >= 0 && gives_words(form, static_cast<double>(integer), true, group, settings, words)) {
             truncated = integer;
             return format("0x%llX", static_cast<unsigned long long>(integer));
         }

@@ -1,7 +1,7 @@
 #include "decompile/number_text.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 #include "lex/powers_of_ten.h"
@@ -13,6 +13,8 @@ namespace {
 constexpr int scanner_digits = 20;  // the scanner takes at most 20 digits in a number
 constexpr int scanner_scale = 37;   // and a decimal exponent within +-37 of its digits
 
+}  // namespace
+
 bool encodes_to(double value, const std::array<uint16_t, 3>& words) {
     const std::array<int32_t, 3> encoded = encode_controller_float(value);
     for (size_t i = 0; i < 3; ++i)
@@ -20,17 +22,19 @@ bool encodes_to(double value, const std::array<uint16_t, 3>& words) {
     return true;
 }
 
-}  // namespace
-
 std::string decimal_text(double value, int digits) {
     if (value == 0) return "0";
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, std::fabs(value));
+    const char* end =
+        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, digits - 1).ptr;
+    const std::string_view scientific(buffer, static_cast<size_t>(end - buffer));
+    const size_t e = scientific.find('e');
     std::string mantissa;
-    const char* at = buffer;
-    for (; *at != 'e'; ++at)
-        if (*at != '.') mantissa += *at;
-    const int exponent = std::atoi(at + 1);
+    for (const char c : scientific.substr(0, e))
+        if (c != '.') mantissa += c;
+    int exponent = 0;
+    const size_t digits_from = e + (scientific[e + 1] == '+' ? 2 : 1);
+    std::from_chars(scientific.data() + digits_from, end, exponent);
     while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
     const int count = static_cast<int>(mantissa.size());
     std::string text = value < 0 ? "-" : "";
@@ -65,7 +69,11 @@ double scanned_value(std::string_view text) {
         digits = digits * 10 + (text[at] - '0');
         if (fraction) --scale;
     }
-    if (at < text.size()) scale += std::atoi(text.data() + at + 1);
+    if (at + 1 < text.size()) {
+        int exponent = 0;
+        std::from_chars(text.data() + at + (text[at + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
+        scale += exponent;
+    }
     if (scale != 0) digits *= power_of_ten(scale);
     return negative ? -digits : digits;
 }

@@ -23,6 +23,9 @@ double scanned_value(std::string_view text);
 // The shortest decimal text near `estimate` whose value as the scanner reads it fits.
 std::optional<std::string> shortest_text(double estimate, const std::function<bool(double)>& fits);
 
+// Whether `value` is encoded as the controller float `words`.
+bool encodes_to(double value, const std::array<uint16_t, 3>& words);
+
 // The value the three words of a controller float stand for (low word first).
 double controller_float_value(const std::array<uint16_t, 3>& words);
 

@@ -1,10 +1,10 @@
 #include "decompile/source_command.h"
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <ostream>
 
 #include "decompile/source_program.h"
@@ -66,7 +66,9 @@ int source_command(const std::vector<std::string>& arguments, std::ostream& out,
         err << "vorndump: " << path << ": cannot read: " << (errno != 0 ? std::strerror(errno) : "cannot be opened") << "\n";
         return 1;
     }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    std::array<char, 1 << 16> block;
+    while (in.read(block.data(), block.size()) || in.gcount() > 0) bytes.append(block.data(), static_cast<size_t>(in.gcount()));
     if (in.bad()) {
         err << "vorndump: " << path << ": cannot read: read error\n";
         return 1;

@@ -286,7 +286,9 @@ private:
     }
 
     string text() {
-        string out = "; Written back from a download file by vorndump --source.\n";
+        string out;
+        out.reserve(instructions_.size() * 24);  // about the length of a statement
+        out += "; Written back from a download file by vorndump --source.\n";
         out += format("; Compile with vornc%s", settings_.turbo ? " /turbo" : "");
         out += format(", %d I/O expansion units (the setting IOExp).\n", settings_.io_expansion_count);
         if (instructions_[0].words[0] == no_plc_program) out += "; The file has no PLC program: vornc reports it missing.\n";
@@ -312,10 +314,10 @@ private:
             const int code = instruction.hllcode;
             if (code == hllcode::endif || code == hllcode::wend || code == hllcode::else_branch) --depth;
             const int indent = code == hllcode::end_program ? 0 : std::max(depth, 0) + 1;
-            string line(static_cast<size_t>(4 * indent), ' ');
-            line += *statement;
-            if (i % index_comment_every == 0) line += format("  ; %zu", i);
-            out += line + "\n";
+            out.append(static_cast<size_t>(4 * indent), ' ');
+            out += *statement;
+            if (i % index_comment_every == 0) out += "  ; " + std::to_string(i);
+            out += '\n';
             if (code == hllcode::if_without_else || code == hllcode::if_with_else || code == hllcode::while_loop ||
                 code == hllcode::else_branch)
                 ++depth;

@@ -43,11 +43,21 @@ constexpr StatementRow statement_rows[] = {
 #undef STATEMENT_RANGE
 };
 
-// The keyword whose row has the compiler and the hllcode as its argument.
-optional<string_view> keyword_of(string_view compiler, int hllcode) {
-    for (const StatementRow& row : statement_rows)
-        if (row.compiler == compiler && row.argument == hllcode) return keyword_text(row.statement);
-    return std::nullopt;
+// The compilers whose argument is the hllcode they emit, in the order a row is looked for.
+constexpr string_view byte_statement = "compile_byte_statement", no_argument = "compile_no_argument",
+                      console = "compile_console";
+
+// The row of the byte, no-argument or console statement that emits an hllcode; null for none.
+const StatementRow* row_emitting(int hllcode) {
+    static const std::array<const StatementRow*, 256> rows = [] {
+        std::array<const StatementRow*, 256> table{};
+        for (const string_view compiler : {byte_statement, no_argument, console})
+            for (const StatementRow& row : statement_rows)
+                if (row.compiler.starts_with(compiler) && row.argument > 0 && row.argument < 256 && !table[row.argument])
+                    table[static_cast<size_t>(row.argument)] = &row;
+        return table;
+    }();
+    return hllcode >= 0 && hllcode < 256 ? rows[static_cast<size_t>(hllcode)] : nullptr;
 }
 
 constexpr int state_variables = kind_offset(TokenKind::ADC4, TokenKind::CPOS1) + 1;
@@ -74,17 +84,11 @@ optional<string> folded_constant(std::span<const uint16_t> words, size_t at) {
     if (optional<string> text = constant(words, at)) return text;
     const std::array<uint16_t, 3> wanted = float_words(words, at);
     const double value = controller_float_value(wanted);
-    auto encodes = [&](double folded) {
-        const std::array<int32_t, 3> encoded = encode_controller_float(folded);
-        for (size_t i = 0; i < 3; ++i)
-            if (static_cast<uint16_t>(encoded[i]) != wanted[i]) return false;
-        return true;
-    };
     // Powers of ten the scanner reads without an exponent, whose "-" would count as an operation.
     for (int power = 1; power <= plain_powers_of_ten; ++power) {
         const double factor = power_of_ten(std::abs(value) > 1 ? power : -power);  // as "1000" or "0.001" reads
         if (factor > largest_constant) break;
-        auto fits = [&](double left) { return std::abs(left) <= largest_constant && encodes(left * factor); };
+        auto fits = [&](double left) { return std::abs(left) <= largest_constant && encodes_to(left * factor, wanted); };
         if (optional<string> left = shortest_text(value / factor, fits)) return *left + " * " + decimal_text(factor, 1);
     }
     return std::nullopt;
@@ -96,7 +100,8 @@ bool is_variable(uint16_t word) { return word < user_variables; }
 optional<string> signed_operand(uint16_t word, int count, string (*name)(int)) {
     const int index = word & 0x7FFF;
     if (index >= count) return std::nullopt;
-    return ((word & sign_bit) != 0 ? "-" : "") + name(index);
+    string text = (word & sign_bit) != 0 ? "-" : "";
+    return text += name(index);
 }
 
 // The ADC channel word an assignment with this state operand carries.
@@ -438,15 +443,13 @@ optional<string> statement_text(const InstructionView& instruction, const Compil
                                 const LabelLookup& labels) {
     const std::span<const uint16_t> w = instruction.words;
     const int code = instruction.hllcode;
-    if (optional<string_view> keyword = keyword_of("compile_byte_statement", code)) {
-        if (w.size() != 1 || w[0] > 255) return std::nullopt;
-        return string(*keyword) + "(" + std::to_string(w[0]) + ")";
+    if (const StatementRow* row = row_emitting(code)) {
+        const string keyword(keyword_text(row->statement));
+        if (row->compiler == byte_statement)
+            return w.size() == 1 && w[0] <= 255 ? optional<string>(keyword + "(" + std::to_string(w[0]) + ")") : std::nullopt;
+        if (row->compiler == no_argument) return w.empty() ? optional<string>(keyword + "()") : std::nullopt;
+        return console_text(instruction, keyword, row->compiler);
     }
-    if (optional<string_view> keyword = keyword_of("compile_no_argument", code))
-        return w.empty() ? optional<string>(string(*keyword) + "()") : std::nullopt;
-    for (const StatementRow& row : statement_rows)
-        if (row.argument == code && row.compiler.starts_with("compile_console"))
-            return console_text(instruction, keyword_text(row.statement), row.compiler);
     switch (code) {
     case hllcode::end_program: return w.empty() ? optional<string>("end") : std::nullopt;
     case hllcode::delay:

@@ -155,9 +155,11 @@ optional<string> operation_text(const arithmetic_rows::ArithmeticRow& row, bool 
             const std::array<uint16_t, 3> magnitude = {static_cast<uint16_t>(negated[0]),
                                                        static_cast<uint16_t>(negated[1]),
                                                        static_cast<uint16_t>(negated[2])};
-            if (value < 0 && magnitude != k)
-                if (optional<string> text = controller_float_text(magnitude, 0, largest_constant))
-                    return first_name(w[2]) + " - " + *text;
+            if (value < 0 && magnitude != k) {
+                // "var2 - 5" compiles to the sum with -5: the magnitude read back and negated must give k.
+                optional<string> text = controller_float_text(magnitude, 0, largest_constant);
+                if (text && encodes_to(-scanned_value(*text), k)) return first_name(w[2]) + " - " + *text;
+            }
             optional<string> text = constant(w, 3);
             return text ? first_name(w[2]) + " + " + *text : text;
         }

@@ -157,6 +157,7 @@ TEST(RoundTrip, AnInstructionNoStatementGivesIsACommentNamingItsWords) {
         {hllcode::delay, {2, 5}},
         {200, {1}},
         {hllcode::command, {command_code::trq_limit, 0, 0}},  // no axis: fewer values than the list's least
+        {hllcode::assign_variable_plus_constant, {0, 0, 1, 0, 0, 0x80F0, 0}},  // below the smallest float: no "- 0"
 
     };
     for (const testing::DecodedInstruction& instruction : instructions) {

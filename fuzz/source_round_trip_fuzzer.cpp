@@ -58,6 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         vorn::testing::CompileOptions options;
         options.switches = program.settings.turbo ? "/turbo" : "";
         options.settings.io_expansion_count = program.settings.io_expansion_count;
+        options.settings.reset_signature = program.settings.reset_signature;
         const vorn::testing::CompileResult compiled = vorn::testing::compile_program(program.text, options);
         if (compiled.download != bytes) __builtin_trap();
         if (vorn::decompile::write_source(compiled.download, program.settings.turbo).text != program.text)

@@ -233,7 +233,6 @@ optional<string> command_text(const InstructionView& instruction, const CompileS
     if (instruction.hllcode == hllcode::output_off) return masks_text(TokenKind::OUTP_OFF, w, settings);
     if (instruction.hllcode != hllcode::command || w.empty()) return std::nullopt;
     if (w[0] == command_code::inp_state) return masks_text(TokenKind::INP_STATE, w.subspan(1), settings);
-    if (settings.turbo && (w[0] == command_code::en_encflt || w[0] == command_code::en_errhlt)) return std::nullopt;
     for (const value_list_rows::ValueList& list : value_list_rows::value_lists)
         if (list.command_code == w[0]) return value_list_text(list, w, settings);
     for (const fixed_argument_rows::FixedCommand& command : fixed_argument_rows::fixed_commands)

@@ -110,17 +110,29 @@ public:
 
 private:
     // TURBO where a register class or ADC channel word says so; the expansion
-    // count from the length of the output masks.
+    // count from the length of the output masks; the reset signature from the
+    // words of a reset command. TURBO refuses the encoder filter and error halt commands.
     optional<string> settle_settings() {
         std::optional<int> masks;
+        std::optional<uint32_t> turbo_evidence, refused_in_turbo, reset_command;
         for (const InstructionView& instruction : instructions_) {
             const int code = instruction.hllcode;
             const auto& w = instruction.words;
-            if (w.size() >= 2 && w[1] != 0 && (reads_condition(code) || carries_channel(code))) settings_.turbo = true;
+            if (w.size() >= 2 && w[1] != 0 && (reads_condition(code) || carries_channel(code)) && !turbo_evidence)
+                turbo_evidence = instruction.index;
+            const bool command = code == hllcode::command && !w.empty();
+            if (command && (w[0] == command_code::en_encflt || w[0] == command_code::en_errhlt) && !refused_in_turbo)
+                refused_in_turbo = instruction.index;
+            if (command && w[0] == command_code::reset && w.size() == 3 && w[1] == w[2] && w[1] <= 255) {
+                if (reset_command && w[1] != settings_.reset_signature)
+                    return format("its reset commands carry different signatures (%d and %d at instruction %u)",
+                                  settings_.reset_signature, w[1], instruction.index);
+                settings_.reset_signature = w[1];
+                reset_command = instruction.index;
+            }
             int found = 0;
             if (code == hllcode::output_on || code == hllcode::output_off) found = static_cast<int>(w.size()) / 2;
-            if (code == hllcode::command && !w.empty() && w[0] == command_code::inp_state)
-                found = static_cast<int>(w.size() - 1) / 2;
+            if (command && w[0] == command_code::inp_state) found = static_cast<int>(w.size() - 1) / 2;
             if (found == 0) continue;
             if (masks && *masks != found)
                 return format("its output masks differ in length (%d and %d masks at instruction %u)", *masks, found,
@@ -128,6 +140,13 @@ private:
             masks = found;
         }
         if (masks) settings_.io_expansion_count = *masks == 2 ? 0 : *masks / 4;
+        reset_signature_shown_ = reset_command.has_value();
+        if (refused_in_turbo && turbo_evidence)
+            return format("instruction %u needs TURBO, which refuses the command at instruction %u", *turbo_evidence,
+                          *refused_in_turbo);
+        if (refused_in_turbo && settings_.turbo)
+            return format("/turbo refuses the command at instruction %u", *refused_in_turbo);
+        if (turbo_evidence) settings_.turbo = true;
         return std::nullopt;
     }
 
@@ -290,7 +309,9 @@ private:
         out.reserve(instructions_.size() * 24);  // about the length of a statement
         out += "; Written back from a download file by vorndump --source.\n";
         out += format("; Compile with vornc%s", settings_.turbo ? " /turbo" : "");
-        out += format(", %d I/O expansion units (the setting IOExp).\n", settings_.io_expansion_count);
+        out += format(", %d I/O expansion units (the setting IOExp)", settings_.io_expansion_count);
+        if (reset_signature_shown_) out += format(", reset signature %d (the setting ResetSignature)", settings_.reset_signature);
+        out += ".\n";
         if (instructions_[0].words[0] == no_plc_program) out += "; The file has no PLC program: vornc reports it missing.\n";
         size_t next_program = 0;
         int depth = 0;
@@ -329,6 +350,7 @@ private:
     std::vector<bool> left_out_;
     std::vector<Program> programs_;
     CompileSettings settings_;
+    bool reset_signature_shown_ = false;  // a reset command says it
 };
 
 }  // namespace

@@ -39,7 +39,7 @@ void expect_round_trip(const std::string& source, const testing::CompileOptions&
     testing::CompileOptions again;
     again.switches = program.settings.turbo ? "/turbo" : "";
     again.settings.io_expansion_count = program.settings.io_expansion_count;
-    again.settings.reset_signature = options.settings.reset_signature;
+    again.settings.reset_signature = program.settings.reset_signature;
     const testing::CompileResult second = testing::compile_program(program.text, again);
     EXPECT_EQ(second.download, first.download) << program.text;
     EXPECT_EQ(decompile::write_source(second.download, program.settings.turbo).text, program.text);
@@ -111,6 +111,16 @@ TEST(RoundTrip, AGeneratedProgramCompilesBackToItsBytes) {
     }
 }
 
+// A reset command carries the signature it was compiled with; the program says it.
+TEST(RoundTrip, AResetCommandCompilesBackWithItsSignature) {
+    testing::CompileOptions options;
+    options.settings.reset_signature = 85;
+    const std::string source = "plc_program:\nend\np:\nreset(85, 85)\nend\n";
+    expect_round_trip(source, options);
+    const decompile::SourceProgram program = decompile::write_source(testing::compile_program(source, options).download, false);
+    EXPECT_NE(program.text.find(", reset signature 85 (the setting ResetSignature)."), std::string::npos) << program.text;
+}
+
 // A download file of the PLC entry and the given instructions, each under a label of its own.
 std::string file_of(const std::vector<testing::DecodedInstruction>& instructions) {
     DownloadFile file;
@@ -171,6 +181,32 @@ TEST(RoundTrip, AnInstructionNoStatementGivesIsACommentNamingItsWords) {
                   std::string::npos)
             << program.text;
     }
+}
+
+// Files no one setting can have made are refused, saying which instructions disagree.
+TEST(RoundTrip, AFileNoSettingGivesIsRefused) {
+    testing::CompileOptions turbo;
+    turbo.switches = "/turbo";
+    const testing::DecodedInstruction filter = testing::compile_statement("en_encflt(1, 1, 5)");
+    const testing::DecodedInstruction channel = testing::compile_statement("var1 = adc1 + 1", turbo);
+    testing::DecodedInstruction other_reset = testing::compile_statement("reset(170, 170)");
+    other_reset.words[1] = other_reset.words[2] = 85;
+    const struct {
+        std::vector<testing::DecodedInstruction> instructions;
+        bool turbo;
+        std::string refusal;
+    } cases[] = {
+        {{channel, filter}, false, "instruction 2 needs TURBO, which refuses the command at instruction 4"},
+        {{filter}, true, "/turbo refuses the command at instruction 2"},
+        {{testing::compile_statement("reset(170, 170)"), other_reset}, false,
+         "its reset commands carry different signatures (170 and 85 at instruction 4)"},
+    };
+    for (const auto& c : cases) {
+        const decompile::SourceProgram program = decompile::write_source(file_of(c.instructions), c.turbo);
+        EXPECT_EQ(program.refusal, c.refusal);
+        EXPECT_TRUE(program.text.empty());
+    }
+    EXPECT_TRUE(decompile::write_source(file_of({filter}), false).refusal.empty());
 }
 
 }  // namespace

@@ -37,6 +37,11 @@ foreach(example ${VORNC_EXAMPLES})
   list(APPEND VORNC_INSTALLED_FILES ${CMAKE_INSTALL_DOCDIR}/examples/${example_name})
 endforeach()
 
+# The static programs draw a lintian warning meant for shared libraries: the
+# override says why they are static.
+install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME vornc)
+list(APPEND VORNC_INSTALLED_FILES ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides/vornc)
+
 set(VORNC_PACKAGE_MAINTAINER "vornc maintainers <vornc@example.org>" CACHE STRING
     "Maintainer field of the Debian package")
 

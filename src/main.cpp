@@ -10,6 +10,7 @@
 #include "driver/compiler_entry.h"
 #include "platform/environment.h"
 #include "platform/process.h"
+#include "platform/process_tuning.h"
 #include "platform/standard_streams.h"
 
 int main(int argc, char** argv) {
@@ -20,16 +21,16 @@ int main(int argc, char** argv) {
             return printed ? 0 : 1;
         }
         for (const std::string& line : vorn::platform::process_settings().warnings) std::fputs(line.c_str(), stderr);
-        if (arguments[0] == "--check") {
-            return vorn::check_command(std::span(arguments).subspan(1), vorn::platform::process_environment(),
-                                       vorn::platform::standard_input_stream(),
-                                       vorn::platform::standard_error_stream());
-        }
     }
-    vorn::platform::tune_compiler_process();
+    vorn::platform::Environment environment = vorn::platform::process_environment();
+    // A check reads and compiles the program as a run does: its process is tuned alike.
+    vorn::platform::tune_compiler_process(environment);
+    if (!arguments.empty() && arguments[0] == "--check") {
+        return vorn::check_command(std::span(arguments).subspan(1), environment,
+                                   vorn::platform::standard_input_stream(), vorn::platform::standard_error_stream());
+    }
     // A compile run's text goes to the driver whole, which splits it by its own rules.
-    const int status = vorn::compile_command_line(vorn::platform::command_line_text(argc, argv),
-                                                  vorn::platform::process_environment(),
+    const int status = vorn::compile_command_line(vorn::platform::command_line_text(argc, argv), environment,
                                                   vorn::platform::process_variables());
     return vorn::platform::exit_status_of(status);
 }

@@ -7,11 +7,12 @@
 #include "driver/compiler_entry.h"
 #include "platform/environment.h"
 #include "platform/process.h"
+#include "platform/process_tuning.h"
 
 int main(int argc, char** argv) {
-    vorn::platform::tune_compiler_process();
     std::ostream nowhere(nullptr);  // a stream without a buffer takes every write and keeps nothing
     vorn::platform::Environment environment = vorn::platform::process_environment();
+    vorn::platform::tune_compiler_process(environment);
     environment.terminal_diagnostics = nullptr;
     environment.standard_error = &nowhere;
     const int status = vorn::compile_command_line(vorn::platform::command_line_text(argc, argv), environment,

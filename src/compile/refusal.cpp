@@ -3,7 +3,8 @@
 namespace vorn {
 
 SourcePlace token_place(const Scanner& scanner) {
-    return {scanner.token_position().column, scanner.source_line_number};
+    const SourcePosition at = scanner.token_position();
+    return {at.column, at.line_number};
 }
 
 bool refuse_token(Scanner& scanner, Message message) {
@@ -22,7 +23,7 @@ bool refuse_at(Context& context, Message message, SourcePlace place) {
     Scanner& scanner = context.scanner;
     if (place.line_number == scanner.source_line_number) {
         context.diagnostics.report_error(message, scanner.position_at(place.column));
-        scanner.text.clear();
+        scanner.forget_token_text();
     } else {
         scanner.report_error(message);
     }

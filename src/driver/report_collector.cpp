@@ -295,7 +295,6 @@ void ReportCollector::report_stop(std::string_view log_text) {
     if (message.find("INCLUDE FILE") != std::string::npos && !record.includes.empty() &&
         record.includes.back().file < 0)
         where = location_of(record.includes.back().directive);
-    if (record.stopped_at) where = location_of(*record.stopped_at);
     add(Severity::fatal, Message::NO_ERROR, message, where);
 }
 

@@ -20,7 +20,6 @@
 #include "driver/terminal_report.h"
 #include "platform/clock.h"
 #include "platform/files.h"
-#include "platform/memory.h"
 #include "platform/output_lock.h"
 #include "platform/path_names.h"
 #include "platform/standard_streams.h"
@@ -169,7 +168,8 @@ private:
         if (!names_) throw EarlyEnd::fatal_stop(format("\n ERROR: File name %s is too long!\n\n", word.c_str()));
         listing_.set_page_header(names_->source, platform::date_text(environment_.start_time));
         const std::optional<std::filesystem::path> found = directory_.locate(names_->source);
-        if (found) platform::prepare_heap_for_source(directory_.size_of_located(*found));
+        if (found && environment_.prepare_for_source)
+            environment_.prepare_for_source(directory_.size_of_located(*found));
         std::optional<std::string> source = found ? directory_.read_located(*found) : std::nullopt;
         if (!source) {
             const std::string why = directory_.why_unreadable(names_->source);

@@ -42,7 +42,7 @@ void Scanner::read_digit_run(double& target, Message message, bool hexadecimal) 
         // A run that starts at "." reads as the single digit 0: "-.5" is -0.5.
         target = 0;
         ++digit_count_;
-        text.push_back('0');
+        ++number_length_;
         return;
     }
     auto is_digit = [&](unsigned char c) { return hexadecimal ? hex_class(c) == HEXDIGIT : char_class(c) == DIGIT; };
@@ -52,9 +52,19 @@ void Scanner::read_digit_run(double& target, Message message, bool hexadecimal) 
         return;
     }
     while (is_digit(current)) {
-        text.push_back(static_cast<char>(current));
-        if (++digit_count_ > max_digits) too_many_digits_ = true;
-        else target = hexadecimal ? target * 16 + hex_digit_value(current) : target * 10 + (current - '0');
+        // The look-ahead, a digit, stands just before the cursor; the digits
+        // after it within the line are taken at once, and a run cut at the end
+        // of a piece goes on in the next one.
+        size_t end = cursor_;
+        while (end < line_length_ && is_digit(static_cast<unsigned char>(line_[end]))) ++end;
+        for (size_t at = cursor_ - 1; at < end; ++at) {
+            const auto digit = static_cast<unsigned char>(line_[at]);
+            if (++digit_count_ > max_digits) too_many_digits_ = true;
+            else target = hexadecimal ? target * 16 + hex_digit_value(digit) : target * 10 + (digit - '0');
+        }
+        number_length_ += end - cursor_ + 1;
+        column += static_cast<int32_t>(end - cursor_);
+        cursor_ = end;
         next_char();
     }
 }
@@ -75,23 +85,23 @@ void Scanner::scan_number(bool starts_with_point) {
     }
     if (current == '.') {
         next_char();
-        text.push_back('.');
+        ++number_length_;
         read_digit_run(mantissa, Message::INVALID_FRACTION, false);
         if (kind == TokenKind::ERROR) return;
         fraction_shift = integer_digits - digit_count_;
     } else if (current == 'x' || current == 'X') {
         hex = true;
         next_char();
-        text.push_back('x');
+        ++number_length_;
         read_digit_run(mantissa, Message::INVALID_NUMBER, true);
         if (kind == TokenKind::ERROR) return;
     }
     if (!hex && (current == 'E' || current == 'e')) {
-        text.push_back(static_cast<char>(current));
+        ++number_length_;
         next_char();
         if (current == '+' || current == '-') {
             negative_exponent = current == '-';
-            text.push_back(static_cast<char>(current));
+            ++number_length_;
             next_char();
         }
         read_digit_run(exponent, Message::INVALID_NUMBER, false);

@@ -16,12 +16,14 @@ void Scanner::start(std::string_view program) {
     line_offset_ = 0;
     line_length_ = 0;
     shown_length_ = 0;
+    line_goes_on_ = false;
+    token_start_ = {};
     cursor_ = 0;
     source_line_number = 0;
     current = 0;
     column = 0;
     kind = TokenKind::NONE;
-    text.clear();
+    forget_token_text();
     word.clear();
 }
 
@@ -34,6 +36,7 @@ bool Scanner::read_source_line() {
     size_t piece = newline ? static_cast<size_t>(static_cast<const char*>(newline) - begin) + 1 : available;
     line_offset_ = program_offset_;
     program_offset_ += piece;
+    line_goes_on_ = !newline && program_offset_ < program_.size();
     const void* zero = std::memchr(begin, '\0', piece);
     line_length_ = zero ? static_cast<size_t>(static_cast<const char*>(zero) - begin) : piece;
     std::memcpy(line_.data(), begin, line_length_);
@@ -104,13 +107,17 @@ void Scanner::skip_blanks() {
 }
 
 void Scanner::skip_line() {
+    // The rest of a line longer than a piece is in the pieces that follow.
+    while (line_goes_on_ && read_source_line()) {}
     cursor_ = line_length_;
     next_char();
 }
 
 void Scanner::next_token() {
     skip_blanks();
-    text.clear();
+    forget_token_text();
+    // a report column stands one past the character it points at
+    token_start_ = {column + 1, source_line_number, line_offset_, line_goes_on_ ? shown_length_ : 0};
     switch (char_class(current)) {
     case LETTER: read_word(); break;
     case DIGIT: scan_number(false); break;
@@ -251,18 +258,23 @@ void Scanner::scan_special() {
 SourcePosition Scanner::current_position() const { return position_at(column); }
 
 SourcePosition Scanner::token_position() const {
-    return position_at(column - (static_cast<int32_t>(text.size()) - 1));
+    // A token that runs (or ends) at the end of a piece cut from a longer line is
+    // shown where it starts, in that piece.
+    if (token_start_.cut_length > 0 && token_start_.line_number != source_line_number)
+        return {token_start_.column, program_.substr(token_start_.line_offset, token_start_.cut_length),
+                token_start_.line_number};
+    return position_at(column - (static_cast<int32_t>(text.size() + number_length_) - 1));
 }
 
 void Scanner::report_error(Message message) {
     diagnostics_.report_error(message, current_position());
-    if (!diagnostics_.silent) text.clear();
+    if (!diagnostics_.silent) forget_token_text();
 }
 
 void Scanner::report_error_at_token(Message message) {
     kind = TokenKind::ERROR;
     diagnostics_.report_error(message, token_position());
-    if (!diagnostics_.silent) text.clear();
+    if (!diagnostics_.silent) forget_token_text();
 }
 
 void Scanner::note_accepted_range(double low, double high) const {

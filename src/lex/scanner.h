@@ -68,6 +68,7 @@ public:
     }
     void skip_blanks();
     void next_token();
+    // Passes over the rest of the line (also the further pieces of a line longer than 255 characters).
     void skip_line();
     bool read_source_line();
 
@@ -102,6 +103,12 @@ public:
     void report_error_at_token(Message message);
     void report_warning(Message message);
     void report_warning_at_token(Message message);
+    // Forgets the token's text, as a report does: a later report at the token
+    // then stands at the look-ahead.
+    void forget_token_text() {
+        text.clear();
+        number_length_ = 0;
+    }
     SourcePosition current_position() const;
     SourcePosition token_position() const;
     // A position in the current line.
@@ -117,7 +124,10 @@ public:
     unsigned char current = 0;  // the look-ahead character; 127 once the input is exhausted
     int32_t column = 0;         // its column, from 1, TABs expanded to multiples of 8
     TokenKind kind = TokenKind::NONE;
-    std::string text;           // token text as written
+    // The token's text as written; of a number only the sign or point it starts
+    // with: its own characters are counted, not copied (the count places the
+    // reports at the token).
+    std::string text;
     std::string word;           // the last word read, lowercased: the lookup copy
     double value = 0;           // value of the last NUMBER token
     bool hex = false;           // the last number was written in hexadecimal
@@ -144,9 +154,18 @@ private:
     std::array<char, line_capacity + 1> line_{};
     size_t line_length_ = 0;   // the characters the scanner reads
     size_t shown_length_ = 0;  // the line as echoed and reported: a line cut by a zero byte keeps its line end
+    bool line_goes_on_ = false;  // the line read is a piece cut at 255 characters of a longer one
+    // Where the current token began.
+    struct TokenStart {
+        int32_t column = 0;
+        int32_t line_number = 0;
+        size_t line_offset = 0;  // of its line in the program
+        size_t cut_length = 0;   // the length of its line when that is a piece cut from a longer one, else 0
+    } token_start_;
     size_t cursor_ = 0;
 
     // Working state of one number scan.
+    size_t number_length_ = 0;  // its characters so far: with text, what a report at the token counts back
     int digit_count_ = 0;
     bool too_many_digits_ = false;
 };

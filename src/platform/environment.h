@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <ctime>
 #include <filesystem>
 #include <ostream>
@@ -27,6 +28,10 @@ struct Environment {
     // program of a million lines compiles in about a second), short enough
     // that a run that hangs is reported while someone still waits.
     std::chrono::milliseconds output_lock_wait{30000};
+    // What the program that runs the compiler does to its process once the size
+    // of the source is known (it grows the heap for it); null in-process (the
+    // language server, the tests), where the library changes nothing process-wide.
+    void (*prepare_for_source)(std::size_t source_size) = nullptr;
 };
 
 // The environment variables of this process.

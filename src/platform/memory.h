@@ -1,4 +1,6 @@
-// How the heap serves the large texts a run hands from step to step.
+// How the heap serves the large texts a run hands from step to step: the
+// tuning of a program's process, linked into the programs only (see
+// process_tuning.h), never into the library.
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 // What a program of the compiler takes from its process and gives back to it:
-// the command line as the platform hands it over, the exit status, and the
-// tuning of a process that compiles.
+// the command line as the platform hands it over and the exit status (the
+// tuning of a process that compiles is process_tuning.h's).
 #pragma once
 
 #include <string>
@@ -21,10 +21,5 @@ std::vector<std::string> command_arguments(int argc, char** argv);
 // The process exit status for a run's status: -1 (an aborted run) is the exit
 // code 0xFFFFFFFF on Windows and 255 elsewhere.
 int exit_status_of(int status);
-
-// Prepares a compiler process: a file that reaches the size limit fails its
-// write (an orderly abort) instead of a signal killing the run mid-write; freed
-// memory is kept for the next pass, and the heap starts on large pages.
-void tune_compiler_process();
 
 }  // namespace vorn::platform

@@ -1,6 +1,3 @@
-#include <csignal>
-
-#include "platform/memory.h"
 #include "platform/process.h"
 
 namespace vorn::platform {
@@ -19,11 +16,5 @@ std::vector<std::string> command_arguments(int argc, char** argv) {
 }
 
 int exit_status_of(int status) { return status & 0xFF; }
-
-void tune_compiler_process() {
-    std::signal(SIGXFSZ, SIG_IGN);
-    keep_freed_memory_for_reuse();
-    start_heap_on_large_pages();
-}
 
 }  // namespace vorn::platform

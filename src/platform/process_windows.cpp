@@ -2,7 +2,6 @@
 
 #include <shellapi.h>
 
-#include "platform/memory.h"
 #include "platform/process.h"
 #include "platform/wide_text_windows.h"
 
@@ -39,8 +38,5 @@ std::vector<std::string> command_arguments(int, char**) {
 }
 
 int exit_status_of(int status) { return status; }
-
-// There is no file-size signal here, and the heap is the system's.
-void tune_compiler_process() { keep_freed_memory_for_reuse(); }
 
 }  // namespace vorn::platform

@@ -7,10 +7,14 @@ namespace vorn::prep {
 
 // A file that cannot be written completely turns the stop into an abort that
 // reports it after the stop's own message.
-void FatalStop::leaving(std::string log_text, std::string_view temporary, std::optional<std::string_view> scratch,
-                        std::string reason) const {
+void FatalStop::leave_temporary(std::string_view temporary, std::string& log_text) const {
     if (auto error = directory_.write(temporary_name_, temporary))
         throw EarlyEnd::write_failure(temporary_name_, error, std::move(log_text));
+}
+
+void FatalStop::leaving(std::string log_text, std::string_view temporary, std::optional<std::string_view> scratch,
+                        std::string reason) const {
+    leave_temporary(temporary, log_text);
     if (!scratch) {
         directory_.remove(scratch_name_);
     } else if (auto error = directory_.write(scratch_name_, *scratch)) {
@@ -30,15 +34,11 @@ void FatalStop::deleting_files(std::string log_text) const {
     throw EarlyEnd::fatal_stop(std::move(log_text));
 }
 
-void FatalStop::refuse_overlong_lines(std::string_view text, std::string_view file_name, int32_t file_index,
-                                      PrepRecord* record, std::string_view temporary) const {
-    const int32_t line = first_overlong_line(text);
-    if (line == 0) return;
-    const auto past_end = static_cast<int32_t>(piece_length);
-    if (record) record->stopped_at = OriginalRange{file_index, line, past_end, past_end + 1};
-    leaving("\n ERROR: Line longer than 255 characters: line " + std::to_string(line) + " of " +
-                std::string(file_name) + "\n\n",
-            temporary);
+void FatalStop::create_scratch_file(std::string_view temporary) const {
+    if (!directory_.write(scratch_name_, {})) return;
+    std::string log_text = "\n ERROR: Unable to create FILE " + scratch_name_ + "!\n\n";
+    leave_temporary(temporary, log_text);
+    throw EarlyEnd::fatal_stop(std::move(log_text));
 }
 
 }  // namespace vorn::prep

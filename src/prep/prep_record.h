@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,7 +43,6 @@ struct PrepRecord {
     std::vector<DefineRecord> defines;
     std::vector<DefineUse> define_uses;
     std::vector<MacroRecord> macros;
-    std::optional<OriginalRange> stopped_at;  // the place a fatal stop of the passes names, when it names one
 };
 
 }  // namespace vorn::prep

@@ -91,7 +91,18 @@ INSTANTIATE_TEST_SUITE_P(
                      {{"prog.hll", "var1 = 1\n  #include \"absent.inc\" ; x\n"}},
                      "prog.hll:2:2-23 Unable to open INCLUDE FILE absent.inc"},
         LocationCase{"PlcProgramMissingAtTheEnd", {{"prog.hll", "var1 = 1\nvar2 = 2\n"}},
-                     "prog.hll:2:8-8 PLC program missing"}),
+                     "prog.hll:2:8-8 PLC program missing"},
+        // In a line longer than 255 characters, beyond its first piece.
+        LocationCase{"InALongLine",
+                     {{"prog.hll", plc_program_text + "delay(1)" + std::string(300, ' ') + "delay(70000)\n"}},
+                     "prog.hll:3:314-319 Number out of range"},
+        LocationCase{"BehindADefineCutAtAPieceBoundary",
+                     {{"prog.hll", "#define THE_DELAY 99999\n" + plc_program_text + std::string(244, ' ') +
+                                       "delay(THE_DELAY)\n"}},
+                     "prog.hll:4:250-259 Number out of range"},
+        LocationCase{"FlattenedLongLine",
+                     {{"prog.hll", plc_program_text + "var1 = var2 * 3 +" + std::string(250, ' ') + "var3 / 0 + 7\n"}},
+                     "prog.hll:3:274-275 Cannot divide by zero"}),
     [](const ::testing::TestParamInfo<LocationCase>& info) { return info.param.name; });
 
 // Each symbol as "kind name file:line:begin-end [detail]".

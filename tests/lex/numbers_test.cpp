@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "lex/powers_of_ten.h"
 #include "lex/scanner_harness.h"
+#include "stmt/controller_float.h"
+#include "stmt/statement_cases.h"
 
 namespace vorn {
 namespace {
 
+using testing::expect_errors;
+using testing::expect_instructions;
+using testing::PreparedCase;
 using testing::ScannerHarness;
 using enum TokenKind;
 
@@ -54,6 +60,72 @@ TEST(Numbers, ScansDecimalHexadecimalAndNegativeForms) {
             EXPECT_NE(h.log.find(c.error), std::string::npos) << c.text << "\n" << h.log;
         }
     }
+}
+
+// A decimal number is its digits times the power of ten of its scale (not the
+// double nearest to its text), compared bit for bit; the token's column is the
+// one a report at it is placed from (the listing's caret stands one before it).
+struct ExactNumberCase {
+    std::string text;
+    double value;
+    int token_column;
+};
+
+TEST(Numbers, AreTheirDigitsTimesAPowerOfTenAndKnowTheirPlace) {
+    const ExactNumberCase cases[] = {
+        {"7)", 7, 2},
+        {"-2.25)", -225 * power_of_ten(-2), 2},
+        {".5)", 5 * power_of_ten(-1), 1},  // a number written from its point stands one column early
+        {"-.5)", -5 * power_of_ten(-1), 1},
+        {"1.25e-3)", 125 * power_of_ten(-5), 2},
+        {"25E+1)", 25 * power_of_ten(1), 2},
+        {"0x1F)", 31, 2},
+        {"0XFFFFFFFF)", -1, 2},
+        {"00000000000000000001)", 1, 2},                                // 20 digits, the most
+        {"0000000001.234567890e1)", 1234567890 * power_of_ten(-8), 2},  // 20 with the fraction and exponent
+        {"1e-38)", power_of_ten(-38), 2},                                // the lowest scale of one integer digit
+        // A number cut at the end of a 255-character piece goes on in the next
+        // one, and is placed where it starts, in the first.
+        {std::string(250, ' ') + "12345.678)", 12345678 * power_of_ten(-3), 252},
+        {std::string(250, ' ') + "0x7ABCDEF0)", 0x7ABCDEF0, 252},
+    };
+    for (const ExactNumberCase& c : cases) {
+        ScannerHarness h(c.text);
+        h.scanner.next_token();
+        ASSERT_EQ(h.scanner.kind, NUMBER) << c.text << "\n" << h.log;
+        EXPECT_EQ(h.scanner.value, c.value) << c.text;
+        EXPECT_EQ(h.scanner.current, ')') << c.text;
+        EXPECT_EQ(h.scanner.token_position().column, c.token_column) << c.text;
+    }
+}
+
+// The words of the numbers as the controller gets them, and the reports on them
+// at their places in the listing.
+TEST(Numbers, GiveTheControllerTheirWordsOrAReportInPlace) {
+    auto assignment = [](const std::string& number, double value) {
+        std::vector<uint16_t> words{0, 0, 4};
+        for (int32_t word : encode_controller_float(value)) words.push_back(static_cast<uint16_t>(word));
+        return PreparedCase{"var5 = " + number, 22, words};
+    };
+    expect_instructions({
+        assignment("1.25e-3", 125 * power_of_ten(-5)),
+        assignment("-.5", -5 * power_of_ten(-1)),
+        assignment("0000000001.234567890e1", 1234567890 * power_of_ten(-8)),
+        assignment("25E-1", 25 * power_of_ten(-1)),
+        {std::string(245, ' ') + "cprint(1234567, 1)", 70, {0, 0xD687, 0x0012, 1}},  // cut at the piece's end
+    });
+    expect_errors({
+        {"var5 = 000000000000000000001", {{28, "***ERROR: Too many digits."}}},
+        {"var5 = 0000000001.234567890e12", {{30, "***ERROR: Too many digits."}}},
+        {"var5 = 1e37", {{11, "***ERROR: Invalid exponent."}}},
+        {"var5 = 1e-39", {{12, "***ERROR: Invalid exponent."}}},
+        {"var5 = 1e36", {{11, "***ERROR: Number out of range."}}},
+        {"var5 = 2.", {{9, "***ERROR: Invalid fraction."}}},
+        {"var5 = 2e+", {{10, "***ERROR: Invalid number."}}},
+        {"cprintvarxy(1, 2, 1.25e-3)", {{19, "***ERROR: VAR# Expected."}}},
+        {"cprintvarxy(1, 2, -.5)", {{18, "***ERROR: VAR# Expected."}}},
+        {"cprintvarxy(1, 2, 0x1F)", {{19, "***ERROR: VAR# Expected."}}},
+    });
 }
 
 TEST(Numbers, HexadecimalStopsAtTheFirstNonHexDigit) {

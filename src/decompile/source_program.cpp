@@ -163,10 +163,10 @@ private:
             return format("it holds %zu programs, a program file at most %d", programs_.size(), most_programs);
         const uint16_t plc = instructions_[0].words[0];
         if (plc != no_plc_program) {
-            Program* program = program_at(plc, true);
+            Program* program = program_holding(plc);
             if (!program) return format("its PLC entry names instruction %u, where no program starts", plc);
             program->plc = true;
-            program->label = find_index(plc, *program);
+            program->label = plc;
         }
         for (Program& program : programs_) {
             for (uint32_t i = program.label; i <= program.end; ++i) {
@@ -178,30 +178,21 @@ private:
         return std::nullopt;
     }
 
-    // The index within the program that has these low 16 bits.
-    static uint32_t find_index(uint16_t word, const Program& program) {
-        for (uint32_t i = program.label; i <= program.end; ++i)
-            if (static_cast<uint16_t>(i) == word) return i;
-        return program.label;
-    }
-
-    // The program whose label stands at an index with these low 16 bits.
-    Program* program_at(uint16_t word, bool any_index) {
-        for (Program& program : programs_) {
-            if (static_cast<uint16_t>(program.label) == word) return &program;
-            if (any_index)
-                for (uint32_t i = program.label; i <= program.end; ++i)
-                    if (static_cast<uint16_t>(i) == word) return &program;
-        }
+    // The program that holds the instruction at `index`. The compiler refuses a
+    // label beyond instruction 65,535, so a word names the index it holds.
+    Program* program_holding(uint32_t index) {
+        for (Program& program : programs_)
+            if (program.label <= index && index <= program.end) return &program;
         return nullptr;
     }
 
-    optional<string> label(uint16_t word, LabelUse use) {
-        Program* program = program_at(word, false);
-        if (!program) return std::nullopt;
-        if (use == LabelUse::call && !program->subroutine) return std::nullopt;
-        if (use == LabelUse::run && program->subroutine) return std::nullopt;
-        return program->name;
+    optional<string> label(uint16_t word, LabelUse use) const {
+        for (const Program& program : programs_) {
+            if (program.label != word) continue;
+            if ((use == LabelUse::call && !program.subroutine) || (use == LabelUse::run && program.subroutine)) break;
+            return program.name;
+        }
+        return std::nullopt;
     }
 
     // Pairs IF, ELSE and ENDIF, WHILE and WEND as the compiler's stacks do and

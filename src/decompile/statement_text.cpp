@@ -458,7 +458,8 @@ optional<string> statement_text(const InstructionView& instruction, const Compil
         if (w.size() != 2 || w[0] > 1 || (w[0] == 1 && !is_variable(w[1]))) return std::nullopt;
         return "delay(" + (w[0] == 1 ? variable(w[1]) : std::to_string(w[1])) + ")";
     case hllcode::wait_until: {
-        if (w.size() < 4 || w[2] != static_cast<uint16_t>(instruction.index + 1)) return std::nullopt;
+        // The compiler refuses a wait_until whose next instruction lies beyond 65,535.
+        if (w.size() < 4 || w[2] != instruction.index + 1) return std::nullopt;
         optional<string> condition = condition_text(instruction, settings);
         return condition ? "wait_until" + *condition : condition;
     }

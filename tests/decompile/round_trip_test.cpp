@@ -183,6 +183,45 @@ TEST(RoundTrip, AnInstructionNoStatementGivesIsACommentNamingItsWords) {
     }
 }
 
+// A condition of many comparisons is written on one line longer than the
+// scanner's 255 characters, which the compiler reads as its pieces.
+TEST(RoundTrip, AConditionLongerThanALineCompilesBack) {
+    std::string condition;
+    for (int i = 0; i < 15; ++i) condition += std::string(i ? " or " : "") + "(pos2 >= -1234567.1234567)";
+    const std::string source = "plc_program:\nend\np:\nwhile (" + condition + ")\nvar1 = 1\nwend\nwait_until(" +
+                               condition + ")\nend\n";
+    expect_round_trip(source, {});
+    std::istringstream text(decompile::write_source(testing::compile_program(source).download, false).text);
+    size_t longest = 0;
+    for (std::string line; std::getline(text, line);) longest = std::max(longest, line.size());
+    EXPECT_GT(longest, 255U);
+}
+
+// The compiler refuses a wait_until whose next instruction lies beyond 65,535,
+// whose word would hold only its low 16 bits.
+TEST(RoundTrip, AWaitUntilBeyondInstruction65535IsAComment) {
+    DownloadFile file;
+    file.restart();
+    auto add = [&](int32_t hllcode, const std::vector<uint16_t>& words) {
+        Instruction instruction;
+        instruction.start(hllcode);
+        for (uint16_t word : words) instruction.append(word);
+        file.append(instruction);
+    };
+    add(hllcode::plc_entry, {1});
+    add(hllcode::end_program, {});
+    constexpr int32_t wait_at = 65535;
+    for (int32_t i = 2; i < wait_at; ++i) add(hllcode::delay, {0, 1});
+    testing::DecodedInstruction wait = testing::compile_statement("wait_until(var1 > 1)");
+    wait.words[2] = static_cast<uint16_t>(wait_at + 1);
+    add(wait.hllcode, wait.words);
+    add(hllcode::end_program, {});
+    file.rewrite_header(wait_at + 2);
+    const decompile::SourceProgram program = decompile::write_source(file.bytes(), false);
+    EXPECT_EQ(program.instructions_left_out, 1);
+    EXPECT_NE(program.text.find("; instruction 65535: hllcode 34,"), std::string::npos);
+}
+
 // Files no one setting can have made are refused, saying which instructions disagree.
 TEST(RoundTrip, AFileNoSettingGivesIsRefused) {
     testing::CompileOptions turbo;

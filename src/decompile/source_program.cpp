@@ -198,6 +198,7 @@ private:
     // Pairs IF, ELSE and ENDIF, WHILE and WEND as the compiler's stacks do and
     // checks each distance; a pair that does not stand is left out.
     void match_blocks() {
+        next_of_block_.assign(instructions_.size(), 0);
         struct Open {
             uint32_t index;
             int hllcode;
@@ -225,6 +226,7 @@ private:
                     !open.back().else_index && ++elses <= most_blocks &&
                     instructions_[open.back().index].words[2] == distance_to(open.back().index, i)) {
                     open.back().else_index = i;
+                    next_of_block_[open.back().index] = i;
                 } else {
                     left_out_[i] = true;
                 }
@@ -246,6 +248,7 @@ private:
                     left_out_[i] = true;
                     break;
                 }
+                next_of_block_[open.back().else_index.value_or(open.back().index)] = i;
                 open.pop_back();
                 break;
             }
@@ -319,6 +322,8 @@ private:
             if (!left_out_[i] && !statement) statement = block_text(instruction);
             if (!statement) {
                 left_out_[i] = true;
+                // An IF or WHILE left out takes its ELSE and its end along.
+                for (uint32_t next = next_of_block_[i]; next != 0; next = next_of_block_[next]) left_out_[next] = true;
                 out += format("; instruction %zu: hllcode %d, words%s: no statement compiles to it\n", i,
                               instruction.hllcode, words_text(instruction).c_str());
                 continue;
@@ -339,6 +344,7 @@ private:
 
     std::vector<InstructionView> instructions_;
     std::vector<bool> left_out_;
+    std::vector<uint32_t> next_of_block_;  // an IF's ELSE or end, an ELSE's end, a WHILE's WEND; 0 for none
     std::vector<Program> programs_;
     CompileSettings settings_;
     bool reset_signature_shown_ = false;  // a reset command says it

@@ -183,6 +183,17 @@ TEST(RoundTrip, AnInstructionNoStatementGivesIsACommentNamingItsWords) {
     }
 }
 
+// Under /turbo a register test carries its register class: one without it is
+// no IF, and its ELSE and ENDIF are comments with it.
+TEST(RoundTrip, TheElseAndEndOfABlockLeftOutAreCommentsToo) {
+    const std::string file = testing::compile_program(
+        "plc_program:\nif (inp1_reg & 1)\noutp_on(0, 1)\nelse\noutp_off(0, 1)\nendif\nend\n").download;
+    const decompile::SourceProgram program = decompile::write_source(file, true);
+    EXPECT_EQ(program.instructions_left_out, 3) << program.text;
+    EXPECT_EQ(program.text.find("else\n"), std::string::npos) << program.text;
+    EXPECT_EQ(program.text.find("endif\n"), std::string::npos) << program.text;
+}
+
 // A condition of many comparisons is written on one line longer than the
 // scanner's 255 characters, which the compiler reads as its pieces.
 TEST(RoundTrip, AConditionLongerThanALineCompilesBack) {

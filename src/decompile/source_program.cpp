@@ -6,6 +6,7 @@
 
 #include "decompile/command_text.h"
 #include "decompile/statement_text.h"
+#include "motion/value_list_checks.h"
 #include "output/command_codes.h"
 #include "output/download_file.h"
 #include "output/format.h"
@@ -39,6 +40,13 @@ bool carries_channel(int hllcode) {
         if (function.hllcode == hllcode) return true;
     for (const arithmetic_rows::ArithmeticRow& row : arithmetic_rows::arithmetic_table)
         if (row.hllcode == hllcode || row.negated_hllcode == hllcode) return true;
+    return false;
+}
+
+// The value lists TURBO refuses, by their command code.
+bool refused_by_turbo(uint16_t command) {
+    for (const value_list_rows::ValueList& list : value_list_rows::value_lists)
+        if (list.command_code == command) return value_list_rows::turbo_refuses(list.statement);
     return false;
 }
 
@@ -121,8 +129,7 @@ private:
             if (w.size() >= 2 && w[1] != 0 && (reads_condition(code) || carries_channel(code)) && !turbo_evidence)
                 turbo_evidence = instruction.index;
             const bool command = code == hllcode::command && !w.empty();
-            if (command && (w[0] == command_code::en_encflt || w[0] == command_code::en_errhlt) && !refused_in_turbo)
-                refused_in_turbo = instruction.index;
+            if (command && !refused_in_turbo && refused_by_turbo(w[0])) refused_in_turbo = instruction.index;
             if (command && w[0] == command_code::reset && w.size() == 3 && w[1] == w[2] && w[1] <= 255) {
                 if (reset_command && w[1] != settings_.reset_signature)
                     return format("its reset commands carry different signatures (%d and %d at instruction %u)",

@@ -1,5 +1,5 @@
-// What a value list's reader accepts: the header's axes codes and probe input,
-// the number of values the header makes due, and the bounds that refuse values.
+// What a value list's reader accepts: the lists TURBO refuses, the header's axes
+// codes and probe input, the values the header makes due, the bounds that refuse values.
 // The reader checks the numbers written with them; the way back from a
 // download file checks the words it holds, so both take only what compiles.
 #pragma once
@@ -10,6 +10,9 @@
 #include "motion/value_list_rows.h"
 
 namespace vorn::value_list_rows {
+
+// The lists TURBO refuses: the encoder filter and the halt on a position error.
+inline bool turbo_refuses(TokenKind statement) { return statement == TokenKind::EN_ENCFLT || statement == TokenKind::EN_ERRHLT; }
 
 inline bool is_probe_input(double value) {
     const int64_t input = truncate_number(value);

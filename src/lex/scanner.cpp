@@ -62,10 +62,6 @@ void Scanner::find_next_zero() {
     next_zero_ = zero == std::string_view::npos ? program_.size() : program_offset_ + zero;
 }
 
-ScannerPlace Scanner::place() const {
-    return {source_line_number, static_cast<uint16_t>(cursor_), current, column, kind};
-}
-
 void Scanner::move_to(const ScannerPlace& place) {
     while (source_line_number < place.line_number && read_source_line()) {}
     cursor_ = place.cursor;

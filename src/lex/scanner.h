@@ -74,7 +74,7 @@ public:
     void skip_line();
     bool read_source_line();
 
-    ScannerPlace place() const;
+    ScannerPlace place() const { return {source_line_number, static_cast<uint16_t>(cursor_), current, column, kind}; }
     // Moves on to a place further on in this pass, reading (and echoing) the lines
     // up to its line as the characters in between would have.
     void move_to(const ScannerPlace& place);

@@ -7,8 +7,8 @@ SourcePlace token_place(const Scanner& scanner) {
     return {at.column, at.line_number};
 }
 
-bool refuse_token(Scanner& scanner, Message message) {
-    if (scanner.kind != TokenKind::ERROR) scanner.report_error_at_token(message);
+bool refuse_token(Scanner& scanner, Message message, std::optional<AcceptedRange> accepted) {
+    if (scanner.kind != TokenKind::ERROR) scanner.report_error_at_token(message, accepted);
     scanner.kind = TokenKind::ERROR;
     return false;
 }

@@ -274,19 +274,15 @@ SourcePosition Scanner::token_position() const {
     return position_at(column - (static_cast<int32_t>(text.size() + number_length_) - 1));
 }
 
-void Scanner::report_error(Message message) {
-    diagnostics_.report_error(message, current_position());
+void Scanner::report_error(Message message, std::optional<AcceptedRange> accepted) {
+    diagnostics_.report_error(message, current_position(), accepted);
     if (!diagnostics_.silent) forget_token_text();
 }
 
-void Scanner::report_error_at_token(Message message) {
+void Scanner::report_error_at_token(Message message, std::optional<AcceptedRange> accepted) {
     kind = TokenKind::ERROR;
-    diagnostics_.report_error(message, token_position());
+    diagnostics_.report_error(message, token_position(), accepted);
     if (!diagnostics_.silent) forget_token_text();
-}
-
-void Scanner::note_accepted_range(double low, double high) const {
-    if (diagnostics_.observer) diagnostics_.observer->accepted_range(low, high);
 }
 
 void Scanner::report_warning(Message message) { diagnostics_.report_warning(message, current_position()); }

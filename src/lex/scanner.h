@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "lex/argument_kinds.h"
 
 #include "lex/token_kinds.h"
+#include "output/accepted_range.h"
 #include "output/messages.h"
 #include "output/source_position.h"
 
@@ -93,16 +95,15 @@ public:
     // already required of the written number.
     double numeric_argument(ArgumentKind kind, double argument, double scale = 1, double low = -INFINITY,
                             double high = INFINITY);
-    // Tells whoever reads the reports the values the next report's number had to take.
-    void note_accepted_range(double low, double high) const;
     bool expect_lparen();
     bool expect_equal();
 
     // Reports. At the current position: the caret stands under the character
     // before the look-ahead; at the token: under the token's first character.
-    // The _at_token error forms set the token kind to ERROR.
-    void report_error(Message message);
-    void report_error_at_token(Message message);
+    // The _at_token error forms set the token kind to ERROR. `accepted`: the
+    // range the refused number had to lie in, which the report carries.
+    void report_error(Message message, std::optional<AcceptedRange> accepted = std::nullopt);
+    void report_error_at_token(Message message, std::optional<AcceptedRange> accepted = std::nullopt);
     void report_warning(Message message);
     void report_warning_at_token(Message message);
     // Forgets the token's text, as a report does: a later report at the token

@@ -178,11 +178,12 @@ private:
         while (pieces.next(piece)) {
             const std::string_view code = piece.substr(0, piece.find(';'));
             if (find_ignoring_case(code, define_directive) != std::string_view::npos) {
-                if (!in_section)
-                    stop_.deleting_files(std::string(piece) + "\n" +
-                                         "ERROR: All #define statements must be together at the top of the\n" +
-                                         "       .HLL file (" + std::string(source_name_) +
-                                         ") specified on the command line.\n");
+                if (!in_section) {
+                    const std::string first = "All #define statements must be together at the top of the";
+                    const std::string second = ".HLL file (" + std::string(source_name_) + ") specified on the command line";
+                    stop_.deleting_files({std::string(piece) + "\nERROR: " + first + "\n       " + second + ".\n",
+                                          first + " " + second});
+                }
                 section_end = pieces.position();
             } else if (!only_blanks(code)) {
                 in_section = false;
@@ -211,19 +212,21 @@ private:
                 legal = false;
             }
             if (table_.size() == max_defines)
-                stop_.deleting_files(std::string("ERROR: Too many #define statements.\n") +
-                                     "       Only 512 #define statements are allowed.\n");
+                stop_.deleting_files({"ERROR: Too many #define statements.\n"
+                                      "       Only 512 #define statements are allowed.\n",
+                                      "Too many #define statements"});
             if (legal) {
                 table_.add(Define{*name, *replacement});
                 if (record_) record_define(piece, index, *name, *replacement);
             }
         }
         if (!legal)
-            stop_.deleting_files(std::string("\n") + std::string(piece) + "ERROR: Illegal #define statement\n" +
-                                 "       All #define statements should have the\n" +
-                                 "         following format:\n\n" + "       #define STRING1 STRING2\n\n" +
-                                 "       where STRING2 will replace all instances of\n" +
-                                 "       STRING1 in the VORN file before it is compiled\n");
+            stop_.deleting_files({"\n" + std::string(piece) + "ERROR: Illegal #define statement\n" +
+                                      "       All #define statements should have the\n" +
+                                      "         following format:\n\n" + "       #define STRING1 STRING2\n\n" +
+                                      "       where STRING2 will replace all instances of\n" +
+                                      "       STRING1 in the VORN file before it is compiled\n",
+                                  "Illegal #define statement"});
     }
 
     void record_define(std::string_view piece, std::size_t index, std::string_view name, std::string_view value) {
@@ -236,7 +239,8 @@ private:
 
     void check_length(std::string_view text, std::string_view piece) const {
         if (text.size() > max_define_text)
-            stop_.deleting_files(std::string("\n") + std::string(piece) + "ERROR: Too many characters in #define string.\n");
+            stop_.deleting_files({"\n" + std::string(piece) + "ERROR: Too many characters in #define string.\n",
+                                  "Too many characters in #define string"});
     }
 
     // `first_index` counts the pieces in front of the program. Each piece is
@@ -268,11 +272,11 @@ private:
                     const std::string what =
                         one_piece ? "Line longer than 255 characters after #define substitution"
                                   : *stop_.beyond_size_limit(line_start + limit + 1, "#define substitution");
-                    stop_.deleting_files("\n" + as_line(lowered) + "ERROR: " + what + ".\n");
+                    stop_.deleting_files({"\n" + as_line(lowered) + "ERROR: " + what + ".\n", what});
                 }
             }
             if (auto too_large = stop_.beyond_size_limit(out.size(), "#define substitution"))
-                stop_.deleting_files(std::string("\n") + as_line(line) + "ERROR: " + *too_large + ".\n");
+                stop_.deleting_files({"\n" + as_line(line) + "ERROR: " + *too_large + ".\n", *too_large});
         }
     }
 

@@ -12,15 +12,15 @@ void FatalStop::leave_temporary(std::string_view temporary, std::string& log_tex
         throw EarlyEnd::write_failure(temporary_name_, error, std::move(log_text));
 }
 
-void FatalStop::leaving(std::string log_text, std::string_view temporary, std::optional<std::string_view> scratch,
+void FatalStop::leaving(StopMessage message, std::string_view temporary, std::optional<std::string_view> scratch,
                         std::string reason) const {
-    leave_temporary(temporary, log_text);
+    leave_temporary(temporary, message.log_text);
     if (!scratch) {
         directory_.remove(scratch_name_);
     } else if (auto error = directory_.write(scratch_name_, *scratch)) {
-        throw EarlyEnd::write_failure(scratch_name_, error, std::move(log_text));
+        throw EarlyEnd::write_failure(scratch_name_, error, std::move(message.log_text));
     }
-    throw EarlyEnd::fatal_stop(std::move(log_text), std::move(reason));
+    throw EarlyEnd::fatal_stop(std::move(message), std::move(reason));
 }
 
 std::optional<std::string> FatalStop::beyond_size_limit(std::size_t size, std::string_view step) const {
@@ -28,17 +28,18 @@ std::optional<std::string> FatalStop::beyond_size_limit(std::size_t size, std::s
     return "Program larger than " + std::to_string(size_limit_ >> 20) + " MB after " + std::string(step);
 }
 
-void FatalStop::deleting_files(std::string log_text) const {
+void FatalStop::deleting_files(StopMessage message) const {
     directory_.remove(temporary_name_);
     directory_.remove(scratch_name_);
-    throw EarlyEnd::fatal_stop(std::move(log_text));
+    throw EarlyEnd::fatal_stop(std::move(message));
 }
 
 void FatalStop::create_scratch_file(std::string_view temporary) const {
     if (!directory_.write(scratch_name_, {})) return;
-    std::string log_text = "\n ERROR: Unable to create FILE " + scratch_name_ + "!\n\n";
-    leave_temporary(temporary, log_text);
-    throw EarlyEnd::fatal_stop(std::move(log_text));
+    const std::string what = "Unable to create FILE " + scratch_name_;
+    StopMessage message{"\n ERROR: " + what + "!\n\n", what, std::nullopt};
+    leave_temporary(temporary, message.log_text);
+    throw EarlyEnd::fatal_stop(std::move(message));
 }
 
 }  // namespace vorn::prep

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "output/early_end.h"
 #include "platform/files.h"
 #include "prep/pieces.h"
 
@@ -29,11 +30,11 @@ public:
     // Leaves the temporary source file holding `temporary` and the scratch file
     // holding `scratch` (no scratch file when there is none), then ends the run;
     // `reason` goes to standard error beside the log's message.
-    [[noreturn]] void leaving(std::string log_text, std::string_view temporary,
+    [[noreturn]] void leaving(StopMessage message, std::string_view temporary,
                               std::optional<std::string_view> scratch = std::nullopt, std::string reason = {}) const;
 
     // Deletes the temporary source file and the scratch file, then ends the run.
-    [[noreturn]] void deleting_files(std::string log_text) const;
+    [[noreturn]] void deleting_files(StopMessage message) const;
 
     // Creates the scratch file empty, as a pass that works through it does
     // first. When it cannot be created, ends the run leaving the temporary

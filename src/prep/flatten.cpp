@@ -275,7 +275,8 @@ private:
     [[noreturn]] void fail_too_large() const { fail("Expression to large"); }
 
     [[noreturn]] void fail(std::string_view what) const {
-        stop_.leaving("\n ERROR: " + std::string(what) + ": \n" + std::string(piece_) + "\n\n", text_, out_);
+        stop_.leaving({"\n ERROR: " + std::string(what) + ": \n" + std::string(piece_) + "\n\n", std::string(what)},
+                      text_, out_);
     }
 
     std::string_view text_;

@@ -14,6 +14,11 @@ constexpr std::string_view include_directive = "#include";
 
 constexpr const char* runaway_text = "Too many #include expansions (more than 10000 files or 256 MB)";
 
+// What standard error says of an include refused, besides the log's message.
+std::string include_refusal(std::string_view name, std::string_view why) {
+    return "vornc: cannot include " + std::string(name) + ": " + std::string(why) + "\n";
+}
+
 // Where a piece (or the joined pieces of a long line) comes from: for the
 // message of a directive that cannot be parsed, and for the line map.
 struct Origin {
@@ -99,19 +104,24 @@ private:
             out_ += rest.substr(directive, close + 1 - directive);  // the echo
             out_ += '\n';
             const std::string_view name = rest.substr(open + 1, close - open - 1);
-            if (record_)
-                record_->includes.push_back(
-                    {std::string(name), {origin.line.file, origin.line.line, directive_column,
-                                         directive_column + static_cast<int32_t>(close + 1 - directive)},
-                     -1});
-            if (++expansions_ > max_include_expansions || out_.size() > max_included_size)
-                fail_directive(piece, cursor + directive, origin, runaway_text);
-            expand_file(name, depth + 1);
+            const OriginalRange directive_range{origin.line.file, origin.line.line, directive_column,
+                                                directive_column + static_cast<int32_t>(close + 1 - directive)};
+            if (record_) record_->includes.push_back({std::string(name), directive_range, -1});
+            if (++expansions_ > max_include_expansions)
+                fail_directive(piece, cursor + directive, origin, runaway_text,
+                               include_refusal(name, "more than " + std::to_string(max_include_expansions) +
+                                                         " include files expanded in all"));
+            if (out_.size() > max_included_size)
+                fail_directive(piece, cursor + directive, origin, runaway_text,
+                               include_refusal(name, "the program with its include files is larger than " +
+                                                         std::to_string(max_included_size >> 20) + " MB"));
+            expand_file(name, directive_range, depth + 1);
             cursor += close + 1;
         }
     }
 
-    void expand_file(std::string_view name, int depth) {
+    // `directive`: where the directive naming the file stands.
+    void expand_file(std::string_view name, const OriginalRange& directive, int depth) {
         std::string refusal;  // why the file is not included, for standard error
         const IncludeFile* file = nullptr;
         if (depth > max_include_depth)
@@ -122,9 +132,11 @@ private:
             refusal = "name holds a zero byte";
         else if (!(file = read(name)))
             refusal = directory_.why_unreadable(name);
-        if (!file)
-            stop_.leaving("\n ERROR: Unable to open INCLUDE FILE " + std::string(name) + "! \n\n", out_, std::nullopt,
-                          refusal.empty() ? "" : "vornc: cannot include " + std::string(name) + ": " + refusal + "\n");
+        if (!file) {
+            const std::string what = "Unable to open INCLUDE FILE " + std::string(name);
+            stop_.leaving({"\n ERROR: " + what + "! \n\n", what, directive}, out_, std::nullopt,
+                          refusal.empty() ? "" : include_refusal(name, refusal));
+        }
         if (record_) record_->includes.back().file = file->file_index;
         JoinedPieceReader pieces(file->text);
         PhysicalLines physical;
@@ -154,19 +166,26 @@ private:
     }
 
     // The message shows the piece that holds the directive, and in the main
-    // source its number, as the pieces of a long line are counted.
+    // source its number, as the pieces of a long line are counted; `complaint`:
+    // what standard error says besides the log's message.
     [[noreturn]] void fail_directive(std::string_view piece, std::size_t directive, const Origin& origin,
-                                     std::string_view reason = "Unable to do #include") {
+                                     std::string_view reason = "Unable to do #include", std::string complaint = {}) {
         const std::size_t cut = directive / piece_length;
-        std::string log = " \n " + std::string(piece.substr(cut * piece_length, piece_length)) + "\n";
+        std::string what;
+        std::string log_end;
         if (origin.main_line > 0) {
             char number[32];
             std::snprintf(number, sizeof number, "%03d", origin.main_line + static_cast<int>(cut));
-            log += " ERROR: Fatal Error line " + std::string(number) + ".  " + std::string(reason) + "\n\n";
+            what = "Fatal Error line " + std::string(number) + ".  " + std::string(reason);
+            log_end = "\n\n";
         } else {
-            log += " ERROR: Fatal Error in " + std::string(origin.include_name) + ". " + std::string(reason) + " \n\n";
+            what = "Fatal Error in " + std::string(origin.include_name) + ". " + std::string(reason);
+            log_end = " \n\n";
         }
-        stop_.leaving(std::move(log), out_);
+        stop_.leaving({" \n " + std::string(piece.substr(cut * piece_length, piece_length)) + "\n ERROR: " + what +
+                           log_end,
+                       what},
+                      out_, std::nullopt, std::move(complaint));
     }
 
     const platform::Directory& directory_;

@@ -175,8 +175,8 @@ private:
         tracker_.from_bytes(line_offset, call_index, origins_, begin, end);
     }
 
-    static std::string message(std::string_view what, std::string_view line) {
-        return "\n ERROR: " + std::string(what) + ": \n" + std::string(line) + "\n\n";
+    static StopMessage message(std::string_view what, std::string_view line) {
+        return {"\n ERROR: " + std::string(what) + ": \n" + std::string(line) + "\n\n", std::string(what)};
     }
 
     std::string_view text_;

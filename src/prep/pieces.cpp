@@ -62,7 +62,8 @@ std::string as_line(std::string_view piece) {
 
 void JoinedPieceReader::join_line(std::string_view& text) {
     const std::string_view rest = text_.substr(position_);
-    const std::size_t line_end = std::min(rest.find('\n'), rest.size());
+    const char* const newline = static_cast<const char*>(std::memchr(rest.data(), '\n', rest.size()));
+    const std::size_t line_end = newline ? static_cast<std::size_t>(newline - rest.data()) : rest.size();
     const std::size_t last = rest.substr(0, line_end).find_last_not_of(" \t");  // in the first piece at least
     pieces_ = last / piece_length + 1;
     const std::size_t end = pieces_ * piece_length;

@@ -21,7 +21,9 @@ std::string prepare_source(std::string source_text, const PrepFiles& files,
                            const platform::Directory& directory, LineMap* lines, PrepRecord* record) {
     std::error_code error;
     std::optional<platform::OutputFile> temporary = directory.create(files.temporary_name, error);
-    if (!temporary) throw EarlyEnd::fatal_stop("\n\n ERROR: Unable to create temporary file!\n\n");
+    if (!temporary)
+        throw EarlyEnd::fatal_stop({"\n\n ERROR: Unable to create temporary file!\n\n", "Unable to create temporary file"},
+                                   "vornc: cannot create " + files.temporary_name + ": " + error.message() + "\n");
     if ((error = temporary->close())) throw EarlyEnd::write_failure(files.temporary_name, error);
     const FatalStop stop(files.temporary_name, files.scratch_name, directory);
 

@@ -8,6 +8,7 @@
 
 #include "decompile/source_program.h"
 #include "support/compile.h"
+#include "support/program_corpus.h"
 
 namespace vorn {
 namespace {
@@ -37,12 +38,18 @@ void expect_round_trip(const std::string& source, const testing::CompileOptions&
     EXPECT_EQ(decompile::write_source(second.download, program.settings.turbo).text, program.text);
 }
 
-std::vector<fs::path> corpus() {
-    std::vector<fs::path> programs;
-    for (const auto& entry : fs::directory_iterator(VORN_TEST_PROGRAMS))
-        if (fs::exists(entry.path() / "prog.hll")) programs.push_back(entry.path() / "prog.hll");
+// The whole programs of the end-to-end cases (those that an error or an early
+// end leaves without a sound download file are checked by their expectations).
+// Each with the I/O expansion count its case compiles with.
+std::vector<std::pair<fs::path, int>> corpus() {
+    std::vector<std::pair<fs::path, int>> programs;
+    for (const testing::ProgramCase& c : testing::program_corpus()) {
+        if (!c.sound || !fs::exists(c.folder / "prog.hll")) continue;
+        const auto count = c.command.variables.find("ZR6_IOEXP");
+        programs.emplace_back(c.folder / "prog.hll", count == c.command.variables.end() ? 0 : std::stoi(count->second));
+    }
     for (const auto& entry : fs::directory_iterator(VORN_EXAMPLES))
-        if (entry.path().extension() == ".hll") programs.push_back(entry.path());
+        if (entry.path().extension() == ".hll") programs.emplace_back(entry.path(), 0);
     return programs;
 }
 
@@ -56,11 +63,12 @@ std::map<std::string, std::string> files_beside(const fs::path& program) {
 }
 
 TEST(RoundTrip, EveryProgramOfTheCorpusCompilesBackToItsBytes) {
-    for (const fs::path& program : corpus()) {
+    for (const auto& [program, io_expansion_count] : corpus()) {
         for (const std::string switches : {"", "/turbo"}) {
             SCOPED_TRACE(program.string() + " " + switches);
             testing::CompileOptions options;
             options.switches = switches;
+            options.settings.io_expansion_count = io_expansion_count;
             if (program.parent_path().string() != VORN_EXAMPLES) options.files = files_beside(program);
             expect_round_trip(read_text(program), options);
         }

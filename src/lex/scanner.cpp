@@ -17,6 +17,7 @@ void Scanner::start(std::string_view program) {
     line_length_ = 0;
     shown_length_ = 0;
     line_goes_on_ = false;
+    find_next_zero();
     token_start_ = {};
     cursor_ = 0;
     source_line_number = 0;
@@ -37,21 +38,28 @@ bool Scanner::read_source_line() {
     line_offset_ = program_offset_;
     program_offset_ += piece;
     line_goes_on_ = !newline && program_offset_ < program_.size();
-    const void* zero = std::memchr(begin, '\0', piece);
-    line_length_ = zero ? static_cast<size_t>(static_cast<const char*>(zero) - begin) : piece;
-    std::memcpy(line_.data(), begin, line_length_);
-    // The rest of a line cut by a zero byte is dropped, but the line as shown keeps its end.
-    shown_length_ = line_length_;
-    if (zero && newline) line_[shown_length_++] = '\n';
-    line_[shown_length_] = '\0';
+    if (next_zero_ < program_offset_) {
+        // The rest of a line cut by a zero byte is dropped, but the line as shown keeps its end.
+        line_length_ = next_zero_ - line_offset_;
+        std::memcpy(cut_line_.data(), begin, line_length_);
+        shown_length_ = line_length_;
+        if (newline) cut_line_[shown_length_++] = '\n';
+        line_ = cut_line_.data();
+        find_next_zero();
+    } else {
+        line_ = begin;
+        line_length_ = shown_length_ = piece;
+    }
     cursor_ = 0;
     ++source_line_number;
     if (echo) listing_.echo_source_line(source_line_number, current_line());
     return true;
 }
 
-ScannerPlace Scanner::place() const {
-    return {source_line_number, static_cast<uint16_t>(cursor_), current, column, kind};
+void Scanner::find_next_zero() {
+    const std::string_view rest = program_.substr(program_offset_);
+    const size_t zero = rest.find('\0');
+    next_zero_ = zero == std::string_view::npos ? program_.size() : program_offset_ + zero;
 }
 
 void Scanner::move_to(const ScannerPlace& place) {
@@ -136,7 +144,7 @@ void Scanner::read_word() {
     const size_t begin = cursor_ - 1;
     size_t end = cursor_;
     while (end < line_length_ && in_word(static_cast<unsigned char>(line_[end]))) ++end;
-    text.assign(line_.data() + cursor_ - 1, end - cursor_ + 1);
+    text.assign(line_ + cursor_ - 1, end - cursor_ + 1);
     column += static_cast<int32_t>(end - cursor_);
     cursor_ = end;
     next_char();

@@ -51,6 +51,8 @@ public:
     static constexpr size_t line_capacity = 255;
 
     Scanner(Listing& listing, Diagnostics& diagnostics) : listing_(listing), diagnostics_(diagnostics) {}
+    Scanner(const Scanner&) = delete;  // its line may stand in its own buffer
+    Scanner& operator=(const Scanner&) = delete;
 
     // Starts a pass over the prepared program: an empty line, so that the first
     // next_char loads line 1; line numbers restart.
@@ -74,7 +76,7 @@ public:
     void skip_line();
     bool read_source_line();
 
-    ScannerPlace place() const;
+    ScannerPlace place() const { return {source_line_number, static_cast<uint16_t>(cursor_), current, column, kind}; }
     // Moves on to a place further on in this pass, reading (and echoing) the lines
     // up to its line as the characters in between would have.
     void move_to(const ScannerPlace& place);
@@ -116,7 +118,7 @@ public:
     SourcePosition position_at(int32_t at_column) const { return {at_column, current_line(), source_line_number}; }
 
     // The source line as read (up to a zero byte), its newline included.
-    std::string_view current_line() const { return std::string_view(line_.data(), shown_length_); }
+    std::string_view current_line() const { return std::string_view(line_, shown_length_); }
 
     // Whether the look-ahead is an end marker written in the program with
     // anything but blanks after it: the program is cut there.
@@ -141,6 +143,7 @@ public:
 
 private:
     bool next_line();  // false at the end of the program, with the end marker as look-ahead
+    void find_next_zero();
     void read_word();
     void scan_special();
     void read_digit_run(double& target, Message message, bool hexadecimal);
@@ -152,7 +155,10 @@ private:
     std::string_view program_;
     size_t program_offset_ = 0;
     size_t line_offset_ = 0;  // where the current line starts in the program
-    std::array<char, line_capacity + 1> line_{};
+    // The current line: in the program itself, or in cut_line_ when a zero byte cuts it.
+    const char* line_ = nullptr;
+    std::array<char, line_capacity + 1> cut_line_{};
+    size_t next_zero_ = 0;  // where the next zero byte from program_offset_ on stands (the program's size: none)
     size_t line_length_ = 0;   // the characters the scanner reads
     size_t shown_length_ = 0;  // the line as echoed and reported: a line cut by a zero byte keeps its line end
     bool line_goes_on_ = false;  // the line read is a piece cut at 255 characters of a longer one

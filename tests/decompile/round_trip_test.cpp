@@ -149,7 +149,7 @@ std::string file_of(const std::vector<testing::DecodedInstruction>& instructions
         add(hllcode::end_program, {});
     }
     file.rewrite_header(static_cast<int32_t>(2 + 2 * instructions.size()));
-    return file.bytes();
+    return std::string(file.bytes());
 }
 
 // The words of assign var1 = K (hllcode 22) for a value K.

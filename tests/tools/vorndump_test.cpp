@@ -46,7 +46,7 @@ std::string sound_file() {
     add(200, {1});
     add(5, {999});
     file.rewrite_header(5);
-    return file.bytes();
+    return std::string(file.bytes());
 }
 
 const std::string sound_dump =
@@ -163,8 +163,8 @@ TEST(Vorndump, DumpsAFileOfAnySizeInPieces) {
     for (int32_t word = 1; word < Instruction::max_words; ++word) instruction.append(word);
     one.append(instruction);
     one.rewrite_header(1);
-    std::string header = one.bytes().substr(0, DownloadFile::header_size);
-    const std::string body = one.bytes().substr(DownloadFile::header_size);
+    std::string header(one.bytes().substr(0, DownloadFile::header_size));
+    const std::string body(one.bytes().substr(DownloadFile::header_size));
     const uint32_t checksum = count * one.header_checksum();
     for (int i = 0; i < 4; ++i) {
         header[DownloadFile::instruction_count_at + i] = static_cast<char>(count >> (8 * i));

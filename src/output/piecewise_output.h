@@ -90,7 +90,7 @@ private:
     // At least `needed` bytes of room in all, twice as many as before when that is more.
     void grow(size_t needed) {
         const size_t capacity = std::max(needed, 2 * capacity_);
-        auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
+        std::unique_ptr<char[]> bytes(new char[capacity]);  // left uninitialised: written before read
         std::copy(bytes_.get(), bytes_.get() + size_, bytes.get());
         bytes_ = std::move(bytes);
         capacity_ = capacity;

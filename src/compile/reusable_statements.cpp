@@ -76,7 +76,7 @@ void ReusableStatements::keep(const ScannerPlace& start, const Scanner& scanner,
 
 unsigned char* ReusableStatements::room_for_record() {
     if (blocks_.empty() || block_size - blocks_.back().used < longest_record)
-        blocks_.push_back({std::make_unique_for_overwrite<unsigned char[]>(block_size), 0});
+        blocks_.push_back({std::unique_ptr<unsigned char[]>(new unsigned char[block_size]), 0});
     return blocks_.back().bytes.get() + blocks_.back().used;
 }
 

@@ -46,7 +46,7 @@ std::optional<ProgramInItsFolder> program_in_its_folder(const std::string& progr
 int check_command(std::span<const std::string> arguments, const platform::Environment& environment,
                   std::istream& standard_input, std::ostream& diagnostics) {
     platform::SourceOverlay overlay;
-    if (std::ranges::find(arguments, "-") != arguments.end())
+    if (std::find(arguments.begin(), arguments.end(), "-") != arguments.end())
         overlay[standard_input_name].assign(std::istreambuf_iterator<char>(standard_input), {});
     const platform::Directory directory = platform::Directory::read_only(environment.working_directory, overlay);
 

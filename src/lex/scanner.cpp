@@ -154,7 +154,7 @@ void Scanner::read_word() {
         return;
     }
     if (label_reference_mode) {
-        const auto label = std::ranges::find(label_names, word);
+        const auto label = std::find(label_names.begin(), label_names.end(), word);
         if (label != label_names.end()) {
             kind = TokenKind::LABEL_REF;
             found_label = static_cast<int32_t>(label - label_names.begin());

@@ -264,9 +264,8 @@ std::error_code Directory::write(std::string_view name, std::string_view bytes) 
 }
 
 void Directory::remove(std::string_view name) const {
-    if (name.empty() || writes_discarded_) return;
-    std::error_code ec;
-    fs::remove(path_of(name), ec);
+    std::error_code ignored;
+    remove_file(name, ignored);
 }
 
 Directory::Removal Directory::remove_file(std::string_view name, std::error_code& error) const {

@@ -120,7 +120,7 @@ public:
     // pieces. Nothing when it cannot be created, and `error` says why.
     std::optional<OutputFile> create(std::string_view name, std::error_code& error) const;
 
-    // Deletes the file; a missing file is no error.
+    // Deletes the file, never a directory of that name; a missing file is no error.
     void remove(std::string_view name) const;
 
     // What became of a file left from before that was to be deleted.

@@ -14,10 +14,9 @@ namespace {
 // Lines that hold these letters anywhere (conditions and waits) are left alone.
 constexpr std::array<std::string_view, 3> excluding_words{"if", "while", "wait"};
 
-// Whether the piece is an assignment with at least two operations: each
-// function name, operator character other than "=" and "table_" counts,
-// overlapping matches included ("arctan" counts twice, holding "tan"). Its
-// parentheses are checked as it is split.
+}  // namespace
+
+// Its parentheses are checked as it is split.
 bool needs_flattening(std::string_view piece) {
     if (!contains(piece, "=")) return false;
     int count = 0;
@@ -32,6 +31,8 @@ bool needs_flattening(std::string_view piece) {
         if (contains(piece, word)) return false;
     return true;
 }
+
+namespace {
 
 std::string_view operator_text(OperationKind kind) {
     for (const Pattern& pattern : pattern_table)

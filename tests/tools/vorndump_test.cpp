@@ -20,6 +20,7 @@
 #include "platform/path_names.h"
 #include "support/console_text.h"
 #include "support/full_device.h"
+#include "support/program_corpus.h"
 #include "support/temp_dir.h"
 
 namespace vorn {
@@ -259,10 +260,10 @@ TEST(Vorndump, FailsWhenStandardOutputCannotBeWritten) {
 TEST(Vorndump, ReadsEveryDownloadFileTheCompilerWrites) {
     testing::TempDir dir;
     std::vector<std::pair<fs::path, std::string>> programs;  // folder, program name
-    for (const auto& entry : fs::directory_iterator(VORN_TEST_PROGRAMS)) {
-        if (!entry.is_directory()) continue;
-        const fs::path folder = dir.path() / entry.path().filename();
-        fs::copy(entry.path(), folder, fs::copy_options::recursive);
+    for (const testing::ProgramCase& c : testing::program_corpus()) {
+        if (!c.sound || !fs::exists(c.folder / "prog.hll")) continue;  // the others' files: their expectations
+        const fs::path folder = dir.path() / c.folder.filename();
+        fs::copy(c.folder, folder, fs::copy_options::recursive);
         programs.emplace_back(folder, "prog");
     }
     for (const auto& entry : fs::directory_iterator(VORN_EXAMPLES)) {

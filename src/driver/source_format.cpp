@@ -208,10 +208,12 @@ std::string format_source(std::string_view text) {
     std::vector<LineShape> shapes;
     shapes.reserve(lines.size());
     for (const SourceLine& line : lines) shapes.push_back(shape_of(line.content));
-    // The statement loop ends at the end marker: from its line on, nothing is laid out.
+    // The statement loop ends at the end marker, and after a zero byte the
+    // scanner reads the next line from a place of its own: from the line of
+    // either on, nothing is laid out.
     std::size_t marker_line = lines.size();
     for (std::size_t i = 0; i < lines.size(); ++i)
-        if (lines[i].content.find(static_cast<char>(end_marker)) != std::string_view::npos) {
+        if (lines[i].content.find_first_of(std::string_view("\0\x7f", 2)) != std::string_view::npos) {
             marker_line = i;
             break;
         }

@@ -21,6 +21,7 @@ namespace vorn {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 struct LayoutCase {
     const char* name;
@@ -54,6 +55,8 @@ const LayoutCase layout_cases[] = {
      "main:\ndelay(1,2)\x1a\n    cprints(\"gr\xc3\xbc\xc3\x9f\", 1)\nend\n"},
     {"nothing_after_the_end_marker", "main:\ndelay(1,2)\nend\n\x7f\nDELAY(1,2)\n",
      "main:\n    delay(1, 2)\nend\n\x7f\nDELAY(1,2)\n"},
+    {"nothing_after_a_zero_byte", "main:\ndelay(1,2)\ndelay(1,2) \0\nELSE\nend\n"s,
+     "main:\n    delay(1, 2)\ndelay(1,2) \0\nELSE\nend\n"s},
     {"no_line_grows_past_a_piece", "main:\n" + long_code + "\nend\n", "main:\n" + long_code + "\nend\n"},
     {"unbalanced_structure_still_laid_out", "endif\nmain:\nif (var1)\nwend\nwend\nend\n",
      "endif\nmain:\n    if (var1)\n    wend\n    wend\nend\n"},

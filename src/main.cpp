@@ -8,6 +8,7 @@
 #include "driver/check_command.h"
 #include "driver/command_help.h"
 #include "driver/compiler_entry.h"
+#include "driver/format_command.h"
 #include "platform/environment.h"
 #include "platform/process.h"
 #include "platform/process_tuning.h"
@@ -28,6 +29,13 @@ int main(int argc, char** argv) {
     if (!arguments.empty() && arguments[0] == "--check") {
         return vorn::check_command(std::span(arguments).subspan(1), environment,
                                    vorn::platform::standard_input_stream(), vorn::platform::standard_error_stream());
+    }
+    if (!arguments.empty() && arguments[0] == "--format") {
+        // A layout keeps every byte: CR LF and Ctrl-Z pass through standard input and output untouched.
+        vorn::platform::use_binary_standard_streams();
+        return vorn::format_command(std::span(arguments).subspan(1), environment,
+                                    vorn::platform::standard_input_stream(), vorn::platform::standard_output_stream(),
+                                    vorn::platform::standard_error_stream());
     }
     // A compile run's text goes to the driver whole, which splits it by its own rules.
     const int status = vorn::compile_command_line(vorn::platform::command_line_text(argc, argv), environment,

@@ -406,7 +406,7 @@ int run_in(std::string_view command_line, const platform::Environment& environme
            const platform::Directory& directory, ReportCollector* collector) {
     // Where every write goes nowhere (a check), the listing and download file are not built.
     return run_with(command_line, environment, directory, collector,
-                    Strategy{.build_outputs = !directory.writes_discarded()});
+                    Strategy{.build_outputs = !directory.writes_discarded() || directory.writes_kept()});
 }
 
 int run(std::string_view command_line, const platform::Environment& environment) {

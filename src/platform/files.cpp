@@ -93,9 +93,10 @@ std::optional<fs::path> located_ignoring_case(const fs::path& path, bool any_kin
 
 Directory::Directory(fs::path root, WriteFault* fault) : root_(std::move(root)), fault_(fault) {}
 
-Directory Directory::read_only(fs::path root, const SourceOverlay& overlay) {
+Directory Directory::read_only(fs::path root, const SourceOverlay& overlay, KeptWrites* kept) {
     Directory directory(std::move(root));
     directory.writes_discarded_ = true;
+    directory.kept_ = kept;
     for (const auto& [path, text] : overlay) {
         fs::path absolute = path.is_absolute() ? path : directory.root_ / path;
         directory.overlay_.emplace(absolute.lexically_normal(), &text);
@@ -141,6 +142,16 @@ std::optional<std::string> Directory::read_located(const fs::path& located) cons
     return text;
 }
 
+std::optional<std::string> Directory::read_bytes_located(const fs::path& located) const {
+    if (const std::string* text = overlaid(located)) return *text;
+    return system_files::read_whole_file(located);
+}
+
+std::error_code Directory::replace_located(const fs::path& located, std::string_view bytes) const {
+    if (writes_discarded_) return {};
+    return system_files::replace_contents(located, bytes);
+}
+
 std::string Directory::why_unreadable(std::string_view name) const {
     auto path = locate(name, true);
     if (!path || overlaid(*path)) return {};
@@ -177,12 +188,17 @@ std::error_code WriteFault::step(std::string_view name) {
 }
 
 std::error_code OutputFile::append(std::string_view bytes) {
+    if (kept_) kept_->append(bytes);
     if (file_ == system_files::no_file) return {};
     if (auto error = injected(fault_, name_)) return error;
     return system_files::write_all(file_, bytes);
 }
 
 std::error_code OutputFile::overwrite(std::size_t offset, std::string_view bytes) {
+    if (kept_) {
+        if (kept_->size() < offset + bytes.size()) kept_->resize(offset + bytes.size());
+        kept_->replace(offset, bytes.size(), bytes);
+    }
     if (file_ == system_files::no_file) return {};
     if (auto error = injected(fault_, name_)) return error;
     return system_files::write_at(file_, offset, bytes);
@@ -200,7 +216,10 @@ OutputFile::~OutputFile() {
 }
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
-    : file_(std::exchange(other.file_, system_files::no_file)), name_(std::move(other.name_)), fault_(other.fault_) {}
+    : file_(std::exchange(other.file_, system_files::no_file)),
+      name_(std::move(other.name_)),
+      fault_(other.fault_),
+      kept_(std::exchange(other.kept_, nullptr)) {}
 
 OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
     if (this != &other) {
@@ -208,6 +227,7 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
         file_ = std::exchange(other.file_, system_files::no_file);
         name_ = std::move(other.name_);
         fault_ = other.fault_;
+        kept_ = std::exchange(other.kept_, nullptr);
     }
     return *this;
 }
@@ -215,7 +235,11 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
 std::optional<OutputFile> Directory::create(std::string_view name, std::error_code& error) const {
     error = name.empty() ? std::make_error_code(std::errc::no_such_file_or_directory) : std::error_code{};
     if (error) return std::nullopt;
-    if (writes_discarded_) return OutputFile(system_files::no_file, std::string(name), nullptr);
+    if (writes_discarded_) {
+        std::string* kept = nullptr;
+        if (kept_) (kept = &(*kept_)[std::string(name)])->clear();
+        return OutputFile(system_files::no_file, std::string(name), nullptr, kept);
+    }
     if (fault_ && fault_->refuse_creation && fault_->file == name) {
         error = std::make_error_code(fault_->error);
         return std::nullopt;

@@ -16,6 +16,10 @@ namespace vorn::platform {
 // relative to the directory); a text here shadows the file on disk.
 using SourceOverlay = std::map<std::filesystem::path, std::string>;
 
+// What is written through a directory that keeps its writes in memory: each
+// file's bytes by the name it was created under.
+using KeptWrites = std::map<std::string, std::string>;
+
 // A step on an output file that is made to fail as a full disk or a failing
 // device would, so that tests reach every failure path without one. The steps
 // on the file of that name are counted across the run: each write and each
@@ -36,7 +40,7 @@ struct WriteFault {
 // went wrong, if anything; a file not closed explicitly is closed when the
 // object goes, without a word (a run that drops a file that way is ending
 // anyway). One made by a directory whose writes are discarded takes every byte
-// and keeps none.
+// and keeps none, or keeps them in memory when the directory keeps its writes.
 class OutputFile {
 public:
     [[nodiscard]] std::error_code append(std::string_view bytes);
@@ -54,11 +58,12 @@ public:
 
 private:
     friend class Directory;
-    OutputFile(system_files::NativeFile file, std::string name, WriteFault* fault)
-        : file_(file), name_(std::move(name)), fault_(fault) {}
+    OutputFile(system_files::NativeFile file, std::string name, WriteFault* fault, std::string* kept = nullptr)
+        : file_(file), name_(std::move(name)), fault_(fault), kept_(kept) {}
     system_files::NativeFile file_;
     std::string name_;
     WriteFault* fault_;
+    std::string* kept_;  // where the bytes go when the directory keeps its writes
 };
 
 class Directory {
@@ -68,7 +73,9 @@ public:
 
     // A directory read through an overlay (texts that shadow files), whose
     // writes all succeed and go nowhere: nothing on disk changes through it.
-    static Directory read_only(std::filesystem::path root, const SourceOverlay& overlay);
+    // With `kept`, every file created through it is kept there in memory
+    // instead (still nothing on disk changes).
+    static Directory read_only(std::filesystem::path root, const SourceOverlay& overlay, KeptWrites* kept = nullptr);
 
     // Where a file name of the program lands: "\" separates directories,
     // a relative name is taken below the run's directory.
@@ -91,12 +98,19 @@ public:
     // is looked up once.
     std::optional<std::string> read_text(std::string_view name) const;
     std::optional<std::string> read_located(const std::filesystem::path& located) const;
+    // The bytes of a located file as they stand, nothing translated; nothing
+    // when it cannot be read.
+    std::optional<std::string> read_bytes_located(const std::filesystem::path& located) const;
     // The size in bytes of a located file; 0 when it cannot be told.
     std::size_t size_of_located(const std::filesystem::path& located) const;
 
     // A located file as a user working in the run's directory names it: in its
     // actual case, relative to the directory when it lies below it.
     std::string display_name_of_located(const std::filesystem::path& located) const;
+
+    // Gives a located file these bytes at one stroke (system_files::replace_contents):
+    // a failure leaves its old contents whole.
+    [[nodiscard]] std::error_code replace_located(const std::filesystem::path& located, std::string_view bytes) const;
 
     // Creates (or truncates) the file under exactly this name, writes the bytes
     // and closes it; what went wrong, if anything.
@@ -122,6 +136,9 @@ public:
     const std::filesystem::path& root() const { return root_; }
     // Made by read_only: every write, create and remove goes nowhere.
     bool writes_discarded() const { return writes_discarded_; }
+    // Made by read_only with somewhere to keep the writes: the files a run
+    // creates are worth building.
+    bool writes_kept() const { return kept_ != nullptr; }
 
 private:
     const std::string* overlaid(const std::filesystem::path& path) const;
@@ -129,6 +146,7 @@ private:
     WriteFault* fault_ = nullptr;
     std::map<std::filesystem::path, const std::string*> overlay_;  // by absolute, normal path
     bool writes_discarded_ = false;
+    KeptWrites* kept_ = nullptr;
 };
 
 }  // namespace vorn::platform

@@ -48,6 +48,12 @@ std::istream& standard_input_stream() {
     return stream;
 }
 
+std::ostream& standard_output_stream() {
+    static StdioOutput buffer(stdout);
+    static std::ostream stream(&buffer);
+    return stream;
+}
+
 std::ostream& standard_error_stream() {
     static StdioOutput buffer(stderr);
     static std::ostream stream(&buffer);

@@ -37,6 +37,11 @@ std::error_code write_at(NativeFile file, std::uint64_t offset, std::string_view
 
 std::error_code close(NativeFile file);
 
+// Replaces the contents of an existing file by the bytes at one stroke: they
+// are written into a new file beside it, which then takes its name, so that a
+// failure leaves the old contents whole. The file keeps its permissions.
+std::error_code replace_contents(const std::filesystem::path& path, std::string_view bytes);
+
 // The path with every part below `base` (the parts of `path` past it) in the
 // case its entry has on disk, where the file system ignores case; the path as
 // it is elsewhere.

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <string>
 
 #include "platform/system_files.h"
 
@@ -114,5 +116,22 @@ std::error_code close(NativeFile file) {
 
 // Names differ by case on disk here: a path that exists is named as it is.
 fs::path with_actual_case(const fs::path&, const fs::path& path) { return path; }
+
+std::error_code replace_contents(const fs::path& path, std::string_view bytes) {
+    errno = 0;
+    struct stat status;
+    if (::stat(path.c_str(), &status) != 0) return last_error();
+    std::string beside = path.string() + ".vornc-XXXXXX";
+    const int descriptor = ::mkstemp(beside.data());
+    if (descriptor < 0) return last_error();
+    std::error_code error;
+    if (::fchmod(descriptor, status.st_mode & 07777) != 0) error = last_error();
+    if (!error) error = write_all(descriptor, bytes);
+    if (!error && ::fsync(descriptor) != 0) error = last_error();
+    if (const std::error_code closing = close(descriptor); !error) error = closing;
+    if (!error && ::rename(beside.c_str(), path.c_str()) != 0) error = last_error();
+    if (error) ::unlink(beside.c_str());
+    return error;
+}
 
 }  // namespace vorn::platform::system_files

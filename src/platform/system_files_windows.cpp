@@ -154,4 +154,21 @@ fs::path with_actual_case(const fs::path& base, const fs::path& path) {
     return actual;
 }
 
+std::error_code replace_contents(const fs::path& path, std::string_view bytes) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return last_error(&path);
+    fs::path beside = path;
+    beside += L".vornc-new";
+    const HANDLE handle =
+        CreateFileW(beside.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes & FILE_ATTRIBUTE_HIDDEN, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return last_error(&beside);
+    std::error_code error = write_bytes(handle, bytes, nullptr);
+    if (!error && !FlushFileBuffers(handle)) error = last_error();
+    if (!CloseHandle(handle) && !error) error = last_error();
+    if (!error && !MoveFileExW(beside.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        error = last_error(&path);
+    if (error) DeleteFileW(beside.c_str());
+    return error;
+}
+
 }  // namespace vorn::platform::system_files

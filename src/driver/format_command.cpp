@@ -13,9 +13,9 @@ namespace vorn {
 
 int format_command(std::span<const std::string> arguments, const platform::Environment& environment,
                    std::istream& input, std::ostream& output, std::ostream& diagnostics) {
-    const bool check_only = std::ranges::find(arguments, "--check") != arguments.end();
+    const bool check_only = std::find(arguments.begin(), arguments.end(), "--check") != arguments.end();
     std::vector<std::string> files;
-    std::ranges::copy_if(arguments, std::back_inserter(files), [](const std::string& word) { return word != "--check"; });
+    std::copy_if(arguments.begin(), arguments.end(), std::back_inserter(files), [](const std::string& word) { return word != "--check"; });
     if (files.empty()) {
         diagnostics << "vornc: --format needs the name of a file (or - for standard input)\n";
         return 2;

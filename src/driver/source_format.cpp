@@ -25,7 +25,7 @@ bool in_word(char c) {
 char lowered(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
 std::string lowered(std::string_view text) {
     std::string low(text);
-    std::ranges::transform(low, low.begin(), [](char c) { return lowered(c); });
+    std::transform(low.begin(), low.end(), low.begin(), [](char c) { return lowered(c); });
     return low;
 }
 
@@ -92,7 +92,7 @@ LineShape shape_of(std::string_view content) {
     LineShape shape;
     const std::string_view code = code_of(content);
     shape.untouchable = content.size() > longest_whole_line ||
-                        std::ranges::any_of(content, [](char c) {
+                        std::any_of(content.begin(), content.end(), [](char c) {
                             const auto byte = static_cast<unsigned char>(c);
                             return (byte < ' ' && c != '\t') || byte == end_marker;
                         });

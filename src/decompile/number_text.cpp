@@ -1,12 +1,11 @@
 #include "decompile/number_text.h"
 
-#include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <cmath>
 #include <cstdlib>
 
 #include "lex/powers_of_ten.h"
+#include "platform/scientific_text.h"
 #include "stmt/controller_float.h"
 
 namespace vorn::decompile {
@@ -26,12 +25,9 @@ bool encodes_to(double value, const std::array<uint16_t, 3>& words) {
 
 std::string decimal_text(double value, int digits) {
     if (value == 0) return "0";
-    // The C library's "%.*e" (correctly rounded on every platform the compiler
-    // is built for; the WebAssembly build's C++ library has no to_chars of a double).
     char buffer[64];
-    const int length = std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, std::fabs(value));
-    const char* end = buffer + std::clamp(length, 0, static_cast<int>(sizeof buffer) - 1);
-    const std::string_view scientific(buffer, static_cast<size_t>(end - buffer));
+    const std::string_view scientific = platform::scientific_text(std::fabs(value), digits - 1, buffer);
+    const char* end = scientific.data() + scientific.size();
     const size_t e = scientific.find('e');
     std::string mantissa;
     for (const char c : scientific.substr(0, e))

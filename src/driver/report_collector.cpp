@@ -319,12 +319,15 @@ CheckResult ReportCollector::result(const platform::Directory& directory) const 
                                   define.value, -1});
     for (const prep::DefineUse& use : record.define_uses)
         result.references.push_back({first_define + use.define, location_of(use.at)});
+    const auto first_macro = static_cast<int32_t>(result.symbols.size());
     for (const prep::MacroRecord& macro : record.macros) {
         SourceLocation extent{macro.at.file, macro.at.line, 0, macro.last_column};
         if (macro.last_line > macro.at.line) extent.end_line = macro.last_line;
         result.symbols.push_back(
             {SymbolKind::macro, macro.name, location_of(macro.at), extent, macro.header + "\n" + macro.body, -1});
     }
+    for (const prep::MacroUse& use : record.macro_uses)
+        result.references.push_back({first_macro + use.macro, location_of(use.at)});
     for (const prep::IncludeRecord& include : record.includes)
         result.symbols.push_back({SymbolKind::include, include.name, location_of(include.directive),
                                   location_of(include.directive), {}, include.file});

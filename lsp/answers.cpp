@@ -5,78 +5,13 @@
 #include <set>
 
 #include "line_context.h"
+#include "symbol_lookup.h"
 #include "platform/path_names.h"
 #include "reference/keyword_reference.h"
 
 namespace vorn::lsp {
 
 namespace {
-
-struct Cursor {
-    int32_t line = 0;      // from 0
-    int32_t column = 0;    // byte column
-    std::string_view text; // the line
-};
-
-Cursor cursor_at(const DocumentView& view, Position position) {
-    const SourceText& text = view.document.text;
-    return {position.line, text.byte_column(position.line, position.character), text.line(position.line)};
-}
-
-Range word_range(const DocumentView& view, const Cursor& cursor, const WordSpan& word) {
-    const SourceText& text = view.document.text;
-    return {{cursor.line, text.utf16_column(cursor.line, word.begin)},
-            {cursor.line, text.utf16_column(cursor.line, word.end)}};
-}
-
-bool is_label(vorn::SymbolKind kind) {
-    return kind == vorn::SymbolKind::motion_program || kind == vorn::SymbolKind::subroutine ||
-           kind == vorn::SymbolKind::plc_program;
-}
-
-std::string_view kind_name(vorn::SymbolKind kind) {
-    switch (kind) {
-        case vorn::SymbolKind::motion_program: return "motion program";
-        case vorn::SymbolKind::subroutine: return "subroutine";
-        case vorn::SymbolKind::plc_program: return "PLC program";
-        case vorn::SymbolKind::define: return "define";
-        case vorn::SymbolKind::macro: return "macro";
-        case vorn::SymbolKind::include: return "include file";
-    }
-    return "";
-}
-
-// Whether a place in the document's file covers the word at the cursor.
-bool covers(const DocumentView& view, const SourceLocation& at, const Cursor& cursor, const WordSpan& word) {
-    if (at.file != view.file || at.line != cursor.line + 1) return false;
-    if (at.begin == at.end) return word.begin <= at.begin && at.begin <= word.end;
-    return at.begin < word.end && word.begin < at.end;
-}
-
-// The label, define or macro the word at the cursor stands for: a use of it,
-// its definition, or a word that names it.
-const Symbol* symbol_at(const DocumentView& view, const Cursor& cursor, const WordSpan& word) {
-    if (!view.result) return nullptr;
-    const CheckResult& result = *view.result;
-    for (const SymbolReference& reference : result.references)
-        if (reference.symbol >= 0 && reference.symbol < static_cast<int32_t>(result.symbols.size()) &&
-            covers(view, reference.at, cursor, word))
-            return &result.symbols[reference.symbol];
-    for (const Symbol& symbol : result.symbols)
-        if (symbol.kind != vorn::SymbolKind::include && covers(view, symbol.at, cursor, word)) return &symbol;
-    for (const Symbol& symbol : result.symbols)
-        if (symbol.kind != vorn::SymbolKind::include && same_word(symbol.name, word.text)) return &symbol;
-    return nullptr;
-}
-
-// Whether a symbol is defined in one of the user's files (Workspace::belongs_to_user):
-// completion offers nothing of a file outside them, such as a system file an
-// #include names, whose lines may read as labels.
-bool defined_by_user(const DocumentView& view, const Symbol& symbol) {
-    const auto& files = view.result->files;
-    if (symbol.at.file < 0 || symbol.at.file >= static_cast<int32_t>(files.size())) return true;
-    return view.workspace.belongs_to_user(files[symbol.at.file].path);
-}
 
 // The #include directive on the cursor's line.
 const Symbol* include_at(const DocumentView& view, const Cursor& cursor) {
@@ -118,18 +53,6 @@ std::string keyword_text(const KeywordReference& keyword, bool markdown) {
     return text;
 }
 
-// A name as the user wrote it where it is defined (the compiler knows names in
-// lower case); the compiler's name where that text is not at hand.
-std::string written_name(const DocumentView& view, const Symbol& symbol) {
-    const CheckResult& result = *view.result;
-    if (symbol.at.file < 0 || symbol.at.file >= static_cast<int32_t>(result.files.size()) || symbol.at.end <= symbol.at.begin)
-        return symbol.name;
-    const std::string_view line = view.workspace.text_of(result.files[symbol.at.file].path).line(symbol.at.line - 1);
-    const std::string_view written =
-        symbol.at.end <= static_cast<int32_t>(line.size()) ? line.substr(symbol.at.begin, symbol.at.end - symbol.at.begin) : "";
-    return same_word(written, symbol.name) ? std::string(written) : symbol.name;
-}
-
 std::string symbol_text(const DocumentView& view, const Symbol& symbol, bool markdown) {
     const CheckResult& result = *view.result;
     const std::string written = written_name(view, symbol);
@@ -157,10 +80,6 @@ std::vector<Location> locations_of(const DocumentView& view, const std::vector<S
     for (const SourceLocation& at : places)
         if (const auto location = view.workspace.location(*view.result, at)) locations.push_back(*location);
     return locations;
-}
-
-int32_t symbol_index(const CheckResult& result, const Symbol* symbol) {
-    return static_cast<int32_t>(symbol - result.symbols.data());
 }
 
 // The argument the cursor's place in the list stands for: past the end, a
@@ -271,13 +190,63 @@ std::vector<Location> references(const DocumentView& view, Position position, bo
     const auto word = word_at(cursor.text, cursor.column);
     if (!word) return {};
     const Symbol* symbol = symbol_at(view, cursor, *word);
-    if (!symbol || !(is_label(symbol->kind) || symbol->kind == vorn::SymbolKind::define)) return {};
+    if (!symbol || symbol->kind == vorn::SymbolKind::include) return {};
     std::vector<SourceLocation> places;
     if (include_declaration) places.push_back(symbol->at);
     const int32_t index = symbol_index(*view.result, symbol);
     for (const SymbolReference& reference : view.result->references)
         if (reference.symbol == index) places.push_back(reference.at);
     return locations_of(view, places);
+}
+
+std::vector<DocumentHighlight> document_highlights(const DocumentView& view, Position position) {
+    const Cursor cursor = cursor_at(view, position);
+    const auto word = word_at(cursor.text, cursor.column);
+    if (!word) return {};
+    const Symbol* symbol = symbol_at(view, cursor, *word);
+    if (!symbol || symbol->kind == vorn::SymbolKind::include) return {};
+    std::vector<DocumentHighlight> highlights;
+    const auto add = [&](const SourceLocation& at, HighlightKind kind) {
+        if (at.file != view.file) return;
+        if (const auto location = view.workspace.location(*view.result, at)) highlights.push_back({location->range, kind});
+    };
+    add(symbol->at, HighlightKind::write);
+    const int32_t index = symbol_index(*view.result, symbol);
+    for (const SymbolReference& reference : view.result->references)
+        if (reference.symbol == index) add(reference.at, HighlightKind::read);
+    return highlights;
+}
+
+std::vector<DocumentLink> document_links(const DocumentView& view) {
+    if (!view.result || view.file < 0) return {};
+    const CheckResult& result = *view.result;
+    const auto uri_of_file = [&](int32_t file) {
+        return view.workspace.uri_of(result.files[static_cast<size_t>(file)].path);
+    };
+    const auto valid_file = [&](int32_t file) { return file >= 0 && file < static_cast<int32_t>(result.files.size()); };
+    std::vector<DocumentLink> links;
+    for (const Symbol& symbol : result.symbols) {
+        if (symbol.kind != vorn::SymbolKind::include || symbol.at.file != view.file || !valid_file(symbol.target_file))
+            continue;
+        // The name between the quotes.
+        const std::string_view line = view.document.text.line(symbol.at.line - 1);
+        const size_t name_at = line.find(symbol.name, static_cast<size_t>(std::max(symbol.at.begin, 0)));
+        if (name_at == std::string_view::npos) continue;
+        const int32_t begin = static_cast<int32_t>(name_at);
+        const SourceLocation name{view.file, symbol.at.line, begin, begin + static_cast<int32_t>(symbol.name.size())};
+        if (const auto location = view.workspace.location(result, name))
+            links.push_back({location->range, uri_of_file(symbol.target_file)});
+    }
+    for (const SymbolReference& reference : result.references) {
+        if (reference.at.file != view.file || reference.symbol < 0 ||
+            reference.symbol >= static_cast<int32_t>(result.symbols.size()))
+            continue;
+        const Symbol& macro = result.symbols[static_cast<size_t>(reference.symbol)];
+        if (macro.kind != vorn::SymbolKind::macro || !valid_file(macro.at.file)) continue;
+        if (const auto location = view.workspace.location(result, reference.at))
+            links.push_back({location->range, uri_of_file(macro.at.file) + "#L" + std::to_string(macro.at.line)});
+    }
+    return links;
 }
 
 std::optional<SignatureHelp> signature_help(const DocumentView& view, Position position) {

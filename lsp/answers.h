@@ -24,8 +24,14 @@ std::vector<DocumentSymbol> document_symbols(const DocumentView& view);
 // defines and library macros elsewhere; only names defined in the user's files.
 std::vector<CompletionItem> completion(const DocumentView& view, Position position);
 
-// The uses of the label or define at the position, its definition first when asked.
+// The uses of the label, define or macro at the position, its definition first when asked.
 std::vector<Location> references(const DocumentView& view, Position position, bool include_declaration);
+
+// The places of the label, define or macro at the position in this document.
+std::vector<DocumentHighlight> document_highlights(const DocumentView& view, Position position);
+
+// The file names of the #include lines, leading to the files; the macro calls, to the library line.
+std::vector<DocumentLink> document_links(const DocumentView& view);
 
 // The command whose parentheses hold the position, and which argument it is on.
 std::optional<SignatureHelp> signature_help(const DocumentView& view, Position position);

@@ -25,7 +25,8 @@ WordSpan word_ending_at(std::string_view line, int32_t end) {
 
 std::optional<WordSpan> word_at(std::string_view line, int32_t column) {
     const int32_t limit = comment_start(line);
-    column = std::clamp(column, 0, limit);
+    if (column > limit) return std::nullopt;  // in the comment, even right after a word glued to its ";"
+    column = std::max(column, 0);
     int32_t end = column;
     while (end < limit && is_word_character(line[end])) ++end;
     const WordSpan word = word_ending_at(line, end);

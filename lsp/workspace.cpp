@@ -339,6 +339,21 @@ bool Workspace::belongs_to_user(const fs::path& path) const {
                        [&](const OpenDocument& document) { return inside(document.path.parent_path(), path); });
 }
 
+std::vector<fs::path> Workspace::user_folders() const {
+    if (!folders_.empty()) return folders_;
+    std::vector<fs::path> folders;
+    for (const OpenDocument& document : documents_)
+        if (std::find(folders.begin(), folders.end(), document.path.parent_path()) == folders.end())
+            folders.push_back(document.path.parent_path());
+    return folders;
+}
+
+const OpenDocument* Workspace::document_at(const fs::path& path) const {
+    for (const OpenDocument& document : documents_)
+        if (same_file(document.path, path)) return &document;
+    return nullptr;
+}
+
 std::optional<SourceLocation> Workspace::shown_place(const CheckResult& result, const SourceLocation& at) const {
     if (result.files.empty()) return at;
     SourceLocation place = at;

@@ -71,6 +71,8 @@ public:
     void set_workspace_folders(std::vector<std::filesystem::path> folders);
     const std::vector<std::filesystem::path>& workspace_folders() const { return folders_; }
     bool belongs_to_user(const std::filesystem::path& path) const;
+    // The folders the user's files are in: the workspace folders, else the open documents' folders.
+    std::vector<std::filesystem::path> user_folders() const;
 
     bool has_pending_checks() const;
     // Checks every program that waits for it and returns the diagnostics to
@@ -79,6 +81,7 @@ public:
     std::vector<PublishedDiagnostics> check_pending();
 
     const OpenDocument* document(const std::string& uri) const;
+    const OpenDocument* document_at(const std::filesystem::path& path) const;
     // The diagnostics last published for a file.
     const std::vector<FileDiagnostic>& diagnostics_of(const std::string& uri) const;
     std::optional<DocumentView> view(const std::string& uri) const;

@@ -4,6 +4,7 @@
 #include <array>
 #include <set>
 
+#include "keyword_arguments.h"
 #include "line_context.h"
 #include "symbol_lookup.h"
 #include "platform/path_names.h"
@@ -82,13 +83,28 @@ std::vector<Location> locations_of(const DocumentView& view, const std::vector<S
     return locations;
 }
 
-// The argument the cursor's place in the list stands for: past the end, a
-// repeating group cycles, otherwise the last argument stays active.
-int32_t active_argument(const KeywordReference& keyword, int32_t place) {
-    const int32_t count = static_cast<int32_t>(keyword.arguments.size());
-    if (place < count) return place;
-    if (keyword.repeated_from < 0) return std::max(count - 1, 0);
-    return keyword.repeated_from + (place - keyword.repeated_from) % (count - keyword.repeated_from);
+// A number or other value in a command's argument list: which argument it
+// is, its form, unit and range.
+std::optional<HoverText> argument_hover(const DocumentView& view, const Cursor& cursor, bool markdown) {
+    const CallArguments* innermost = nullptr;
+    size_t place = 0;
+    const std::vector<CallArguments> calls = calls_in(cursor.text);
+    for (const CallArguments& call : calls)  // inner calls come first
+        for (size_t i = 0; i < call.arguments.size() && !innermost; ++i)
+            if (call.arguments[i].begin <= cursor.column && cursor.column <= call.arguments[i].end &&
+                call.arguments[i].begin < call.arguments[i].end)
+                innermost = &call, place = i;
+    if (!innermost) return std::nullopt;
+    const KeywordReference* keyword = find_keyword_reference(innermost->name.text);
+    if (!keyword) return std::nullopt;
+    const ArgumentReference* argument = argument_at(*keyword, static_cast<int32_t>(place));
+    if (!argument) return std::nullopt;
+    const std::string command = markdown ? "`" + std::string(keyword->keyword) + "`" : std::string(keyword->keyword);
+    std::string text = "argument " + std::to_string(place + 1) + " of " + command + "\n" + argument_line(*argument, markdown);
+    const CallArguments::Span span = innermost->arguments[place];
+    const SourceText& source = view.document.text;
+    return HoverText{std::move(text), {{cursor.line, source.utf16_column(cursor.line, span.begin)},
+                                       {cursor.line, source.utf16_column(cursor.line, span.end)}}};
 }
 
 }  // namespace
@@ -97,14 +113,14 @@ std::optional<HoverText> hover(const DocumentView& view, Position position, bool
     const Cursor cursor = cursor_at(view, position);
     if (const Symbol* include = include_at(view, cursor))
         return HoverText{symbol_text(view, *include, markdown), {{cursor.line, 0}, {cursor.line, 0}}};
-    const auto word = word_at(cursor.text, cursor.column);
-    if (!word) return std::nullopt;
-    const Range range = word_range(view, cursor, *word);
-    if (const Symbol* symbol = symbol_at(view, cursor, *word))
-        return HoverText{symbol_text(view, *symbol, markdown), range};
-    if (const KeywordReference* keyword = find_keyword_reference(word->text))
-        return HoverText{keyword_text(*keyword, markdown), range};
-    return std::nullopt;
+    if (const auto word = word_at(cursor.text, cursor.column)) {
+        const Range range = word_range(view, cursor, *word);
+        if (const Symbol* symbol = symbol_at(view, cursor, *word))
+            return HoverText{symbol_text(view, *symbol, markdown), range};
+        if (const KeywordReference* keyword = find_keyword_reference(word->text))
+            return HoverText{keyword_text(*keyword, markdown), range};
+    }
+    return argument_hover(view, cursor, markdown);
 }
 
 std::vector<Location> definition(const DocumentView& view, Position position) {

@@ -127,6 +127,14 @@ struct WorkspaceSymbol {
     std::string container;  // the file's name
 };
 
+// An argument's name shown before it (the protocol's kind 2), a value after a name (kind 1).
+enum class InlayHintKind { value = 1, parameter = 2 };
+struct InlayHint {
+    Position at;
+    std::string label;
+    InlayHintKind kind = InlayHintKind::parameter;
+};
+
 struct CodeAction {
     std::string title;
     FileDiagnostic diagnostic;  // the diagnostic it fixes

@@ -15,6 +15,7 @@
 #include "answers.h"
 #include "folding.h"
 #include "framing.h"
+#include "inlay_hints.h"
 #include "long_strings.h"
 #include "rename.h"
 #include "uri.h"
@@ -158,6 +159,7 @@ private:
     json document_link(const json& params);
     json folding_range(const json& params);
     json workspace_symbol(const json& params);
+    json inlay_hint(const json& params);
 
     void initialized(const json&) {}
     void exit(const json&) { exited_ = true; }
@@ -199,6 +201,7 @@ const std::map<std::string, Server::RequestHandler>& Server::requests() {
         {"textDocument/documentLink", &Server::document_link},
         {"textDocument/foldingRange", &Server::folding_range},
         {"workspace/symbol", &Server::workspace_symbol},
+        {"textDocument/inlayHint", &Server::inlay_hint},
     };
     return table;
 }
@@ -382,6 +385,7 @@ json Server::initialize(const json& params) {
               {"documentLinkProvider", {{"resolveProvider", false}}},
               {"foldingRangeProvider", true},
               {"workspaceSymbolProvider", true},
+              {"inlayHintProvider", true},
               {"workspace", {{"workspaceFolders", {{"supported", true}, {"changeNotifications", true}}}}}}},
             {"serverInfo", {{"name", "vornc-lsp"}, {"version", "5.0"}}}};
 }
@@ -577,6 +581,18 @@ json Server::workspace_symbol(const json& params) {
                            {"location", to_json(symbol.location)},
                            {"containerName", symbol.container}});
     return symbols;
+}
+
+json Server::inlay_hint(const json& params) {
+    json hints = json::array();
+    for (const InlayHint& hint : lsp::inlay_hints(last_view_for(params), range_of(params.at("range")))) {
+        const bool parameter = hint.kind == InlayHintKind::parameter;
+        hints.push_back({{"position", to_json(hint.at)},
+                         {"label", hint.label},
+                         {"kind", static_cast<int>(hint.kind)},
+                         {parameter ? "paddingRight" : "paddingLeft", true}});
+    }
+    return hints;
 }
 
 }  // namespace

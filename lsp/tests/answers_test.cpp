@@ -330,5 +330,38 @@ TEST_F(Answers, FoldingRangesFollowTheStructureLabelsAndCommentBlocks) {
     EXPECT_EQ(ranges, json::array({comment, fold(2, 13), fold(3, 4), fold(5, 7), fold(9, 10)}));
 }
 
+TEST_F(Answers, InlayHintsNameEachArgumentAndShowADefinesValue) {
+    const std::string text = std::string(program_text) + "    axmove(3, 0.5, 0, 4, 0.7, 1, 5) ; axmove(1, 2)\n    delay(100)\n";
+    const json hints = ask("textDocument/inlayHint", {{"range", range(0, 0, 0)}}, json::object(), text);
+    json whole = ask("textDocument/inlayHint", {{"range", {{"start", position(0, 0)}, {"end", position(20, 0)}}}},
+                     json::object(), text);
+    std::vector<std::string> shown;
+    for (const json& hint : whole)
+        shown.push_back(std::to_string(hint["position"]["line"].get<int>()) + ":" +
+                        std::to_string(hint["position"]["character"].get<int>()) + " " + hint["label"].get<std::string>());
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         "4:11 axes:", "4:14 acceleration:", "4:19 position:", "4:24 = 400", "4:26 velocity:",
+                         "13:11 axes:", "13:14 acceleration:", "13:19 position:", "13:22 velocity:",
+                         "13:25 acceleration:", "13:30 position:", "13:33 velocity:"}));
+    EXPECT_TRUE(hints.empty());  // none on the first line
+    EXPECT_EQ(whole[0]["kind"], 2);
+    EXPECT_EQ(whole[0]["paddingRight"], true);
+    EXPECT_EQ(whole[3]["kind"], 1);
+}
+
+TEST_F(Answers, HoverOnANumberNamesItsArgumentWithUnitAndRange) {
+    const json markdown = {{"textDocument", {{"hover", {{"contentFormat", {"markdown"}}}}}}};
+    const json velocity = ask("textDocument/hover", at(4, 27), markdown);  // 400 in axmove(1, 0.5, SPEED, 400)
+    ASSERT_TRUE(velocity.is_object());
+    const std::string text = velocity["contents"]["value"];
+    EXPECT_NE(text.find("argument 4 of `axmove`"), std::string::npos) << text;
+    EXPECT_NE(text.find("`velocity`"), std::string::npos) << text;
+    EXPECT_NE(text.find("-1024 to 1024"), std::string::npos) << text;
+    EXPECT_EQ(velocity["range"], range(4, 26, 29));
+    const json acceleration = ask("textDocument/hover", at(4, 15), markdown);  // on the "." of 0.5
+    EXPECT_NE(acceleration["contents"]["value"].get<std::string>().find("`acceleration`"), std::string::npos);
+    EXPECT_TRUE(ask("textDocument/hover", at(9, 8)).is_null());  // ret(): no argument
+}
+
 }  // namespace
 }  // namespace vorn::lsp::testing

@@ -111,6 +111,18 @@ check(has_diagnostic(shown, expect.edit.line, expect.edit.col, expect.edit.messa
   not has_diagnostic(diagnostics_of(program), expect.edit.line, expect.edit.col, expect.edit.message),
   'the edit cleared the diagnostic', diagnostics_of(program))
 
+-- Argument names and a define's value inside the motion line, and hover on a number.
+local hint_answer = (vim.lsp.buf_request_sync(buffer, 'textDocument/inlayHint', {
+  textDocument = { uri = vim.uri_from_bufnr(buffer) },
+  range = { start = { line = expect.hints.line, character = 0 }, ['end'] = { line = expect.hints.line + 1, character = 0 } },
+}, 5000) or {})[client] or {}
+local hint_labels = {}
+for _, hint in ipairs(hint_answer.result or {}) do table.insert(hint_labels, hint.label) end
+check(vim.deep_equal(hint_labels, expect.hints.labels), 'inlay hints of the motion line', hint_answer)
+local number = request('textDocument/hover', expect.number_hover.line, expect.number_hover.character)
+local number_text = number and number.contents and number.contents.value or ''
+check(number_text:find(expect.number_hover.text, 1, true) ~= nil, 'hover on a number names its argument', number_text)
+
 -- Highlight of a label's definition and use, folding, links, workspace symbols.
 local highlights = request('textDocument/documentHighlight', expect.highlight.line, expect.highlight.character) or {}
 local highlighted = {}

@@ -2,7 +2,9 @@
 //
 // Every open document is served by one program: itself, or, for an include
 // file, a program that includes it (an open document whose last check read the
-// file, or a program in the file's folder that names it in an #include). Each
+// file, a program in the file's folder that names it in an #include, directly
+// or through include files of that folder, else a program anywhere under the
+// user's folders whose #include names it). Each
 // such program is checked with the compiler's working directory set to its
 // folder and the open documents laid over the disk, so include files and the
 // macro library resolve as they do for a run started there. A program is
@@ -41,7 +43,7 @@ struct OpenDocument {
     std::filesystem::path path;
     int64_t version = 0;
     SourceText text;
-    std::optional<std::filesystem::path> folder_includer;  // a program beside it on disk that includes it
+    std::optional<std::filesystem::path> includer;  // a program on disk that includes it
 };
 
 class Workspace;
@@ -100,6 +102,9 @@ private:
         bool stale = true;
     };
 
+    // A program of the file's folder that includes it, else one anywhere under
+    // the user's folders whose #include names it.
+    std::optional<std::filesystem::path> find_includer(const std::filesystem::path& file) const;
     std::optional<std::filesystem::path> find_folder_includer(const std::filesystem::path& file) const;
     std::filesystem::path program_serving(const OpenDocument& document) const;
     void mark_stale_where_read(const std::filesystem::path& path);

@@ -4,6 +4,7 @@
 
 #include "line_context.h"
 #include "platform/path_names.h"
+#include "source_files.h"
 
 namespace vorn::lsp {
 
@@ -11,15 +12,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int max_search_depth = 8;
-constexpr size_t max_searched_files = 4000;
 constexpr size_t max_searched_bytes = size_t{4} << 20;
 constexpr size_t max_workspace_symbols = 2000;
-
-bool is_source_name(const fs::path& path) {
-    const std::string extension = lower_case(platform::utf8_from_path(path.extension(), true));
-    return extension == ".hll" || extension == ".inc" || extension == ".lib";
-}
 
 std::string first_bytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -80,7 +74,6 @@ std::vector<WorkspaceSymbol> symbols_in_text(std::string_view text, const std::s
 std::vector<WorkspaceSymbol> workspace_symbols(const Workspace& workspace, std::string_view query) {
     std::vector<WorkspaceSymbol> found;
     const std::string wanted = lower_case(query);
-    size_t files = 0;
     const auto search = [&](const fs::path& path) {
         const OpenDocument* open = workspace.document_at(path);
         const std::string text = open ? open->text.text() : first_bytes(path);
@@ -89,18 +82,10 @@ std::vector<WorkspaceSymbol> workspace_symbols(const Workspace& workspace, std::
             if (found.size() < max_workspace_symbols && lower_case(symbol.name).find(wanted) != std::string::npos)
                 found.push_back(std::move(symbol));
     };
-    for (const fs::path& folder : workspace.user_folders()) {
-        std::error_code error;
-        fs::recursive_directory_iterator walk(folder, fs::directory_options::skip_permission_denied, error);
-        for (; !error && walk != fs::recursive_directory_iterator(); walk.increment(error)) {
-            if (files == max_searched_files || found.size() == max_workspace_symbols) return found;
-            if (walk.depth() >= max_search_depth) walk.disable_recursion_pending();
-            std::error_code type_error;
-            if (!walk->is_regular_file(type_error) || !is_source_name(walk->path())) continue;
-            ++files;
-            search(walk->path());
-        }
-    }
+    for_each_source_file(workspace.user_folders(), SourceKind::any, [&](const fs::path& path) {
+        search(path);
+        return found.size() < max_workspace_symbols;
+    });
     return found;
 }
 

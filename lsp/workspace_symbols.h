@@ -16,10 +16,9 @@ namespace vorn::lsp {
 // after "#start_macro". `uri` is the file's.
 std::vector<WorkspaceSymbol> symbols_in_text(std::string_view text, const std::string& uri, const std::string& container);
 
-// Those whose name holds the query (any case; all for an empty one). The
-// search is bounded: files named *.hll, *.inc or *.lib, at most 8 folders
-// deep, 4000 files and the first 4 MiB of each, symbolic links not followed,
-// 2000 symbols.
+// Those whose name holds the query (any case; all for an empty one), from the
+// files named *.hll, *.inc or *.lib of the bounded walk (source_files.h), the
+// first 4 MiB of each, at most 2000 symbols.
 std::vector<WorkspaceSymbol> workspace_symbols(const Workspace& workspace, std::string_view query);
 
 }  // namespace vorn::lsp

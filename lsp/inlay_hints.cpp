@@ -37,7 +37,9 @@ std::string shown_value(std::string_view value) {
 std::vector<InlayHint> inlay_hints(const DocumentView& view, Range range) {
     const SourceText& text = view.document.text;
     std::vector<InlayHint> hints;
-    const int32_t last = std::min(range.end.line, text.line_count() - 1);
+    // A range that ends at the start of a line leaves that line out.
+    const int32_t end_line = range.end.character == 0 && range.end.line > range.start.line ? range.end.line - 1 : range.end.line;
+    const int32_t last = std::min(end_line, text.line_count() - 1);
     for (int32_t line = std::max(range.start.line, 0); line <= last; ++line) add_argument_names(text, line, hints);
     if (view.result && view.file >= 0)
         for (const SymbolReference& reference : view.result->references) {

@@ -107,6 +107,36 @@ std::optional<HoverText> argument_hover(const DocumentView& view, const Cursor& 
                                        {cursor.line, source.utf16_column(cursor.line, span.end)}}};
 }
 
+// Whether the cursor's word is the first of its statement: only blanks before it.
+bool starts_statement(const Cursor& cursor) {
+    int32_t begin = std::clamp(cursor.column, 0, static_cast<int32_t>(cursor.text.size()));
+    if (const auto word = word_at(cursor.text, cursor.column); word && word->begin <= cursor.column) begin = word->begin;
+    return cursor.text.substr(0, static_cast<size_t>(begin)).find_first_not_of(" \t") == std::string_view::npos;
+}
+
+// Whether a keyword fits the place: the words that only begin a statement
+// (statements, commands, directives, the PLC label), the words that only
+// stand inside one (functions, registers read, constants, connectives,
+// argument words), and variables, which begin an assignment and are values.
+bool fits_place(const KeywordReference& keyword, bool statement_start) {
+    static constexpr std::string_view statement_kinds[] = {"statement", "console statement", "controller command",
+                                                           "directive", "program label"};
+    static constexpr std::string_view value_kinds[] = {"function", "register", "constant", "connective",
+                                                       "argument word", "reserved word"};
+    const auto any_of = [&](const auto& kinds) { return std::ranges::find(kinds, keyword.kind) != std::end(kinds); };
+    return statement_start ? !any_of(value_kinds) : !any_of(statement_kinds);
+}
+
+// "axmove(${1:axes}, ${2:acceleration}, ...)": the command with its argument
+// names to fill in; empty for a word without arguments.
+std::string call_snippet(const KeywordReference& keyword) {
+    if (keyword.arguments.empty()) return {};
+    std::string snippet = std::string(keyword.keyword) + "(";
+    for (size_t i = 0; i < keyword.arguments.size(); ++i)
+        snippet += (i ? ", " : "") + std::string("${") + std::to_string(i + 1) + ":" + std::string(keyword.arguments[i].name) + "}";
+    return snippet + ")";
+}
+
 }  // namespace
 
 std::optional<HoverText> hover(const DocumentView& view, Position position, bool markdown) {
@@ -160,7 +190,7 @@ std::vector<DocumentSymbol> document_symbols(const DocumentView& view) {
     return symbols;
 }
 
-std::vector<CompletionItem> completion(const DocumentView& view, Position position) {
+std::vector<CompletionItem> completion(const DocumentView& view, Position position, bool snippets) {
     const Cursor cursor = cursor_at(view, position);
     std::vector<CompletionItem> items;
     const auto call = enclosing_call(cursor.text, cursor.column);
@@ -173,30 +203,34 @@ std::vector<CompletionItem> completion(const DocumentView& view, Position positi
             if (symbol.kind == wanted && defined_by_user(view, symbol))
                 items.push_back({written_name(view, symbol), wanted == vorn::SymbolKind::subroutine ? CompletionKind::function
                                                                                       : CompletionKind::module,
-                                 std::string(kind_name(symbol.kind)), {}});
+                                 std::string(kind_name(symbol.kind)), {}, {}});
         return items;
     }
+    const bool statement_start = !call && starts_statement(cursor);
     for (const KeywordReference& keyword : keyword_references()) {
+        if (!fits_place(keyword, statement_start)) continue;
+        const std::string insert = statement_start && snippets ? call_snippet(keyword) : std::string();
         items.push_back({std::string(keyword.keyword), CompletionKind::keyword, std::string(keyword.signature),
-                         std::string(keyword.summary)});
+                         std::string(keyword.summary), insert});
         // A further word of the same command ("kilimit") completes with the command's signature.
         for (size_t at = 0; at < keyword.aliases.size();) {
             const size_t end = std::min(keyword.aliases.find(' ', at), keyword.aliases.size());
-            items.push_back({std::string(keyword.aliases.substr(at, end - at)), CompletionKind::keyword,
-                             std::string(keyword.signature), std::string(keyword.summary)});
+            const std::string alias(keyword.aliases.substr(at, end - at));
+            items.push_back({alias, CompletionKind::keyword, std::string(keyword.signature), std::string(keyword.summary),
+                             insert.empty() ? std::string() : alias + insert.substr(keyword.keyword.size())});
             at = end + 1;
         }
     }
     if (!view.result) return items;
     std::set<std::string> named;
     for (const Symbol& symbol : view.result->symbols) {
-        if (symbol.kind != vorn::SymbolKind::define && symbol.kind != vorn::SymbolKind::macro) continue;
+        const bool define = symbol.kind == vorn::SymbolKind::define;
+        if (!define && !(statement_start && symbol.kind == vorn::SymbolKind::macro)) continue;  // a macro call is a statement
         if (!defined_by_user(view, symbol)) continue;
         if (!named.insert(lower_case(symbol.name)).second) continue;
-        const bool define = symbol.kind == vorn::SymbolKind::define;
         items.push_back({written_name(view, symbol), define ? CompletionKind::constant : CompletionKind::function,
                          define ? symbol.detail : std::string("macro"),
-                         define ? std::string() : "```vorn\n" + symbol.detail + "\n```"});
+                         define ? std::string() : "```vorn\n" + symbol.detail + "\n```", {}});
     }
     return items;
 }

@@ -20,9 +20,13 @@ std::vector<Location> definition(const DocumentView& view, Position position);
 // Motion programs, subroutines, the PLC program, defines (and the macros of the library file).
 std::vector<DocumentSymbol> document_symbols(const DocumentView& view);
 
-// The program's labels inside call(, run_m_program(, stop_m_program(; keywords,
-// defines and library macros elsewhere; only names defined in the user's files.
-std::vector<CompletionItem> completion(const DocumentView& view, Position position);
+// What fits where the cursor stands, only names defined in the user's files:
+// the program's labels inside call(, run_m_program(, stop_m_program(; at the
+// start of a statement the words that begin one (with a snippet of the
+// argument names when the client takes snippets), defines and library macros;
+// inside an argument list or after the first word the values: variables,
+// registers, state variables, functions, constants and defines.
+std::vector<CompletionItem> completion(const DocumentView& view, Position position, bool snippets);
 
 // The uses of the label, define or macro at the position, its definition first when asked.
 std::vector<Location> references(const DocumentView& view, Position position, bool include_declaration);

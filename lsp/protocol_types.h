@@ -85,6 +85,7 @@ struct CompletionItem {
     CompletionKind kind = CompletionKind::keyword;
     std::string detail;
     std::string documentation;  // Markdown
+    std::string snippet;        // the text to insert as a snippet; empty: the label
 };
 
 struct ParameterInformation {

@@ -182,6 +182,7 @@ private:
     bool exited_ = false;
     bool markdown_hover_ = false;
     bool hierarchical_symbols_ = false;
+    bool snippets_ = false;
 };
 
 const std::map<std::string, Server::RequestHandler>& Server::requests() {
@@ -360,6 +361,7 @@ json Server::initialize(const json& params) {
     markdown_hover_ = formats.is_array() && std::find(formats.begin(), formats.end(), "markdown") != formats.end();
     hierarchical_symbols_ =
         member(params, "/capabilities/textDocument/documentSymbol/hierarchicalDocumentSymbolSupport", false);
+    snippets_ = member(params, "/capabilities/textDocument/completion/completionItem/snippetSupport", false);
     workspace_.set_settings(settings_from(member(params, "/initializationOptions", json::object())));
     const json folders = member(params, "/workspaceFolders", json());
     if (folders.is_array()) {
@@ -490,8 +492,9 @@ json Server::document_symbol(const json& params) {
 
 json Server::completion(const json& params) {
     json items = json::array();
-    for (const CompletionItem& item : lsp::completion(last_view_for(params), position_of(params))) {
+    for (const CompletionItem& item : lsp::completion(last_view_for(params), position_of(params), snippets_)) {
         json converted = {{"label", item.label}, {"kind", static_cast<int>(item.kind)}, {"detail", item.detail}};
+        if (!item.snippet.empty()) converted.update({{"insertText", item.snippet}, {"insertTextFormat", 2}});
         if (!item.documentation.empty()) converted["documentation"] = markdown(item.documentation);
         items.push_back(std::move(converted));
     }

@@ -363,5 +363,38 @@ TEST_F(Answers, HoverOnANumberNamesItsArgumentWithUnitAndRange) {
     EXPECT_TRUE(ask("textDocument/hover", at(9, 8)).is_null());  // ret(): no argument
 }
 
+TEST_F(Answers, CompletionOffersWhatFitsWhereTheCursorStands) {
+    const std::string text = std::string(program_text) + "    var1 = \n    if (var2 > \n    de\n";
+    const json snippets = {{"textDocument", {{"completion", {{"completionItem", {{"snippetSupport", true}}}}}}}};
+    struct Case {
+        const char* where;
+        int line, character;
+        std::vector<std::string> offered, not_offered;
+    };
+    const Case cases[] = {
+        {"the start of a statement", 6, 0, {"if", "while", "axmove", "var1", "ramp", "SPEED", "#define"}, {"abs", "and", "on"}},
+        {"a word begun at the start", 15, 6, {"delay", "axmove"}, {"abs"}},
+        {"an argument", 4, 19, {"SPEED", "var1", "abs", "pos1", "index_reg"}, {"if", "while", "axmove", "ramp", "call"}},
+        {"after =", 13, 11, {"var2", "abs", "SPEED"}, {"if", "delay", "ramp"}},
+        {"a condition", 14, 15, {"var1", "and", "SPEED"}, {"while", "ret"}},
+    };
+    for (const Case& test : cases) {
+        const json list = ask("textDocument/completion", at(test.line, test.character), snippets, text);
+        std::map<std::string, json> items;
+        for (const json& item : list["items"]) items[item["label"]] = item;
+        for (const std::string& label : test.offered) EXPECT_TRUE(items.contains(label)) << label << " at " << test.where;
+        for (const std::string& label : test.not_offered) EXPECT_FALSE(items.contains(label)) << label << " at " << test.where;
+    }
+    const json list = ask("textDocument/completion", at(6, 0), snippets, text);
+    std::map<std::string, json> items;
+    for (const json& item : list["items"]) items[item["label"]] = item;
+    EXPECT_EQ(items["axmove"]["insertText"], "axmove(${1:axes}, ${2:acceleration}, ${3:position}, ${4:velocity})");
+    EXPECT_EQ(items["axmove"]["insertTextFormat"], 2);
+    EXPECT_FALSE(items["endif"].contains("insertText"));  // no arguments
+    // A client without snippets gets the words alone.
+    const json plain = ask("textDocument/completion", at(6, 0), json::object(), text);
+    for (const json& item : plain["items"]) EXPECT_FALSE(item.contains("insertText")) << item["label"];
+}
+
 }  // namespace
 }  // namespace vorn::lsp::testing

@@ -84,7 +84,8 @@ test('rename, hints, folding, links, symbols, ranged changes and settings throug
     const initialized = await client.request('initialize', {
       processId: null, rootUri: pathToFileURL(folder).href, workspaceFolders: [{ uri: pathToFileURL(folder).href, name: 'cell' }],
       capabilities: { textDocument: { rename: { prepareSupport: true }, inlayHint: {}, foldingRange: {}, documentLink: {},
-        synchronization: { didSave: true }, hover: { contentFormat: ['markdown'] } } },
+        synchronization: { didSave: true }, hover: { contentFormat: ['markdown'] },
+        completion: { completionItem: { snippetSupport: true } } } },
       initializationOptions: {},
     });
     assert.strictEqual(initialized.result.capabilities.textDocumentSync.change, 2);
@@ -105,6 +106,12 @@ test('rename, hints, folding, links, symbols, ranged changes and settings throug
     const refused = await client.request('textDocument/rename', { ...doc, position: { line: 3, character: 11 }, newName: 'main' });
     assert.strictEqual(refused.error.code, -32803);
     assert.match(refused.error.message, /'main' already names a motion program/);
+
+    const completion = (await client.request('textDocument/completion', { ...doc, position: { line: 6, character: 0 } })).result;
+    const axmove = completion.items.find((item) => item.label === 'axmove');
+    assert.strictEqual(axmove.insertText, 'axmove(${1:axes}, ${2:acceleration}, ${3:position}, ${4:velocity})');
+    const inside = (await client.request('textDocument/completion', { ...doc, position: { line: 4, character: 14 } })).result;
+    assert.ok(inside.items.some((item) => item.label === 'FEED') && !inside.items.some((item) => item.label === 'while'));
 
     const folds = (await client.request('textDocument/foldingRange', doc)).result;
     assert.deepStrictEqual(folds, [{ startLine: 2, endLine: 5 }]);

@@ -103,6 +103,13 @@ for _, item in ipairs(everywhere.items or everywhere) do
 end
 check(offered ~= nil and offered.detail == wanted.detail, 'completion offers ' .. wanted.label .. ' with its signature', offered)
 
+-- Inside a command's arguments: values and defines, never a statement.
+local inside = request('textDocument/completion', expect.argument_completion.line, expect.argument_completion.character) or {}
+local inside_labels = {}
+for _, item in ipairs(inside.items or inside) do inside_labels[item.label] = true end
+check(inside_labels[expect.argument_completion.offered] and not inside_labels[expect.argument_completion.refused],
+  'completion inside the arguments offers values, not statements', vim.tbl_keys(inside_labels))
+
 -- An edit that mends the line clears its diagnostic.
 local before = #diagnostics_of(program)
 vim.api.nvim_buf_set_lines(buffer, expect.edit.line, expect.edit.line + 1, false, { expect.edit.text })

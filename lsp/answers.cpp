@@ -322,14 +322,4 @@ std::optional<SignatureHelp> signature_help(const DocumentView& view, Position p
     return help;
 }
 
-std::vector<CodeAction> code_actions(const DocumentView& view, Range range) {
-    std::vector<CodeAction> actions;
-    for (const FileDiagnostic& diagnostic : view.workspace.diagnostics_of(view.document.uri)) {
-        if (diagnostic.range.end < range.start || range.end < diagnostic.range.start) continue;
-        for (const SuggestedEdit& fix : diagnostic.fixes)
-            actions.push_back({"Replace with '" + fix.new_text + "'", diagnostic, view.document.uri, fix});
-    }
-    return actions;
-}
-
 }  // namespace vorn::lsp

@@ -40,7 +40,4 @@ std::vector<DocumentLink> document_links(const DocumentView& view);
 // The command whose parentheses hold the position, and which argument it is on.
 std::optional<SignatureHelp> signature_help(const DocumentView& view, Position position);
 
-// The replacements the compiler's notes suggest for the diagnostics in the range.
-std::vector<CodeAction> code_actions(const DocumentView& view, Range range);
-
 }  // namespace vorn::lsp

@@ -3,23 +3,11 @@
 #include <algorithm>
 
 #include "line_context.h"
-#include "reference/keyword_reference.h"
 #include "symbol_lookup.h"
 
 namespace vorn::lsp {
 
 namespace {
-
-// The statement code of a line's first word, before any comment.
-TokenKind first_statement(std::string_view line) {
-    line = line.substr(0, line.find(';'));
-    const size_t begin = line.find_first_not_of(" \t");
-    if (begin == std::string_view::npos) return TokenKind::NONE;
-    const auto word = word_at(line, static_cast<int32_t>(begin));
-    if (!word || word->begin != static_cast<int32_t>(begin)) return TokenKind::NONE;
-    const KeywordReference* keyword = find_keyword_reference(word->text);
-    return keyword ? keyword->statement : TokenKind::NONE;
-}
 
 bool is_comment_line(std::string_view line) {
     const size_t begin = line.find_first_not_of(" \t\r");
@@ -47,7 +35,7 @@ std::vector<FoldingRange> folding_ranges(const DocumentView& view) {
         }
         if (comment_start >= 0) add_region(ranges, comment_start, line, true);
         comment_start = -1;
-        switch (first_statement(content)) {
+        switch (statement_code_of(content)) {
             case TokenKind::IF: open_ifs.push_back(line); break;
             case TokenKind::ELSE:
                 if (!open_ifs.empty()) add_region(ranges, open_ifs.back(), line), open_ifs.back() = line;
@@ -70,7 +58,7 @@ std::vector<FoldingRange> folding_ranges(const DocumentView& view) {
             const int32_t start = symbol.at.line - 1;
             const int32_t last = symbol.extent.end_line > 0 ? symbol.extent.end_line - 1 : text.line_count() - 1;
             for (int32_t line = start + 1; line <= last && line < text.line_count(); ++line)
-                if (first_statement(text.line(line)) == TokenKind::END) {
+                if (statement_code_of(text.line(line)) == TokenKind::END) {
                     add_region(ranges, start, line);
                     break;
                 }

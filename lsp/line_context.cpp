@@ -4,6 +4,8 @@
 #include <cctype>
 #include <vector>
 
+#include "reference/keyword_reference.h"
+
 namespace vorn::lsp {
 
 namespace {
@@ -93,6 +95,16 @@ std::vector<CallArguments> calls_in(std::string_view line) {
     }
     while (!open.empty()) close_call(limit);
     return calls;
+}
+
+TokenKind statement_code_of(std::string_view line) {
+    line = line.substr(0, static_cast<size_t>(comment_start(line)));
+    const size_t begin = line.find_first_not_of(" \t");
+    if (begin == std::string_view::npos) return TokenKind::NONE;
+    const auto word = word_at(line, static_cast<int32_t>(begin));
+    if (!word || word->begin != static_cast<int32_t>(begin)) return TokenKind::NONE;
+    const KeywordReference* keyword = find_keyword_reference(word->text);
+    return keyword ? keyword->statement : TokenKind::NONE;
 }
 
 std::string lower_case(std::string_view text) {

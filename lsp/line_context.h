@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "lex/token_kinds.h"
+
 namespace vorn::lsp {
 
 struct WordSpan {
@@ -43,6 +45,10 @@ struct CallArguments {
 // line's end included), inner ones before the calls that hold them; nothing
 // in the comment, no "," or ")" inside quotes.
 std::vector<CallArguments> calls_in(std::string_view line);
+
+// The statement code of the line's first word when it is a keyword (in the
+// keyword reference); NONE otherwise, also for a comment line.
+TokenKind statement_code_of(std::string_view line);
 
 // Lower case of ASCII letters, as the language compares words.
 std::string lower_case(std::string_view text);

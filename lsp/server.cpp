@@ -17,6 +17,7 @@
 #include "framing.h"
 #include "inlay_hints.h"
 #include "long_strings.h"
+#include "quick_fixes.h"
 #include "rename.h"
 #include "uri.h"
 #include "workspace_symbols.h"

@@ -21,7 +21,7 @@ constexpr std::string_view usage_text =
     "Checks a download file written by vornc (signature, version, byte-order words,\n"
     "instruction count, checksum, truncation) and prints its header and every\n"
     "instruction with its name. A damaged file gets a message for each damage on\n"
-    "standard error and exit status 1.\n"
+    "standard error and exit status 1, and so does a dump that cannot be written.\n"
     "\n"
     "  --source   print the program that compiles back to the file (exit status 2\n"
     "             when some instructions can only be written as comments)\n"

@@ -3,11 +3,12 @@
 namespace vorn {
 
 SourcePlace token_place(const Scanner& scanner) {
-    return {scanner.token_position().column, scanner.source_line_number};
+    const SourcePosition at = scanner.token_position();
+    return {at.column, at.line_number};
 }
 
-bool refuse_token(Scanner& scanner, Message message) {
-    if (scanner.kind != TokenKind::ERROR) scanner.report_error_at_token(message);
+bool refuse_token(Scanner& scanner, Message message, std::optional<AcceptedRange> accepted) {
+    if (scanner.kind != TokenKind::ERROR) scanner.report_error_at_token(message, accepted);
     scanner.kind = TokenKind::ERROR;
     return false;
 }

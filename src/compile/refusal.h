@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "compile/context.h"
+#include "output/accepted_range.h"
 
 namespace vorn {
 
@@ -21,9 +23,9 @@ struct SourcePlace {
 SourcePlace token_place(const Scanner& scanner);
 
 // At the current token (the caret under its first character). A token the
-// scanner has already refused keeps its own message alone. Always false, for
-// the caller to return.
-bool refuse_token(Scanner& scanner, Message message);
+// scanner has already refused keeps its own message alone. `accepted`: the
+// range a refused number had to lie in. Always false, for the caller to return.
+bool refuse_token(Scanner& scanner, Message message, std::optional<AcceptedRange> accepted = std::nullopt);
 
 // At the current position: the caret under the character before the look-ahead.
 bool refuse_here(Scanner& scanner, Message message);

@@ -76,22 +76,24 @@ void ReusableStatements::keep(const ScannerPlace& start, const Scanner& scanner,
 
 unsigned char* ReusableStatements::room_for_record() {
     if (blocks_.empty() || block_size - blocks_.back().used < longest_record)
-        blocks_.push_back({std::make_unique_for_overwrite<unsigned char[]>(block_size), 0});
+        blocks_.push_back({std::unique_ptr<unsigned char[]>(new unsigned char[block_size]), 0});
     return blocks_.back().bytes.get() + blocks_.back().used;
 }
 
 void ReusableStatements::rewind() {
     read_block_ = 0;
+    read_end_ = blocks_.empty() ? nullptr : blocks_.front().bytes.get() + blocks_.front().used;
     find_next_record(blocks_.empty() ? nullptr : blocks_.front().bytes.get(), 0);
 }
 
 void ReusableStatements::find_next_record(const unsigned char* at, int32_t previous_start_line) {
-    if (read_block_ < blocks_.size() && at == blocks_[read_block_].bytes.get() + blocks_[read_block_].used &&
-        ++read_block_ < blocks_.size())
+    if (at == read_end_) {  // the records of the next block, if any
+        if (++read_block_ >= blocks_.size()) {
+            next_ = nullptr;
+            return;
+        }
         at = blocks_[read_block_].bytes.get();
-    if (read_block_ >= blocks_.size()) {
-        next_ = nullptr;
-        return;
+        read_end_ = at + blocks_[read_block_].used;
     }
     next_start_line_ = previous_start_line + static_cast<int32_t>(get_unsigned(at));
     next_start_cursor_ = get_unsigned(at);
@@ -122,9 +124,12 @@ bool ReusableStatements::take(const ScannerPlace& start, Scanner& scanner, Instr
     end.column = get_signed(at);
     end.kind = static_cast<TokenKind>(get_signed(at));
     end.current = *at++;
-    instruction.start(get_signed(at));
+    instruction.hllcode = get_signed(at);
     register_class_or_channel = get_signed(at);
-    for (int words = *at++; words > 0; --words) instruction.append(static_cast<int32_t>(get_unsigned(at)));
+    const int word_count = *at++;  // at most max_words: keep() takes no more
+    instruction.word_count = word_count;
+    for (size_t i = 0; i < static_cast<size_t>(word_count); ++i)
+        instruction.words[i] = static_cast<int32_t>(get_unsigned(at));
     find_next_record(at, next_start_line_);
     scanner.move_to(end);
     return true;

@@ -51,6 +51,7 @@ private:
     int32_t last_kept_line_ = 0;  // the start line of the last record written
     // Pass 2: the next record, past its start, and where it starts.
     size_t read_block_ = 0;
+    const unsigned char* read_end_ = nullptr;  // the end of the read block's records
     const unsigned char* next_ = nullptr;
     int32_t next_start_line_ = 0;
     uint32_t next_start_cursor_ = 0;

@@ -8,6 +8,7 @@
 #include "decompile/number_text.h"
 #include "motion/fixed_argument_rows.h"
 #include "motion/value_encoding.h"
+#include "motion/value_list_checks.h"
 #include "motion/value_list_rows.h"
 #include "output/format.h"
 #include "output/hllcodes.h"
@@ -19,26 +20,32 @@ using std::optional;
 using std::string;
 
 
-// The words a number written as `written` (hexadecimal or not) becomes in the
-// form, as the value reader checks, scales and encodes it; empty when refused.
-optional<std::vector<uint16_t>> form_words(const ValueForm& form, double written, bool hex,
-                                           std::span<const int64_t> group, const CompileSettings& settings) {
-    if (!passes_check(settings.reset_signature, form, written)) return std::nullopt;
+// Whether the words in `instruction` are `wanted`.
+bool holds_words(const Instruction& instruction, std::span<const uint16_t> wanted) {
+    if (instruction.word_count != static_cast<int>(wanted.size())) return false;
+    for (size_t i = 0; i < wanted.size(); ++i)
+        if (static_cast<uint16_t>(instruction.words[i]) != wanted[i]) return false;
+    return true;
+}
+
+// Whether a number written as `written` (hexadecimal or not) becomes the
+// words `wanted` in the form, as the value reader checks, scales and encodes it.
+bool gives_words(const ValueForm& form, double written, bool hex, std::span<const int64_t> group,
+                 const CompileSettings& settings, std::span<const uint16_t> wanted) {
+    if (!passes_check(settings.reset_signature, form, written)) return false;
     const double scale = hex && !form.scale_hex ? 1 : form.scale;
     const double scaled = written * scale;
-    if (form.zero_message != Message::NO_ERROR && truncate_number(scaled) == 0) return std::nullopt;
+    if (form.zero_message != Message::NO_ERROR && truncate_number(scaled) == 0) return false;
     double accepted = scaled;
     if (form.scaled_range) {
         accepted = *form.scaled_range == ArgumentKind::VOLTAGE ? volts_to_code(scaled) : scaled;
         ArgumentRange range{};
         if (!argument_range(*form.scaled_range, range) || accepted < range.low || accepted > range.high)
-            return std::nullopt;
+            return false;
     }
     Instruction instruction;
     encode_number(instruction, form.encoding, accepted, group);
-    std::vector<uint16_t> words;
-    for (int i = 0; i < instruction.word_count; ++i) words.push_back(static_cast<uint16_t>(instruction.words[static_cast<size_t>(i)]));
-    return words;
+    return holds_words(instruction, wanted);
 }
 
 // A first guess at the number whose words are `words`: their integer over the scale.
@@ -65,17 +72,14 @@ double estimate(const ValueForm& form, std::span<const uint16_t> words) {
 // The number of a form that gives `words`: the shortest decimal, else the raw value in hexadecimal.
 optional<string> number_text(const ValueForm& form, std::span<const uint16_t> words, std::span<const int64_t> group,
                              const CompileSettings& settings, int64_t& truncated) {
-    const std::vector<uint16_t> wanted(words.begin(), words.end());
-    auto fits = [&](double x) { return form_words(form, x, false, group, settings) == wanted; };
+    auto fits = [&](double x) { return gives_words(form, x, false, group, settings, words); };
     if (form.accept == Accept::switch_state || form.accept == Accept::autostart_state || form.accept == Accept::motor_type) {
         for (TokenKind word : {TokenKind::ON, TokenKind::OFF, TokenKind::AC_IND, TokenKind::BRUSHLESS_DC, TokenKind::DC}) {
             const optional<double> value = word_value(form.accept, word);
             if (!value) continue;
             Instruction instruction;
             encode_number(instruction, form.encoding, *value, group);
-            std::vector<uint16_t> encoded;
-            for (int i = 0; i < instruction.word_count; ++i) encoded.push_back(static_cast<uint16_t>(instruction.words[static_cast<size_t>(i)]));
-            if (encoded == wanted) {
+            if (holds_words(instruction, words)) {
                 truncated = truncate_number(*value);
                 return string(keyword_text(word));
             }
@@ -83,14 +87,14 @@ optional<string> number_text(const ValueForm& form, std::span<const uint16_t> wo
         return std::nullopt;
     }
     if (optional<string> text = shortest_text(estimate(form, words), fits)) {
-        truncated = truncate_number(std::strtod(text->c_str(), nullptr) * form.scale);
-        if (form.scaled_range == ArgumentKind::VOLTAGE) truncated = truncate_number(volts_to_code(std::strtod(text->c_str(), nullptr)));
+        const double written = scanned_value(*text);
+        truncated = truncate_number(form.scaled_range == ArgumentKind::VOLTAGE ? volts_to_code(written) : written * form.scale);
         return text;
     }
     if (!form.scale_hex && form.scale != 1) {
         const double raw = estimate(form, words) * form.scale;
         const auto integer = static_cast<int64_t>(std::round(raw));
-        if (integer >= 0 && form_words(form, static_cast<double>(integer), true, group, settings) == wanted) {
+        if (integer >= 0 && gives_words(form, static_cast<double>(integer), true, group, settings, words)) {
             truncated = integer;
             return format("0x%llX", static_cast<unsigned long long>(integer));
         }
@@ -139,26 +143,46 @@ optional<string> values_text(std::span<const ValueForm> forms, std::span<const u
     return text;
 }
 
+// The header words as the value list's reader accepts them.
+bool header_stands(value_list_rows::Header header, std::span<const uint16_t> h) {
+    using namespace value_list_rows;
+    switch (header) {
+    case Header::master_slave:
+    case Header::master_slave_gear_probe:
+    case Header::master_slave_cam_probe:
+        if (!is_master(h[0]) || !slaves_exclude_master(h[0], h[1])) return false;
+        return header == Header::master_slave || is_probe_input(h[2]);
+    case Header::block_code: return is_block_code(h[0]);
+    case Header::two_axes: return is_two_axes(h[0]);
+    case Header::paired_axes: return h[0] == widened_to_pairs(h[0]);
+    default: return true;
+    }
+}
+
 optional<string> value_list_text(const value_list_rows::ValueList& list, std::span<const uint16_t> w,
                                   const CompileSettings& settings) {
     using namespace value_list_rows;
     const size_t header = static_cast<size_t>(header_words(list.header));
     const size_t first_value = 1 + header + static_cast<size_t>(list.mask_words);
-    if (w.size() < first_value) return std::nullopt;
+    if (w.size() < first_value || !header_stands(list.header, w.subspan(1, header))) return std::nullopt;
     string text;
-    int64_t counted = 0;
     for (size_t i = 0; i < header; ++i) text += (i ? ", " : "") + std::to_string(w[1 + i]);
-    if (header > 0) counted = w[list.header == Header::master_slave || list.header == Header::master_slave_gear_probe ||
-                                        list.header == Header::master_slave_cam_probe ? 2 : header];
+    const int64_t counted = header > 0 ? w[static_cast<size_t>(counted_header_word(list.header))] : 0;
     uint32_t mask = 0;
     for (int i = 0; i < list.mask_words; ++i) mask |= static_cast<uint32_t>(w[1 + header + static_cast<size_t>(i)]) << (16 * i);
-    const int group = static_cast<int>(list.forms.size());
-    int required = list.required.values;
-    if (list.required.count == Count::per_axis) required = selected_axes(counted) * group;
-    if (list.required.count == Count::per_pair) required = touched_axis_pairs(counted) * group;
+    const int required = required_values(list, counted);
     int values = 0;
     optional<string> rest = values_text(list.forms, w, first_value, required, mask, false, settings, values);
     if (!rest || values != required) return std::nullopt;
+    const auto word_count = static_cast<int>(w.size());
+    if (below_minimum(list.minimum, values, word_count)) return std::nullopt;
+    if (values > 0) {
+        // The bound that refuses values must let the last one through.
+        const int last = values - 1;
+        const bool last_is_variable = last < 32 && ((mask >> last) & 1) != 0;
+        const int last_width = last_is_variable ? 1 : width_of(list.forms[static_cast<size_t>(last) % list.forms.size()]);
+        if (bound_reached(list.refusal, last, word_count - last_width)) return std::nullopt;
+    }
     if (mask >> std::min(values, 31) != 0 && values < 32) return std::nullopt;
     text += *rest;
     if (header == 0 && text.starts_with(", ")) text.erase(0, 2);
@@ -209,7 +233,6 @@ optional<string> command_text(const InstructionView& instruction, const CompileS
     if (instruction.hllcode == hllcode::output_off) return masks_text(TokenKind::OUTP_OFF, w, settings);
     if (instruction.hllcode != hllcode::command || w.empty()) return std::nullopt;
     if (w[0] == command_code::inp_state) return masks_text(TokenKind::INP_STATE, w.subspan(1), settings);
-    if (settings.turbo && (w[0] == command_code::en_encflt || w[0] == command_code::en_errhlt)) return std::nullopt;
     for (const value_list_rows::ValueList& list : value_list_rows::value_lists)
         if (list.command_code == w[0]) return value_list_text(list, w, settings);
     for (const fixed_argument_rows::FixedCommand& command : fixed_argument_rows::fixed_commands)

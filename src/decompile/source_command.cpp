@@ -1,10 +1,10 @@
 #include "decompile/source_command.h"
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <ostream>
 
 #include "decompile/source_program.h"
@@ -26,6 +26,12 @@ bool lowered_equals(const std::string& word, std::string_view wanted) {
     return true;
 }
 
+// A word like the compiler's switches: "/" and letters. An absolute file name
+// holds a further "/" or a "." and is no switch.
+bool is_switch(std::string_view word) {
+    return word.size() > 1 && word[0] == '/' && word.find_first_of("/.", 1) == std::string_view::npos;
+}
+
 }  // namespace
 
 int source_command(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
@@ -35,7 +41,7 @@ int source_command(const std::vector<std::string>& arguments, std::ostream& out,
         if (word == "--source") continue;
         if (word == "-o" && i + 1 < arguments.size()) {
             parsed.output = arguments[++i];
-        } else if (!word.empty() && word[0] == '/') {
+        } else if (is_switch(word)) {
             if (lowered_equals(word, "/turbo")) parsed.turbo = true;
             else err << "vorndump: warning: switch " << word << " ignored\n";
         } else if (parsed.input.empty() && word != "-o") {
@@ -60,7 +66,9 @@ int source_command(const std::vector<std::string>& arguments, std::ostream& out,
         err << "vorndump: " << path << ": cannot read: " << (errno != 0 ? std::strerror(errno) : "cannot be opened") << "\n";
         return 1;
     }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    std::array<char, 1 << 16> block;
+    while (in.read(block.data(), block.size()) || in.gcount() > 0) bytes.append(block.data(), static_cast<size_t>(in.gcount()));
     if (in.bad()) {
         err << "vorndump: " << path << ": cannot read: read error\n";
         return 1;

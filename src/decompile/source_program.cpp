@@ -6,6 +6,7 @@
 
 #include "decompile/command_text.h"
 #include "decompile/statement_text.h"
+#include "motion/value_list_checks.h"
 #include "output/command_codes.h"
 #include "output/download_file.h"
 #include "output/format.h"
@@ -39,6 +40,13 @@ bool carries_channel(int hllcode) {
         if (function.hllcode == hllcode) return true;
     for (const arithmetic_rows::ArithmeticRow& row : arithmetic_rows::arithmetic_table)
         if (row.hllcode == hllcode || row.negated_hllcode == hllcode) return true;
+    return false;
+}
+
+// The value lists TURBO refuses, by their command code.
+bool refused_by_turbo(uint16_t command) {
+    for (const value_list_rows::ValueList& list : value_list_rows::value_lists)
+        if (list.command_code == command) return value_list_rows::turbo_refuses(list.statement);
     return false;
 }
 
@@ -110,17 +118,28 @@ public:
 
 private:
     // TURBO where a register class or ADC channel word says so; the expansion
-    // count from the length of the output masks.
+    // count from the length of the output masks; the reset signature from the
+    // words of a reset command. TURBO refuses the encoder filter and error halt commands.
     optional<string> settle_settings() {
         std::optional<int> masks;
+        std::optional<uint32_t> turbo_evidence, refused_in_turbo, reset_command;
         for (const InstructionView& instruction : instructions_) {
             const int code = instruction.hllcode;
             const auto& w = instruction.words;
-            if (w.size() >= 2 && w[1] != 0 && (reads_condition(code) || carries_channel(code))) settings_.turbo = true;
+            if (w.size() >= 2 && w[1] != 0 && (reads_condition(code) || carries_channel(code)) && !turbo_evidence)
+                turbo_evidence = instruction.index;
+            const bool command = code == hllcode::command && !w.empty();
+            if (command && !refused_in_turbo && refused_by_turbo(w[0])) refused_in_turbo = instruction.index;
+            if (command && w[0] == command_code::reset && w.size() == 3 && w[1] == w[2] && w[1] <= 255) {
+                if (reset_command && w[1] != settings_.reset_signature)
+                    return format("its reset commands carry different signatures (%d and %d at instruction %u)",
+                                  settings_.reset_signature, w[1], instruction.index);
+                settings_.reset_signature = w[1];
+                reset_command = instruction.index;
+            }
             int found = 0;
             if (code == hllcode::output_on || code == hllcode::output_off) found = static_cast<int>(w.size()) / 2;
-            if (code == hllcode::command && !w.empty() && w[0] == command_code::inp_state)
-                found = static_cast<int>(w.size() - 1) / 2;
+            if (command && w[0] == command_code::inp_state) found = static_cast<int>(w.size() - 1) / 2;
             if (found == 0) continue;
             if (masks && *masks != found)
                 return format("its output masks differ in length (%d and %d masks at instruction %u)", *masks, found,
@@ -128,6 +147,13 @@ private:
             masks = found;
         }
         if (masks) settings_.io_expansion_count = *masks == 2 ? 0 : *masks / 4;
+        reset_signature_shown_ = reset_command.has_value();
+        if (refused_in_turbo && turbo_evidence)
+            return format("instruction %u needs TURBO, which refuses the command at instruction %u", *turbo_evidence,
+                          *refused_in_turbo);
+        if (refused_in_turbo && settings_.turbo)
+            return format("/turbo refuses the command at instruction %u", *refused_in_turbo);
+        if (turbo_evidence) settings_.turbo = true;
         return std::nullopt;
     }
 
@@ -144,10 +170,10 @@ private:
             return format("it holds %zu programs, a program file at most %d", programs_.size(), most_programs);
         const uint16_t plc = instructions_[0].words[0];
         if (plc != no_plc_program) {
-            Program* program = program_at(plc, true);
+            Program* program = program_holding(plc);
             if (!program) return format("its PLC entry names instruction %u, where no program starts", plc);
             program->plc = true;
-            program->label = find_index(plc, *program);
+            program->label = plc;
         }
         for (Program& program : programs_) {
             for (uint32_t i = program.label; i <= program.end; ++i) {
@@ -159,35 +185,27 @@ private:
         return std::nullopt;
     }
 
-    // The index within the program that has these low 16 bits.
-    static uint32_t find_index(uint16_t word, const Program& program) {
-        for (uint32_t i = program.label; i <= program.end; ++i)
-            if (static_cast<uint16_t>(i) == word) return i;
-        return program.label;
-    }
-
-    // The program whose label stands at an index with these low 16 bits.
-    Program* program_at(uint16_t word, bool any_index) {
-        for (Program& program : programs_) {
-            if (static_cast<uint16_t>(program.label) == word) return &program;
-            if (any_index)
-                for (uint32_t i = program.label; i <= program.end; ++i)
-                    if (static_cast<uint16_t>(i) == word) return &program;
-        }
+    // The program that holds the instruction at `index`. The compiler refuses a
+    // label beyond instruction 65,535, so a word names the index it holds.
+    Program* program_holding(uint32_t index) {
+        for (Program& program : programs_)
+            if (program.label <= index && index <= program.end) return &program;
         return nullptr;
     }
 
-    optional<string> label(uint16_t word, LabelUse use) {
-        Program* program = program_at(word, false);
-        if (!program) return std::nullopt;
-        if (use == LabelUse::call && !program->subroutine) return std::nullopt;
-        if (use == LabelUse::run && program->subroutine) return std::nullopt;
-        return program->name;
+    optional<string> label(uint16_t word, LabelUse use) const {
+        for (const Program& program : programs_) {
+            if (program.label != word) continue;
+            if ((use == LabelUse::call && !program.subroutine) || (use == LabelUse::run && program.subroutine)) break;
+            return program.name;
+        }
+        return std::nullopt;
     }
 
     // Pairs IF, ELSE and ENDIF, WHILE and WEND as the compiler's stacks do and
     // checks each distance; a pair that does not stand is left out.
     void match_blocks() {
+        next_of_block_.assign(instructions_.size(), 0);
         struct Open {
             uint32_t index;
             int hllcode;
@@ -215,6 +233,7 @@ private:
                     !open.back().else_index && ++elses <= most_blocks &&
                     instructions_[open.back().index].words[2] == distance_to(open.back().index, i)) {
                     open.back().else_index = i;
+                    next_of_block_[open.back().index] = i;
                 } else {
                     left_out_[i] = true;
                 }
@@ -236,6 +255,7 @@ private:
                     left_out_[i] = true;
                     break;
                 }
+                next_of_block_[open.back().else_index.value_or(open.back().index)] = i;
                 open.pop_back();
                 break;
             }
@@ -277,10 +297,22 @@ private:
         }
     }
 
+    // An arctan assignment whose copy stands in the same program after it.
+    bool starts_arctan_pair(size_t i) const {
+        if (instructions_[i].hllcode != hllcode::assign_arctan || i + 1 >= instructions_.size() || left_out_[i + 1])
+            return false;
+        return std::none_of(programs_.begin(), programs_.end(),
+                            [&](const Program& program) { return program.label == i + 1; });
+    }
+
     string text() {
-        string out = "; Written back from a download file by vorndump --source.\n";
+        string out;
+        out.reserve(instructions_.size() * 24);  // about the length of a statement
+        out += "; Written back from a download file by vorndump --source.\n";
         out += format("; Compile with vornc%s", settings_.turbo ? " /turbo" : "");
-        out += format(", %d I/O expansion units (the setting IOExp).\n", settings_.io_expansion_count);
+        out += format(", %d I/O expansion units (the setting IOExp)", settings_.io_expansion_count);
+        if (reset_signature_shown_) out += format(", reset signature %d (the setting ResetSignature)", settings_.reset_signature);
+        out += ".\n";
         if (instructions_[0].words[0] == no_plc_program) out += "; The file has no PLC program: vornc reports it missing.\n";
         size_t next_program = 0;
         int depth = 0;
@@ -290,9 +322,15 @@ private:
             if (next_program < programs_.size() && programs_[next_program].label == i)
                 out += "\n" + programs_[next_program].name + ":\n";
             optional<string> statement;
-            if (!left_out_[i]) statement = block_text(instruction);
+            if (!left_out_[i] && starts_arctan_pair(i)) {
+                statement = arctan_pair_text(instruction, instructions_[i + 1], settings_);
+                if (statement) ++i;
+            }
+            if (!left_out_[i] && !statement) statement = block_text(instruction);
             if (!statement) {
                 left_out_[i] = true;
+                // An IF or WHILE left out takes its ELSE and its end along.
+                for (uint32_t next = next_of_block_[i]; next != 0; next = next_of_block_[next]) left_out_[next] = true;
                 out += format("; instruction %zu: hllcode %d, words%s: no statement compiles to it\n", i,
                               instruction.hllcode, words_text(instruction).c_str());
                 continue;
@@ -300,10 +338,10 @@ private:
             const int code = instruction.hllcode;
             if (code == hllcode::endif || code == hllcode::wend || code == hllcode::else_branch) --depth;
             const int indent = code == hllcode::end_program ? 0 : std::max(depth, 0) + 1;
-            string line(static_cast<size_t>(4 * indent), ' ');
-            line += *statement;
-            if (i % index_comment_every == 0) line += format("  ; %zu", i);
-            out += line + "\n";
+            out.append(static_cast<size_t>(4 * indent), ' ');
+            out += *statement;
+            if (i % index_comment_every == 0) out += "  ; " + std::to_string(i);
+            out += '\n';
             if (code == hllcode::if_without_else || code == hllcode::if_with_else || code == hllcode::while_loop ||
                 code == hllcode::else_branch)
                 ++depth;
@@ -313,8 +351,10 @@ private:
 
     std::vector<InstructionView> instructions_;
     std::vector<bool> left_out_;
+    std::vector<uint32_t> next_of_block_;  // an IF's ELSE or end, an ELSE's end, a WHILE's WEND; 0 for none
     std::vector<Program> programs_;
     CompileSettings settings_;
+    bool reset_signature_shown_ = false;  // a reset command says it
 };
 
 }  // namespace

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <string_view>
 
 #include "decompile/keyword_names.h"
 #include "decompile/number_text.h"
+#include "lex/powers_of_ten.h"
 #include "output/hllcodes.h"
+#include "prep/flatten.h"
 #include "stmt/arithmetic_rows.h"
 #include "stmt/condition_codes.h"
 #include "stmt/controller_float.h"
@@ -40,11 +43,21 @@ constexpr StatementRow statement_rows[] = {
 #undef STATEMENT_RANGE
 };
 
-// The keyword whose row has the compiler and the hllcode as its argument.
-optional<string_view> keyword_of(string_view compiler, int hllcode) {
-    for (const StatementRow& row : statement_rows)
-        if (row.compiler == compiler && row.argument == hllcode) return keyword_text(row.statement);
-    return std::nullopt;
+// The compilers whose argument is the hllcode they emit, in the order a row is looked for.
+constexpr string_view byte_statement = "compile_byte_statement", no_argument = "compile_no_argument",
+                      console = "compile_console";
+
+// The row of the byte, no-argument or console statement that emits an hllcode; null for none.
+const StatementRow* row_emitting(int hllcode) {
+    static const std::array<const StatementRow*, 256> rows = [] {
+        std::array<const StatementRow*, 256> table{};
+        for (const string_view compiler : {byte_statement, no_argument, console})
+            for (const StatementRow& row : statement_rows)
+                if (row.compiler.starts_with(compiler) && row.argument > 0 && row.argument < 256 && !table[row.argument])
+                    table[static_cast<size_t>(row.argument)] = &row;
+        return table;
+    }();
+    return hllcode >= 0 && hllcode < 256 ? rows[static_cast<size_t>(hllcode)] : nullptr;
 }
 
 constexpr int state_variables = kind_offset(TokenKind::ADC4, TokenKind::CPOS1) + 1;
@@ -52,6 +65,7 @@ constexpr int assignable_registers = kind_offset(TokenKind::FERRH_REG, TokenKind
 constexpr int largest_table_index = 8191;
 constexpr double largest_constant = 2147483647;
 constexpr uint16_t sign_bit = static_cast<uint16_t>(index_flag);
+constexpr int plain_powers_of_ten = 19;  // 0.0000000000000000001 is the scanner's last
 
 string variable(int index) { return "var" + std::to_string(index + 1); }
 string state(int index) { return string(keyword_text(TokenKind::CPOS1, index)); }
@@ -64,28 +78,18 @@ optional<string> constant(std::span<const uint16_t> words, size_t at) {
     return controller_float_text(float_words(words, at), -largest_constant, largest_constant);
 }
 
-// A constant an assignment folds into: one number, or the product or quotient
-// of two where no single number reaches the value.
+// A constant an assignment folds into: one number, or the product of two
+// where no single number reaches the value (a power of ten the second).
 optional<string> folded_constant(std::span<const uint16_t> words, size_t at) {
     if (optional<string> text = constant(words, at)) return text;
     const std::array<uint16_t, 3> wanted = float_words(words, at);
     const double value = controller_float_value(wanted);
-    auto encodes = [&](double folded) {
-        const std::array<int32_t, 3> encoded = encode_controller_float(folded);
-        for (size_t i = 0; i < 3; ++i)
-            if (static_cast<uint16_t>(encoded[i]) != wanted[i]) return false;
-        return true;
-    };
-    for (int power = 1; power <= 37; ++power) {
-        const string factor = "1e" + std::to_string(std::abs(value) > 1 ? power : -power);
-        const double factor_value = std::stod(factor);
-        const char* op = std::abs(value) > 1 ? " / " : " * ";
-        const double estimate = std::abs(value) > 1 ? value * factor_value : value / factor_value;
-        auto fits = [&](double left) {
-            if (std::abs(left) > largest_constant) return false;
-            return encodes(std::abs(value) > 1 ? left / factor_value : left * factor_value);
-        };
-        if (optional<string> left = shortest_text(estimate, fits)) return *left + op + factor;
+    // Powers of ten the scanner reads without an exponent, whose "-" would count as an operation.
+    for (int power = 1; power <= plain_powers_of_ten; ++power) {
+        const double factor = power_of_ten(std::abs(value) > 1 ? power : -power);  // as "1000" or "0.001" reads
+        if (factor > largest_constant) break;
+        auto fits = [&](double left) { return std::abs(left) <= largest_constant && encodes_to(left * factor, wanted); };
+        if (optional<string> left = shortest_text(value / factor, fits)) return *left + " * " + decimal_text(factor, 1);
     }
     return std::nullopt;
 }
@@ -96,7 +100,8 @@ bool is_variable(uint16_t word) { return word < user_variables; }
 optional<string> signed_operand(uint16_t word, int count, string (*name)(int)) {
     const int index = word & 0x7FFF;
     if (index >= count) return std::nullopt;
-    return ((word & sign_bit) != 0 ? "-" : "") + name(index);
+    string text = (word & sign_bit) != 0 ? "-" : "";
+    return text += name(index);
 }
 
 // The ADC channel word an assignment with this state operand carries.
@@ -150,9 +155,11 @@ optional<string> operation_text(const arithmetic_rows::ArithmeticRow& row, bool 
             const std::array<uint16_t, 3> magnitude = {static_cast<uint16_t>(negated[0]),
                                                        static_cast<uint16_t>(negated[1]),
                                                        static_cast<uint16_t>(negated[2])};
-            if (value < 0 && magnitude != k)
-                if (optional<string> text = controller_float_text(magnitude, 0, largest_constant))
-                    return first_name(w[2]) + " - " + *text;
+            if (value < 0 && magnitude != k) {
+                // "var2 - 5" compiles to the sum with -5: the magnitude read back and negated must give k.
+                optional<string> text = controller_float_text(magnitude, 0, largest_constant);
+                if (text && encodes_to(-scanned_value(*text), k)) return first_name(w[2]) + " - " + *text;
+            }
             optional<string> text = constant(w, 3);
             return text ? first_name(w[2]) + " + " + *text : text;
         }
@@ -231,6 +238,12 @@ optional<string> assignment_text(const InstructionView& instruction, const Compi
     optional<string> value = assignment_value(instruction.hllcode, w, settings, channel);
     if (!value || w[1] != channel) return std::nullopt;
     return variable(destination) + " = " + *value;
+}
+
+// A statement the flattening would split is no way back to one instruction.
+optional<string> unflattened(optional<string> statement) {
+    if (statement && prep::needs_flattening(*statement)) return std::nullopt;
+    return statement;
 }
 
 optional<string> table_store_text(const InstructionView& instruction) {
@@ -432,22 +445,21 @@ optional<string> statement_text(const InstructionView& instruction, const Compil
                                 const LabelLookup& labels) {
     const std::span<const uint16_t> w = instruction.words;
     const int code = instruction.hllcode;
-    if (optional<string_view> keyword = keyword_of("compile_byte_statement", code)) {
-        if (w.size() != 1 || w[0] > 255) return std::nullopt;
-        return string(*keyword) + "(" + std::to_string(w[0]) + ")";
+    if (const StatementRow* row = row_emitting(code)) {
+        const string keyword(keyword_text(row->statement));
+        if (row->compiler == byte_statement)
+            return w.size() == 1 && w[0] <= 255 ? optional<string>(keyword + "(" + std::to_string(w[0]) + ")") : std::nullopt;
+        if (row->compiler == no_argument) return w.empty() ? optional<string>(keyword + "()") : std::nullopt;
+        return console_text(instruction, keyword, row->compiler);
     }
-    if (optional<string_view> keyword = keyword_of("compile_no_argument", code))
-        return w.empty() ? optional<string>(string(*keyword) + "()") : std::nullopt;
-    for (const StatementRow& row : statement_rows)
-        if (row.argument == code && row.compiler.starts_with("compile_console"))
-            return console_text(instruction, keyword_text(row.statement), row.compiler);
     switch (code) {
     case hllcode::end_program: return w.empty() ? optional<string>("end") : std::nullopt;
     case hllcode::delay:
         if (w.size() != 2 || w[0] > 1 || (w[0] == 1 && !is_variable(w[1]))) return std::nullopt;
         return "delay(" + (w[0] == 1 ? variable(w[1]) : std::to_string(w[1])) + ")";
     case hllcode::wait_until: {
-        if (w.size() < 4 || w[2] != static_cast<uint16_t>(instruction.index + 1)) return std::nullopt;
+        // The compiler refuses a wait_until whose next instruction lies beyond 65,535.
+        if (w.size() < 4 || w[2] != instruction.index + 1) return std::nullopt;
         optional<string> condition = condition_text(instruction, settings);
         return condition ? "wait_until" + *condition : condition;
     }
@@ -460,9 +472,23 @@ optional<string> statement_text(const InstructionView& instruction, const Compil
     case hllcode::run_program:
     case hllcode::stop_program: return run_stop_text(instruction, labels);
     case hllcode::store_constant_in_table:
-    case hllcode::store_variable_in_table: return table_store_text(instruction);
-    default: return assignment_text(instruction, settings);
+    case hllcode::store_variable_in_table: return unflattened(table_store_text(instruction));
+    default: return unflattened(assignment_text(instruction, settings));
     }
+}
+
+optional<string> arctan_pair_text(const InstructionView& function, const InstructionView& copy,
+                                  const CompileSettings& settings) {
+    const std::span<const uint16_t> w = function.words;
+    constexpr uint16_t temporary = prep::first_temporary - 1;
+    if (function.hllcode != hllcode::assign_arctan || w.size() != 4 || w[0] != 0 || w.back() != temporary)
+        return std::nullopt;
+    int channel = 0;
+    const optional<string> value = assignment_value(function.hllcode, w, settings, channel);
+    const optional<string> copied = unflattened(assignment_text(copy, settings));
+    const string copy_of_temporary = " = " + variable(temporary);
+    if (!value || w[1] != channel || !copied || !copied->ends_with(copy_of_temporary)) return std::nullopt;
+    return copied->substr(0, copied->size() - copy_of_temporary.size()) + " = " + *value;
 }
 
 }  // namespace vorn::decompile

@@ -19,4 +19,10 @@ std::optional<std::string> statement_text(const InstructionView& instruction, co
 // class, a word the caller checks, the comparison count and the condition words).
 std::optional<std::string> condition_text(const InstructionView& instruction, const CompileSettings& settings);
 
+// "var5 = arctan(var2)": the flattening splits every arctan assignment (the
+// name holds "tan" and counts as two operations) into arctan into the first
+// temporary and a copy of it, so the two instructions are the one statement.
+std::optional<std::string> arctan_pair_text(const InstructionView& function, const InstructionView& copy,
+                                            const CompileSettings& settings);
+
 }  // namespace vorn::decompile

@@ -14,17 +14,8 @@
 namespace vorn {
 namespace {
 
-constexpr std::string_view stop_marker = "ERROR: ";
-constexpr std::string_view continuation_indent = "       ";
-
 bool is_word_byte(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '#' || c == '.';
-}
-
-std::string_view trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t\n");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t\n") + 1 - first);
 }
 
 std::string_view without_line_end(std::string_view line) {
@@ -162,17 +153,12 @@ void ReportCollector::add(Severity severity, Message message, std::string_view t
     diagnostics_.push_back({severity, message, std::string(text), at, {}});
 }
 
-void ReportCollector::accepted_range(double low, double high) {
-    if (std::isfinite(low) && std::isfinite(high))
-        accepted_range_ = format("the accepted range is %.12g to %.12g", low, high);
-}
-
-void ReportCollector::report(Severity severity, Message message, std::string_view text, const SourcePosition& at) {
+void ReportCollector::report(Severity severity, Message message, std::string_view text, const SourcePosition& at,
+                             std::optional<AcceptedRange> accepted) {
     add(severity, message, text, locate(at));
-    if (!accepted_range_.empty()) {
-        diagnostics_.back().notes.push_back({std::move(accepted_range_), diagnostics_.back().at, {}});
-        accepted_range_.clear();
-    }
+    if (accepted && std::isfinite(accepted->low) && std::isfinite(accepted->high))
+        diagnostics_.back().notes.push_back(
+            {format("the accepted range is %.12g to %.12g", accepted->low, accepted->high), diagnostics_.back().at, {}});
     const std::string_view line = without_line_end(at.line);
     const auto [begin, end] = token_around(line, byte_of_column(line, at.column));
     add_notes(diagnostics_.back(), at, line.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin)));
@@ -236,35 +222,8 @@ void ReportCollector::summary(int32_t errors, int32_t warnings) {
     warnings_ = warnings;
 }
 
-// The message is the line holding "ERROR: ", with the indented lines that go on
-// with its sentence (they start with no capital letter); what follows them
-// (usage, format help) is for the log only.
-void ReportCollector::report_stop(std::string_view log_text) {
-    std::size_t marker = log_text.find(stop_marker);
-    if (marker == std::string_view::npos) return;
-    std::string message;
-    std::size_t at = marker + stop_marker.size();
-    for (bool first = true;; first = false) {
-        std::size_t end = std::min(log_text.find('\n', at), log_text.size());
-        std::string_view line = log_text.substr(at, end - at);
-        if (!first) {
-            std::string_view rest = trimmed(line);
-            if (!line.starts_with(continuation_indent) || rest.empty() || (rest[0] >= 'A' && rest[0] <= 'Z')) break;
-            message += ' ';
-        }
-        message += trimmed(line);
-        if (end == log_text.size()) break;
-        at = end + 1;
-    }
-    while (!message.empty() && (message.back() == '!' || message.back() == '.' || message.back() == ' '))
-        message.pop_back();
-    SourceLocation where = program_file();
-    // An include file that cannot be opened: at the directive that names it.
-    if (message.find("INCLUDE FILE") != std::string::npos && !record.includes.empty() &&
-        record.includes.back().file < 0)
-        where = location_of(record.includes.back().directive);
-    if (record.stopped_at) where = location_of(*record.stopped_at);
-    add(Severity::fatal, Message::NO_ERROR, message, where);
+void ReportCollector::report_stop(std::string_view text, const std::optional<OriginalRange>& at) {
+    add(Severity::fatal, Message::NO_ERROR, text, at ? location_of(*at) : program_file());
 }
 
 CheckResult ReportCollector::result(const platform::Directory& directory) const {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,12 +35,13 @@ public:
     void compiling(std::string_view program, const Context& context);
     void finished() { context_ = nullptr; }
 
-    void report(Severity severity, Message message, std::string_view text, const SourcePosition& at) override;
+    void report(Severity severity, Message message, std::string_view text, const SourcePosition& at,
+                std::optional<AcceptedRange> accepted) override;
     void report_program(Severity severity, Message message, std::string_view text, ProgramPlace place) override;
-    void accepted_range(double low, double high) override;
     void summary(int32_t errors, int32_t warnings) override;
-    // The message of a run ended by a fatal stop, taken from its log text.
-    void report_stop(std::string_view log_text);
+    // The message of a run ended by a fatal stop, at the place in the user's
+    // text it names (the program file when it names none).
+    void report_stop(std::string_view text, const std::optional<OriginalRange>& at);
 
     bool summary_reached() const { return summary_reached_; }
 
@@ -61,7 +63,6 @@ private:
     int32_t errors_ = 0;
     int32_t warnings_ = 0;
     bool summary_reached_ = false;
-    std::string accepted_range_;  // for the next report, when it refuses a number
     SourceLocation program_end_;
     std::string_view program_;
     std::vector<std::size_t> line_starts_;  // of the prepared program's lines

@@ -57,6 +57,11 @@ std::vector<std::string> split_command_line(std::string_view line) {
     return words;
 }
 
+// The driver's fatal stops: the log says "ERROR: what!", as the language writes them.
+EarlyEnd fatal_stop(const std::string& what, std::string reason = {}) {
+    return EarlyEnd::fatal_stop({"\n ERROR: " + what + "!\n\n", what}, std::move(reason));
+}
+
 std::string lowercase(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
@@ -117,7 +122,7 @@ private:
     }
 
     void compile(const std::vector<std::string>& words) {
-        if (words.empty()) throw EarlyEnd::fatal_stop(no_input_file_text);
+        if (words.empty()) throw EarlyEnd::fatal_stop({no_input_file_text, "No input file name"});
         Options options;
         options.settings = environment_.settings;
         options.strategy = strategy_;
@@ -150,7 +155,7 @@ private:
     // "/turbo" in any case switches TURBO mode on; any other switch is ignored with a warning.
     void take_switch(const std::string& word, Options& options) {
         std::string lowered = lowercase(word);
-        if (lowered == "/turbo") {
+        if (is_known_switch(lowered)) {
             options.turbo = true;
             log_ += " TURBO Mode is on.\n\n";
         } else {
@@ -165,7 +170,7 @@ private:
     // Derives the names, reads the source and creates the listing and download files.
     std::string open_files(const std::string& word) {
         names_ = derive_file_names(word);
-        if (!names_) throw EarlyEnd::fatal_stop(format("\n ERROR: File name %s is too long!\n\n", word.c_str()));
+        if (!names_) throw fatal_stop(format("File name %s is too long", word.c_str()));
         listing_.set_page_header(names_->source, platform::date_text(environment_.start_time));
         const std::optional<std::filesystem::path> found = directory_.locate(names_->source);
         if (found && environment_.prepare_for_source)
@@ -173,32 +178,66 @@ private:
         std::optional<std::string> source = found ? directory_.read_located(*found) : std::nullopt;
         if (!source) {
             const std::string why = directory_.why_unreadable(names_->source);
-            throw EarlyEnd::fatal_stop(format("\n ERROR: %s file not found!\n\n", names_->source.c_str()),
-                                       why.empty() ? "" : "vornc: cannot read " + names_->source + ": " + why + "\n");
+            throw fatal_stop(format("%s file not found", names_->source.c_str()),
+                             why.empty() ? "" : "vornc: cannot read " + names_->source + ": " + why + "\n");
         }
         if (collector_) {
             collector_->lines.files.assign(1, directory_.display_name_of_located(*found));
             collector_->program_read(*source);
         }
+        note_surprising_names(word);
         open_listing();
         open_download();
         return std::move(*source);
     }
 
+    // The files keep the names the language gives them; when the cut at the first
+    // "." falls in a folder's name or leaves no name, standard error says which
+    // files the run writes and deletes.
+    void note_surprising_names(const std::string& word) {
+        const BaseCut cut = base_cut(word);
+        if (cut == BaseCut::expected || directory_.writes_discarded()) return;
+        complain(format("vornc: note: %s is cut at its first \".\" (%s) to name this run's files: it writes %s and %s "
+                        "and deletes %s, %s and %s\n",
+                        word.c_str(), cut == BaseCut::in_folder_name ? "in a folder's name" : "leaving no name",
+                        names_->download.c_str(), names_->listing.c_str(), names_->temporary.c_str(),
+                        names_->scratch.c_str(), names_->reserved.c_str()));
+    }
+
+    // Standard error names an output that cannot be created and the system's
+    // reason; the log keeps the language's message.
     void open_listing() {
         std::error_code error;
         listing_file_ = directory_.create(names_->listing, error);
         if (!listing_file_)
-            throw EarlyEnd::fatal_stop(format("\n ERROR: Cannot open %s as listing file!\n\n", names_->listing.c_str()));
+            throw fatal_stop(format("Cannot open %s as listing file", names_->listing.c_str()),
+                             cannot_create(names_->listing, error) + "\n");
         listing_.write_to(&*listing_file_);
     }
 
+    // A download file of an earlier run that cannot be replaced is deleted where
+    // the folder allows, so that no old program stands beside a failed run.
     void open_download() {
         std::error_code error;
         download_file_ = directory_.create(names_->download, error);
-        if (!download_file_)
-            throw EarlyEnd::fatal_stop(format("\n ERROR: Cannot open %s as download file!\n\n", names_->download.c_str()));
-        download_.write_to(&*download_file_);
+        if (download_file_) {
+            download_.write_to(&*download_file_);
+            return;
+        }
+        std::string reason = cannot_create(names_->download, error);
+        std::error_code removal_error;
+        switch (directory_.remove_file(names_->download, removal_error)) {
+            case platform::Directory::Removal::none_there: break;
+            case platform::Directory::Removal::removed: reason += "; the old " + names_->download + " is deleted"; break;
+            case platform::Directory::Removal::kept:
+                reason += "; the old " + names_->download + " stays, it cannot be deleted: " + removal_error.message();
+                break;
+        }
+        throw fatal_stop(format("Cannot open %s as download file", names_->download.c_str()), reason + "\n");
+    }
+
+    static std::string cannot_create(const std::string& name, std::error_code error) {
+        return "vornc: cannot create " + name + ": " + error.message();
     }
 
     // Pass 1 lists only the echo of the lines it reads, which pass 2 replaces;
@@ -259,7 +298,7 @@ private:
             complain(end.complaint());
         } else {
             if (!end.reason().empty()) complain(end.reason());
-            if (collector_) collector_->report_stop(end.log_text());
+            if (collector_ && !end.stop_text().empty()) collector_->report_stop(end.stop_text(), end.stop_place());
         }
         log_ += end.log_text();
         ending_.error_status |= end.ending().error_status;
@@ -360,6 +399,8 @@ int run_with(std::string_view command_line, const platform::Environment& environ
 }
 
 }  // namespace
+
+bool is_known_switch(std::string_view word) { return lowercase(std::string(word)) == "/turbo"; }
 
 int run_in(std::string_view command_line, const platform::Environment& environment,
            const platform::Directory& directory, ReportCollector* collector) {

@@ -21,4 +21,7 @@ int run(std::string_view command_line, const platform::Environment& environment)
 int run_in(std::string_view command_line, const platform::Environment& environment,
            const platform::Directory& directory, ReportCollector* collector);
 
+// Whether a word after the source name is a switch the compiler knows ("/turbo", in any case).
+bool is_known_switch(std::string_view word);
+
 }  // namespace vorn

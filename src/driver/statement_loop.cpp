@@ -7,6 +7,7 @@
 #include "compile/reusable_statements.h"
 #include "driver/dispatch.h"
 #include "lex/char_classes.h"
+#include "motion/value_list_checks.h"
 #include "output/emission.h"
 #include "output/hllcodes.h"
 
@@ -55,7 +56,7 @@ void compile_statement(Context& context) {
     scanner.next_token();
     const TokenKind statement = scanner.kind;
     const DispatchEntry& entry = dispatch_entry(statement);
-    if (context.options.turbo && (statement == TokenKind::EN_ENCFLT || statement == TokenKind::EN_ERRHLT)) {
+    if (context.options.turbo && value_list_rows::turbo_refuses(statement)) {
         refuse_token(scanner, Message::NOT_IN_TURBO_MODE);
     } else {
         StatementCompiler compiler =

@@ -16,7 +16,8 @@ constexpr Keyword keyword_table[] = {
 #undef ALIAS
 };
 
-static_assert(std::ranges::adjacent_find(statement_codes, std::ranges::greater_equal{}) == std::end(statement_codes),
+static_assert(std::adjacent_find(std::begin(statement_codes), std::end(statement_codes), std::greater_equal{}) ==
+                  std::end(statement_codes),
               "keywords.def rows go by rising StatementCode");
 
 // The kinds that are no keyword's: punctuation, literals and program labels.
@@ -24,7 +25,7 @@ constexpr bool is_keyword_code(TokenKind kind) {
     return kind > TokenKind::ERROR && !kind_within(kind, TokenKind::AMP, TokenKind::TILDE) &&
            kind != TokenKind::LABEL_DEF && kind != TokenKind::LABEL_REF;
 }
-static_assert(std::ranges::all_of(statement_codes, is_keyword_code),
+static_assert(std::all_of(std::begin(statement_codes), std::end(statement_codes), is_keyword_code),
               "a StatementCode of keywords.def is taken by another token kind");
 
 constexpr size_t shortest_general = 2, longest_general = 20;

@@ -143,11 +143,12 @@ double Scanner::numeric_argument(ArgumentKind argument_kind, double argument, do
     }
     const double result = argument_kind == ArgumentKind::VOLTAGE ? volts_to_code(argument) : argument;
     if (result < range.low || result > range.high) {
+        std::optional<AcceptedRange> accepted;
         if (argument_kind == ArgumentKind::VOLTAGE || scale > 0) {
             const ArgumentRange written = written_argument_range(argument_kind, scale, low, high);
-            note_accepted_range(written.low, written.high);
+            accepted = AcceptedRange{written.low, written.high};
         }
-        report_error(Message::NUMBER_OUT_OF_RANGE);
+        report_error(Message::NUMBER_OUT_OF_RANGE, accepted);
         kind = TokenKind::ERROR;
     }
     return result;

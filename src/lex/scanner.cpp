@@ -16,6 +16,9 @@ void Scanner::start(std::string_view program) {
     line_offset_ = 0;
     line_length_ = 0;
     shown_length_ = 0;
+    line_goes_on_ = false;
+    find_next_zero();
+    token_start_ = {};
     cursor_ = 0;
     source_line_number = 0;
     current = 0;
@@ -34,21 +37,29 @@ bool Scanner::read_source_line() {
     size_t piece = newline ? static_cast<size_t>(static_cast<const char*>(newline) - begin) + 1 : available;
     line_offset_ = program_offset_;
     program_offset_ += piece;
-    const void* zero = std::memchr(begin, '\0', piece);
-    line_length_ = zero ? static_cast<size_t>(static_cast<const char*>(zero) - begin) : piece;
-    std::memcpy(line_.data(), begin, line_length_);
-    // The rest of a line cut by a zero byte is dropped, but the line as shown keeps its end.
-    shown_length_ = line_length_;
-    if (zero && newline) line_[shown_length_++] = '\n';
-    line_[shown_length_] = '\0';
+    line_goes_on_ = !newline && program_offset_ < program_.size();
+    if (next_zero_ < program_offset_) {
+        // The rest of a line cut by a zero byte is dropped, but the line as shown keeps its end.
+        line_length_ = next_zero_ - line_offset_;
+        std::memcpy(cut_line_.data(), begin, line_length_);
+        shown_length_ = line_length_;
+        if (newline) cut_line_[shown_length_++] = '\n';
+        line_ = cut_line_.data();
+        find_next_zero();
+    } else {
+        line_ = begin;
+        line_length_ = shown_length_ = piece;
+    }
     cursor_ = 0;
     ++source_line_number;
     if (echo) listing_.echo_source_line(source_line_number, current_line());
     return true;
 }
 
-ScannerPlace Scanner::place() const {
-    return {source_line_number, static_cast<uint16_t>(cursor_), current, column, kind};
+void Scanner::find_next_zero() {
+    const std::string_view rest = program_.substr(program_offset_);
+    const size_t zero = rest.find('\0');
+    next_zero_ = zero == std::string_view::npos ? program_.size() : program_offset_ + zero;
 }
 
 void Scanner::move_to(const ScannerPlace& place) {
@@ -104,6 +115,8 @@ void Scanner::skip_blanks() {
 }
 
 void Scanner::skip_line() {
+    // The rest of a line longer than a piece is in the pieces that follow.
+    while (line_goes_on_ && read_source_line()) {}
     cursor_ = line_length_;
     next_char();
 }
@@ -111,6 +124,8 @@ void Scanner::skip_line() {
 void Scanner::next_token() {
     skip_blanks();
     forget_token_text();
+    // a report column stands one past the character it points at
+    token_start_ = {column + 1, source_line_number, line_offset_, line_goes_on_ ? shown_length_ : 0};
     switch (char_class(current)) {
     case LETTER: read_word(); break;
     case DIGIT: scan_number(false); break;
@@ -129,7 +144,7 @@ void Scanner::read_word() {
     const size_t begin = cursor_ - 1;
     size_t end = cursor_;
     while (end < line_length_ && in_word(static_cast<unsigned char>(line_[end]))) ++end;
-    text.assign(line_.data() + cursor_ - 1, end - cursor_ + 1);
+    text.assign(line_ + cursor_ - 1, end - cursor_ + 1);
     column += static_cast<int32_t>(end - cursor_);
     cursor_ = end;
     next_char();
@@ -147,7 +162,7 @@ void Scanner::read_word() {
         return;
     }
     if (label_reference_mode) {
-        const auto label = std::ranges::find(label_names, word);
+        const auto label = std::find(label_names.begin(), label_names.end(), word);
         if (label != label_names.end()) {
             kind = TokenKind::LABEL_REF;
             found_label = static_cast<int32_t>(label - label_names.begin());
@@ -251,22 +266,23 @@ void Scanner::scan_special() {
 SourcePosition Scanner::current_position() const { return position_at(column); }
 
 SourcePosition Scanner::token_position() const {
+    // A token that runs (or ends) at the end of a piece cut from a longer line is
+    // shown where it starts, in that piece.
+    if (token_start_.cut_length > 0 && token_start_.line_number != source_line_number)
+        return {token_start_.column, program_.substr(token_start_.line_offset, token_start_.cut_length),
+                token_start_.line_number};
     return position_at(column - (static_cast<int32_t>(text.size() + number_length_) - 1));
 }
 
-void Scanner::report_error(Message message) {
-    diagnostics_.report_error(message, current_position());
+void Scanner::report_error(Message message, std::optional<AcceptedRange> accepted) {
+    diagnostics_.report_error(message, current_position(), accepted);
     if (!diagnostics_.silent) forget_token_text();
 }
 
-void Scanner::report_error_at_token(Message message) {
+void Scanner::report_error_at_token(Message message, std::optional<AcceptedRange> accepted) {
     kind = TokenKind::ERROR;
-    diagnostics_.report_error(message, token_position());
+    diagnostics_.report_error(message, token_position(), accepted);
     if (!diagnostics_.silent) forget_token_text();
-}
-
-void Scanner::note_accepted_range(double low, double high) const {
-    if (diagnostics_.observer) diagnostics_.observer->accepted_range(low, high);
 }
 
 void Scanner::report_warning(Message message) { diagnostics_.report_warning(message, current_position()); }

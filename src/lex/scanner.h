@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "lex/argument_kinds.h"
 
 #include "lex/token_kinds.h"
+#include "output/accepted_range.h"
 #include "output/messages.h"
 #include "output/source_position.h"
 
@@ -49,6 +51,8 @@ public:
     static constexpr size_t line_capacity = 255;
 
     Scanner(Listing& listing, Diagnostics& diagnostics) : listing_(listing), diagnostics_(diagnostics) {}
+    Scanner(const Scanner&) = delete;  // its line may stand in its own buffer
+    Scanner& operator=(const Scanner&) = delete;
 
     // Starts a pass over the prepared program: an empty line, so that the first
     // next_char loads line 1; line numbers restart.
@@ -68,10 +72,11 @@ public:
     }
     void skip_blanks();
     void next_token();
+    // Passes over the rest of the line (also the further pieces of a line longer than 255 characters).
     void skip_line();
     bool read_source_line();
 
-    ScannerPlace place() const;
+    ScannerPlace place() const { return {source_line_number, static_cast<uint16_t>(cursor_), current, column, kind}; }
     // Moves on to a place further on in this pass, reading (and echoing) the lines
     // up to its line as the characters in between would have.
     void move_to(const ScannerPlace& place);
@@ -90,16 +95,15 @@ public:
     // already required of the written number.
     double numeric_argument(ArgumentKind kind, double argument, double scale = 1, double low = -INFINITY,
                             double high = INFINITY);
-    // Tells whoever reads the reports the values the next report's number had to take.
-    void note_accepted_range(double low, double high) const;
     bool expect_lparen();
     bool expect_equal();
 
     // Reports. At the current position: the caret stands under the character
     // before the look-ahead; at the token: under the token's first character.
-    // The _at_token error forms set the token kind to ERROR.
-    void report_error(Message message);
-    void report_error_at_token(Message message);
+    // The _at_token error forms set the token kind to ERROR. `accepted`: the
+    // range the refused number had to lie in, which the report carries.
+    void report_error(Message message, std::optional<AcceptedRange> accepted = std::nullopt);
+    void report_error_at_token(Message message, std::optional<AcceptedRange> accepted = std::nullopt);
     void report_warning(Message message);
     void report_warning_at_token(Message message);
     // Forgets the token's text, as a report does: a later report at the token
@@ -114,7 +118,7 @@ public:
     SourcePosition position_at(int32_t at_column) const { return {at_column, current_line(), source_line_number}; }
 
     // The source line as read (up to a zero byte), its newline included.
-    std::string_view current_line() const { return std::string_view(line_.data(), shown_length_); }
+    std::string_view current_line() const { return std::string_view(line_, shown_length_); }
 
     // Whether the look-ahead is an end marker written in the program with
     // anything but blanks after it: the program is cut there.
@@ -139,6 +143,7 @@ public:
 
 private:
     bool next_line();  // false at the end of the program, with the end marker as look-ahead
+    void find_next_zero();
     void read_word();
     void scan_special();
     void read_digit_run(double& target, Message message, bool hexadecimal);
@@ -150,9 +155,20 @@ private:
     std::string_view program_;
     size_t program_offset_ = 0;
     size_t line_offset_ = 0;  // where the current line starts in the program
-    std::array<char, line_capacity + 1> line_{};
+    // The current line: in the program itself, or in cut_line_ when a zero byte cuts it.
+    const char* line_ = nullptr;
+    std::array<char, line_capacity + 1> cut_line_{};
+    size_t next_zero_ = 0;  // where the next zero byte from program_offset_ on stands (the program's size: none)
     size_t line_length_ = 0;   // the characters the scanner reads
     size_t shown_length_ = 0;  // the line as echoed and reported: a line cut by a zero byte keeps its line end
+    bool line_goes_on_ = false;  // the line read is a piece cut at 255 characters of a longer one
+    // Where the current token began.
+    struct TokenStart {
+        int32_t column = 0;
+        int32_t line_number = 0;
+        size_t line_offset = 0;  // of its line in the program
+        size_t cut_length = 0;   // the length of its line when that is a piece cut from a longer one, else 0
+    } token_start_;
     size_t cursor_ = 0;
 
     // Working state of one number scan.

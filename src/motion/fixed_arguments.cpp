@@ -26,7 +26,8 @@ constexpr bool fixed_commands_are_sound() {
 static_assert(fixed_commands_are_sound(), "rows that share a command code read the same arguments");
 
 const FixedCommand& fixed_command_for(int command_code) {
-    return *std::ranges::find(fixed_commands, command_code, &FixedCommand::command_code);
+    return *std::find_if(std::begin(fixed_commands), std::end(fixed_commands),
+                         [command_code](const FixedCommand& row) { return row.command_code == command_code; });
 }
 
 // The message of a failed final check, NO_ERROR when the instruction stands.

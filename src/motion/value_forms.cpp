@@ -41,8 +41,9 @@ ReadValue append_value(Context& context, const ValueForm& form, std::span<const 
     const double written = scanner.value;
     const double scale = scanner.hex && !form.scale_hex ? 1 : form.scale;
     if (!passes_check(context.options.settings.reset_signature, form, written)) {
-        if (form.accept == Accept::number) scanner.note_accepted_range(form.range.low, form.range.high);
-        refuse_token(scanner, form.refusal_message);
+        std::optional<AcceptedRange> accepted;
+        if (form.accept == Accept::number) accepted = AcceptedRange{form.range.low, form.range.high};
+        refuse_token(scanner, form.refusal_message, accepted);
         return {};
     }
     const double scaled = written * scale;

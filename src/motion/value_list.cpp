@@ -10,6 +10,7 @@
 #include "motion/command_words.h"
 #include "motion/compilers.h"
 #include "motion/value_forms.h"
+#include "motion/value_list_checks.h"
 #include "motion/value_list_rows.h"
 
 namespace vorn {
@@ -40,12 +41,8 @@ constexpr bool value_lists_are_sound() {
 static_assert(value_lists_are_sound(), "every value list fits one instruction and has its own command code");
 
 const ValueList& value_list_for(int command_code) {
-    return *std::ranges::find(value_lists, command_code, &ValueList::command_code);
-}
-
-bool is_probe_input(double value) {
-    const int64_t input = truncate_number(value);
-    return input == 1 || input == 2 || input == 4 || input == 8;
+    return *std::find_if(std::begin(value_lists), std::end(value_lists),
+                         [command_code](const ValueList& row) { return row.command_code == command_code; });
 }
 
 // A number token that must satisfy `valid`, with `message` for a token that is no number or fails.
@@ -65,7 +62,7 @@ std::optional<int64_t> read_master_slave(Context& context, Header header) {
     const std::optional<double> master_number = read_number(scanner, Message::INVALID_AXES_CODE);
     if (!master_number) return std::nullopt;
     const int64_t master = truncate_number(*master_number);
-    if (selected_axes(master) != 1) {
+    if (!is_master(master)) {
         refuse_token(scanner, Message::INVALID_MASTER);
         return std::nullopt;
     }
@@ -73,7 +70,7 @@ std::optional<int64_t> read_master_slave(Context& context, Header header) {
     const std::optional<double> slave_number = read_number(scanner, Message::INVALID_SLAVE);
     if (!slave_number) return std::nullopt;
     const int64_t slave = truncate_number(*slave_number);
-    if ((slave & master) != 0) {
+    if (!slaves_exclude_master(master, slave)) {
         refuse_token(scanner, Message::INVALID_SLAVE);
         return std::nullopt;
     }
@@ -111,7 +108,6 @@ std::optional<int64_t> read_header(Context& context, Header header) {
         break;
     }
     case Header::block_code: {
-        auto is_block_code = [](double code) { return code == 3 || code == 12 || code == 15; };
         const std::optional<double> code = read_checked_number(scanner, Message::INVALID_AXES_CODE, is_block_code);
         if (!code) return std::nullopt;
         return append_code(truncate_number(*code));
@@ -122,34 +118,20 @@ std::optional<int64_t> read_header(Context& context, Header header) {
         read_number(scanner, header == Header::axes_number ? Message::NUMBER_EXPECTED : Message::INVALID_AXES_CODE);
     if (!number) return std::nullopt;
     const int64_t code = truncate_number(*number);
-    if (header == Header::two_axes && selected_axes(code) != 2) {
+    if (header == Header::two_axes && !is_two_axes(code)) {
         refuse_token(scanner, Message::INVALID_AXES_CODE);
         return std::nullopt;
     }
     if (header == Header::paired_axes) {
-        instruction.append(static_cast<int32_t>(code | ((code & 0x3) ? 0x3 : 0) | ((code & 0xC) ? 0xC : 0)));
+        instruction.append(static_cast<int32_t>(widened_to_pairs(code)));
         return code;
     }
     return append_code(code);
 }
 
 bool refuses(const Limit& refusal, const ValueForm& form, TokenKind kind, int values, const Instruction& instruction) {
-    switch (refusal.unit) {
-    case Unit::values_due: return values >= refusal.count;
-    case Unit::values: return could_take(form, kind) && values >= refusal.count;
-    case Unit::words: return could_take(form, kind) && instruction.word_count > refusal.count;
-    }
-    return false;
-}
-
-int required_values(const ValueList& list, int64_t counted_code) {
-    const int group = static_cast<int>(list.forms.size());
-    switch (list.required.count) {
-    case Count::per_axis: return selected_axes(counted_code) * group;
-    case Count::per_pair: return touched_axis_pairs(counted_code) * group;
-    case Count::exactly: return list.required.values;
-    }
-    return 0;
+    if (refusal.unit != Unit::values_due && !could_take(form, kind)) return false;
+    return bound_reached(refusal, values, instruction.word_count);
 }
 
 }  // namespace
@@ -195,8 +177,7 @@ void compile_value_list(Context& context, int command_code) {
         separator_expected = true;
     }
 
-    const int held = list.minimum.unit == Unit::words ? instruction.word_count : values;
-    if (held < list.minimum.count) {
+    if (below_minimum(list.minimum, values, instruction.word_count)) {
         refuse_here(scanner, Message::TOO_FEW_ARGUMENTS);
         return;
     }

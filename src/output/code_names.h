@@ -16,12 +16,14 @@ struct CodeName {
 
 // Whether the rows go by rising code, each code once: for a static_assert beside the table.
 constexpr bool rises_by_code(std::span<const CodeName> rows) {
-    return std::ranges::adjacent_find(rows, std::ranges::greater_equal{}, &CodeName::code) == rows.end();
+    const auto out_of_order = [](const CodeName& row, const CodeName& next) { return row.code >= next.code; };
+    return std::adjacent_find(rows.begin(), rows.end(), out_of_order) == rows.end();
 }
 
 // The name of `code`; empty when no row has it.
 constexpr std::string_view name_of_code(std::span<const CodeName> rows, int code) {
-    const auto row = std::ranges::lower_bound(rows, code, {}, &CodeName::code);
+    const auto row = std::lower_bound(rows.begin(), rows.end(), code,
+                                      [](const CodeName& row, int code) { return row.code < code; });
     return row != rows.end() && row->code == code ? row->name : std::string_view{};
 }
 

@@ -38,7 +38,7 @@ void Diagnostics::abort_run(std::string_view line) {
     throw EarlyEnd(-1, "", summary_ending());
 }
 
-void Diagnostics::report_error(Message message, SourcePosition at) {
+void Diagnostics::report_error(Message message, SourcePosition at, std::optional<AcceptedRange> accepted) {
     if (silent) {
         ++silenced_reports;
         return;
@@ -48,7 +48,7 @@ void Diagnostics::report_error(Message message, SourcePosition at) {
     const std::string text(message_text(message));
     write_both(format(" ***ERROR: %s.\n\n", text.c_str()));
     log_ += separator_line;
-    if (observer) observer->report(Severity::error, message, plain_text(text), at);
+    if (observer) observer->report(Severity::error, message, plain_text(text), at, accepted);
     if (++errors > report_limit) abort_run("TOO MANY SYNTAX ERRORS. PROGRAM ABORTED.\n");
 }
 
@@ -62,7 +62,7 @@ void Diagnostics::report_warning(Message message, SourcePosition at) {
     write_both(format(" ***WARNING: %s.\n", text.c_str()));
     log_ += "\n";
     log_ += separator_line;
-    if (observer) observer->report(Severity::warning, message, plain_text(text), at);
+    if (observer) observer->report(Severity::warning, message, plain_text(text), at, std::nullopt);
     if (++warnings > report_limit) abort_run("TOO MANY WARNINGS. PROGRAM ABORTED.\n");
 }
 

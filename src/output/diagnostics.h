@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "output/accepted_range.h"
 #include "output/download_file.h"
 #include "output/early_end.h"
 #include "output/instruction.h"
@@ -26,8 +28,9 @@ public:
 
     // An error at the position: clears the current hllcode, writes caret and text,
     // counts it; the 1001st error aborts the run. In silent mode it is only
-    // counted among the silenced reports.
-    void report_error(Message message, SourcePosition at);
+    // counted among the silenced reports. `accepted`: the range a refused number
+    // had to lie in, for whoever reads the reports.
+    void report_error(Message message, SourcePosition at, std::optional<AcceptedRange> accepted = std::nullopt);
     // A warning at the position; the statement is still compiled.
     void report_warning(Message message, SourcePosition at);
     // A message as a fatal error: ends the run at once, in either pass.

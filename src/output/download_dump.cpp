@@ -271,6 +271,12 @@ int dump_download_file(const std::string& path, std::ostream& out, std::ostream&
         err << "vorndump: " << path << ": " << damaged_advice << "\n";
         return 1;
     };
+    // A dump that did not reach `out` whole is a failure, like a full disk under it.
+    auto printed = [&] {
+        if (out.flush()) return 0;
+        err << "vorndump: " << path << ": cannot write the dump\n";
+        return 1;
+    };
     const std::filesystem::path file = platform::path_from_utf8(path);
     std::error_code status_error;
     const std::filesystem::file_status status = std::filesystem::status(file, status_error);
@@ -284,7 +290,7 @@ int dump_download_file(const std::string& path, std::ostream& out, std::ostream&
         if (auto error = feed_stream(in, checker, dump, nullptr, largest_unseekable_file)) return cannot_read(*error);
         if (auto problems = checker.finish(); !problems.empty()) return damaged(problems);
         out << dump;
-        return 0;
+        return printed();
     }
     for (std::ostream* printed : {static_cast<std::ostream*>(nullptr), &out}) {
         in.clear();
@@ -294,7 +300,7 @@ int dump_download_file(const std::string& path, std::ostream& out, std::ostream&
         // Found on the second reading only when the file changed in between.
         if (auto problems = checker.finish(); !problems.empty()) return damaged(problems);
     }
-    return 0;
+    return printed();
 }
 
 }  // namespace vorn

@@ -43,7 +43,8 @@ DownloadCheck check_download(std::string_view bytes);
 std::vector<DownloadProblem> check_download_problems(std::string_view bytes);
 
 // vorndump FILE: prints the dump of a sound file to `out` and returns 0; for a
-// file that cannot be read or is damaged, prints each problem to `err` and returns 1.
+// file that cannot be read or is damaged, or a dump that cannot be written to
+// `out`, prints each problem to `err` and returns 1.
 // A regular file is read in pieces, however large: checked first, then dumped.
 int dump_download_file(const std::string& path, std::ostream& out, std::ostream& err);
 

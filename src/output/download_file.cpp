@@ -1,5 +1,8 @@
 #include "output/download_file.h"
 
+#include <algorithm>
+#include <string>
+
 namespace vorn {
 namespace {
 
@@ -39,19 +42,19 @@ void DownloadFile::restart() {
 }
 
 void DownloadFile::append(const Instruction& instruction) {
-    std::array<char, 2 + 2 * Instruction::max_words> record;
-    size_t size = 0;
-    record[size++] = static_cast<char>(instruction.hllcode & 0xFF);
+    const int word_count = std::clamp(instruction.word_count, 0, Instruction::max_words);
+    char* out = output_.room(2 + 2 * Instruction::max_words);
+    *out++ = static_cast<char>(instruction.hllcode & 0xFF);
     checksum_ += checksum_term(instruction.hllcode);
-    record[size++] = static_cast<char>(instruction.word_count & 0xFF);
+    *out++ = static_cast<char>(instruction.word_count & 0xFF);
     program_size_ += instruction.word_count + 2;
-    for (int i = 0; i < instruction.word_count && i < Instruction::max_words; ++i) {
+    for (int i = 0; i < word_count; ++i) {
         const uint32_t word = checksum_term(instruction.words[static_cast<size_t>(i)]);
-        record[size++] = static_cast<char>(word & 0xFF);
-        record[size++] = static_cast<char>(word >> 8);
+        *out++ = static_cast<char>(word & 0xFF);
+        *out++ = static_cast<char>(word >> 8);
         checksum_ += word;
     }
-    output_.extend().append(record.data(), size);
+    output_.commit(out);
     ++instruction_count_;
 }
 

@@ -5,7 +5,7 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 #include "output/instruction.h"
 #include "output/piecewise_output.h"
@@ -56,7 +56,7 @@ public:
     int32_t program_size() const { return program_size_; }
     uint32_t header_checksum() const { return header_checksum_; }  // the checksum as the header holds it now
     // The bytes not yet written to the file: all of them when there is no file.
-    const std::string& bytes() const { return output_.held(); }
+    std::string_view bytes() const { return output_.held(); }
 
 private:
     void write_header(int32_t instruction_count, uint32_t checksum);

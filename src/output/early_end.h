@@ -3,11 +3,23 @@
 // leaves the status files named here and returns the exit status.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 
+#include "output/line_map.h"
+
 namespace vorn {
+
+// The message of a fatal stop: the log's text as the language writes it, and
+// the message alone for people reading beside the files (the terminal, the
+// check, editors), with the place in the user's text it is about, if any.
+struct StopMessage {
+    std::string log_text;
+    std::string text;                 // e.g. "Unable to open INCLUDE FILE a.inc"
+    std::optional<OriginalRange> at;  // in the user's files
+};
 
 // What the end of a run leaves behind besides the outputs.
 struct Ending {
@@ -25,9 +37,11 @@ public:
     // The fatal stop of the preparation passes and of opening the files:
     // the message goes to the log, VORNCERR.TMP and VORNCOK.TMP are left, exit status 0.
     // `reason`, when there is one, says on standard error what the log's
-    // message leaves unsaid (why a file could not be read or included).
-    static EarlyEnd fatal_stop(std::string log_text, std::string reason = {}) {
-        EarlyEnd end(0, std::move(log_text), Ending{.error_status = true, .ok_status = true});
+    // message leaves unsaid (why a file could not be read, included or created).
+    static EarlyEnd fatal_stop(StopMessage message, std::string reason = {}) {
+        EarlyEnd end(0, std::move(message.log_text), Ending{.error_status = true, .ok_status = true});
+        end.stop_text_ = std::move(message.text);
+        end.stop_place_ = message.at;
         end.reason_ = std::move(reason);
         return end;
     }
@@ -56,6 +70,10 @@ public:
     const std::string& failed_file() const { return failed_file_; }
     // What a fatal stop adds for standard error; empty when it adds nothing.
     const std::string& reason() const { return reason_; }
+    // A fatal stop's message as people read it, and its place in the user's
+    // text; empty for an end of another kind.
+    const std::string& stop_text() const { return stop_text_; }
+    const std::optional<OriginalRange>& stop_place() const { return stop_place_; }
 
 private:
     int exit_status_;
@@ -64,6 +82,8 @@ private:
     std::string complaint_;
     std::string failed_file_;
     std::string reason_;
+    std::string stop_text_;
+    std::optional<OriginalRange> stop_place_;
 };
 
 }  // namespace vorn

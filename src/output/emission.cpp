@@ -1,7 +1,6 @@
 #include "output/emission.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 #include "output/format.h"
@@ -25,17 +24,19 @@ char* put_listing_line(char* out, char marker, uint32_t value) {
 }  // namespace
 
 void emit_instruction(const Instruction& instruction, Listing& listing, DownloadFile& download) {
-    // The instruction's listing lines go to the listing in one piece: the listing
-    // index after "$", the hllcode, then the word count and each word with their
-    // low 16 bits ("%04hX").
-    std::array<char, (3 + Instruction::max_words) * longest_listing_line> lines;
+    // The instruction's listing lines: the listing index after "$", the hllcode,
+    // then the word count and each word with their low 16 bits ("%04hX").
     const int word_count = std::clamp(instruction.word_count, 0, Instruction::max_words);
-    char* end = put_listing_line(lines.data(), '$', static_cast<uint32_t>(listing.listing_index));
-    end = put_listing_line(end, ' ', static_cast<uint32_t>(instruction.hllcode));
-    end = put_listing_line(end, ' ', static_cast<uint32_t>(instruction.word_count) & 0xFFFF);
+    char* out = listing.room_for_lines(3 + word_count, longest_listing_line);
+    auto put_line = [&](char marker, uint32_t value) {
+        out = put_listing_line(listing.begin_line(out), marker, value);
+    };
+    put_line('$', static_cast<uint32_t>(listing.listing_index));
+    put_line(' ', static_cast<uint32_t>(instruction.hllcode));
+    put_line(' ', static_cast<uint32_t>(instruction.word_count) & 0xFFFF);
     for (int i = 0; i < word_count; ++i)
-        end = put_listing_line(end, ' ', static_cast<uint32_t>(instruction.words[static_cast<size_t>(i)]) & 0xFFFF);
-    listing.write_lines({lines.data(), static_cast<size_t>(end - lines.data())}, 3 + word_count);
+        put_line(' ', static_cast<uint32_t>(instruction.words[static_cast<size_t>(i)]) & 0xFFFF);
+    listing.end_lines(out);
     ++listing.listing_index;
     download.append(instruction);
 }

@@ -17,4 +17,14 @@ std::optional<FileNames> derive_file_names(std::string_view word) {
     return names;
 }
 
+BaseCut base_cut(std::string_view word) {
+    const size_t dot = word.find('.');
+    if (dot == std::string_view::npos) return BaseCut::expected;
+    const std::string_view base = word.substr(0, dot);
+    if (base.empty() || base.ends_with('/') || base.ends_with('\\')) return BaseCut::no_name_left;
+    const size_t last_separator = word.find_last_of("/\\");
+    if (last_separator != std::string_view::npos && dot < last_separator) return BaseCut::in_folder_name;
+    return BaseCut::expected;
+}
+
 }  // namespace vorn

@@ -22,4 +22,10 @@ inline constexpr size_t max_file_name_length = 255;
 // Nothing when a derived name would be longer than 255 characters.
 std::optional<FileNames> derive_file_names(std::string_view word);
 
+// Where the cut at the word's first "." falls when it may surprise: inside the
+// name of a folder ("x/v1.2/prog.hll" names x/v1.LOD), or so that no name is
+// left ("./prog.hll" names .LOD).
+enum class BaseCut { expected, in_folder_name, no_name_left };
+BaseCut base_cut(std::string_view word);
+
 }  // namespace vorn

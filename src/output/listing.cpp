@@ -14,32 +14,13 @@ void Listing::set_page_header(std::string_view source_name, std::string_view dat
     page_header_tail_ += "\n\n";
 }
 
-std::string& Listing::new_line() {
-    std::string& text = output_.extend();
-    if (++lines_on_page_ > lines_per_page) {
-        ++page_number_;
-        text += "\f Page ";  // "%c Page %d \t %s \t %s\n\n" with a form feed, the number, source and date
-        char number[16];
-        text.append(number, put_decimal(number, page_number_, 0));
-        text += page_header_tail_;
-        lines_on_page_ = 1;
-    }
-    return text;
+char* Listing::put_page_header(char* out) {
+    ++page_number_;
+    lines_on_page_ = 1;
+    out = std::copy(page_header_head.begin(), page_header_head.end(), out);
+    out = put_decimal(out, page_number_, 0);
+    return std::copy(page_header_tail_.begin(), page_header_tail_.end(), out);
 }
-
-void Listing::write_lines(std::string_view lines, int count) {
-    if (lines_on_page_ + count <= lines_per_page) {  // no page break among them: one append
-        output_.extend() += lines;
-        lines_on_page_ += count;
-        return;
-    }
-    while (!lines.empty()) {
-        const size_t line_end = std::min(lines.find('\n'), lines.size() - 1) + 1;
-        write_line(lines.substr(0, line_end));
-        lines.remove_prefix(line_end);
-    }
-}
-
 
 void Listing::restart() {
     output_.clear();
@@ -49,15 +30,15 @@ void Listing::restart() {
 }
 
 void Listing::echo_source_line(int32_t line_number, std::string_view line) {
-    char prefix[32];  // "%4d %4d: "
-    char* end = put_decimal(prefix, line_number, 4);
-    *end++ = ' ';
-    end = put_decimal(end, listing_index, 4);
-    *end++ = ':';
-    *end++ = ' ';
-    std::string& text = new_line();
-    text.append(prefix, end);
-    text += line;
+    constexpr size_t longest_prefix = 11 + 1 + 11 + 2;  // "%4d %4d: "
+    char* out = begin_line(room_for_lines(1, longest_prefix + line.size()));
+    out = put_decimal(out, line_number, 4);
+    *out++ = ' ';
+    out = put_decimal(out, listing_index, 4);
+    *out++ = ':';
+    *out++ = ' ';
+    out = std::copy(line.begin(), line.end(), out);
+    end_lines(out);
 }
 
 }  // namespace vorn

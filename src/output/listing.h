@@ -2,6 +2,8 @@
 // memory, and written to its file in large pieces as it grows when it has one.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,13 +20,26 @@ public:
     void set_page_header(std::string_view source_name, std::string_view date_text);
 
     // Writes one listing line (whatever it holds), opening a new page when the page is full.
-    void write_line(std::string_view text) { new_line() += text; }
+    void write_line(std::string_view text) {
+        char* out = begin_line(room_for_lines(1, text.size()));
+        std::copy(text.begin(), text.end(), out);
+        end_lines(out + text.size());
+    }
 
-    // Writes `count` whole lines, each ending in a newline, as write_line would one by one.
-    void write_lines(std::string_view lines, int count);
-
-    // Starts a listing line as write_line does and returns the text to append the line to.
-    std::string& new_line();
+    // Lines are written straight into the listing: room_for_lines gives the
+    // place for `count` lines of at most `longest` bytes each (and the page
+    // headers among them), begin_line starts each line there, end_lines takes
+    // what was written up to `end`.
+    char* room_for_lines(int count, size_t longest) {
+        const auto lines = static_cast<size_t>(count);
+        return output_.room(lines * longest + (lines / lines_per_page + 1) * longest_page_header());
+    }
+    // Opens a new page first when the page is full; returns where the line's text goes.
+    char* begin_line(char* out) {
+        if (++lines_on_page_ > lines_per_page) out = put_page_header(out);
+        return out;
+    }
+    void end_lines(const char* end) { output_.commit(end); }
 
     // From now on the text goes to this file whenever a piece of it is complete
     // (null: all of it stays in memory). The file must outlive the listing's use of it.
@@ -40,13 +55,18 @@ public:
     void echo_source_line(int32_t line_number, std::string_view line);
 
     // The text not yet written to the file: all of it when there is no file.
-    const std::string& text() const { return output_.held(); }
+    std::string_view text() const { return output_.held(); }
 
     // The index of the next instruction to be emitted, shown in the source echo.
     int32_t listing_index = 0;
 
 private:
+    size_t longest_page_header() const { return page_header_head.size() + 11 + page_header_tail_.size(); }
+    // Writes the header of the next page at `out`; returns its end.
+    char* put_page_header(char* out);
 
+    // "%c Page %d \t %s \t %s\n\n" with a form feed, the number, source and date.
+    static constexpr std::string_view page_header_head = "\f Page ";
     PiecewiseOutput output_;
     std::string page_header_tail_;  // what follows the page number
     int32_t lines_on_page_ = 0;

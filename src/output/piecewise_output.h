@@ -2,10 +2,14 @@
 // has a file, written to it in large pieces whenever a piece is complete. A write
 // that fails ends the run (EarlyEnd::write_failure); the output writes nothing
 // more after it, so the file keeps what reached it, no piece twice.
+// Writers put their bytes straight into the held ones: room() gives the place,
+// commit() takes what was written there.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
-#include <string>
+#include <cstring>
+#include <memory>
 #include <string_view>
 
 #include "output/early_end.h"
@@ -23,22 +27,33 @@ public:
         file_ = file;
         if (file_) {
             failed_ = false;
-            held_.reserve(piece_size + piece_size / 4);
+            if (capacity_ < piece_size + piece_size / 4) grow(piece_size + piece_size / 4);
         }
     }
 
-    // The held bytes, to append to; a complete piece is written out first.
-    std::string& extend() {
-        if (file_ && held_.size() >= piece_size) flush();
-        return held_;
+    // Room for `count` bytes after the held ones, to write there and hand the end
+    // of what was written to commit(); a complete piece is written out first.
+    char* room(size_t count) {
+        if (file_ && size_ >= piece_size) flush();
+        if (capacity_ - size_ < count) grow(size_ + count);
+        return bytes_.get() + size_;
+    }
+
+    // The bytes written from room() on up to `end` join the held ones.
+    void commit(const char* end) { size_ = static_cast<size_t>(end - bytes_.get()); }
+
+    void append(std::string_view bytes) {
+        char* out = room(bytes.size());
+        std::copy(bytes.begin(), bytes.end(), out);
+        commit(out + bytes.size());
     }
 
     // Writes the held bytes to the file, if there is one.
     void flush() {
-        if (!file_ || failed_ || held_.empty()) return;
-        check(file_->append(held_));
-        written_ += held_.size();
-        held_.clear();
+        if (!file_ || failed_ || size_ == 0) return;
+        check(file_->append(held()));
+        written_ += size_;
+        size_ = 0;
     }
 
     // Replaces bytes already output from `offset` on: in memory while they are
@@ -50,18 +65,20 @@ public:
             return;
         }
         const size_t at = offset - written_;
-        if (held_.size() < at + bytes.size()) held_.resize(at + bytes.size());
-        held_.replace(at, bytes.size(), bytes);
+        if (capacity_ < at + bytes.size()) grow(at + bytes.size());
+        if (size_ < at) std::fill(bytes_.get() + size_, bytes_.get() + at, '\0');
+        std::copy(bytes.begin(), bytes.end(), bytes_.get() + at);
+        size_ = std::max(size_, at + bytes.size());
     }
 
     // Starts the output again, empty.
     void clear() {
-        held_.clear();
+        size_ = 0;
         written_ = 0;
     }
 
     // The bytes not yet written to the file: all of them when there is no file.
-    const std::string& held() const { return held_; }
+    std::string_view held() const { return {bytes_.get(), size_}; }
 
 private:
     void check(std::error_code error) {
@@ -70,7 +87,18 @@ private:
         throw EarlyEnd::write_failure(file_->name(), error);
     }
 
-    std::string held_;
+    // At least `needed` bytes of room in all, twice as many as before when that is more.
+    void grow(size_t needed) {
+        const size_t capacity = std::max(needed, 2 * capacity_);
+        std::unique_ptr<char[]> bytes(new char[capacity]);  // left uninitialised: written before read
+        std::copy(bytes_.get(), bytes_.get() + size_, bytes.get());
+        bytes_ = std::move(bytes);
+        capacity_ = capacity;
+    }
+
+    std::unique_ptr<char[]> bytes_;
+    size_t size_ = 0;      // bytes held
+    size_t capacity_ = 0;  // bytes room has been made for
     platform::OutputFile* file_ = nullptr;
     size_t written_ = 0;  // bytes already in the file
     bool failed_ = false;  // a write to the file failed

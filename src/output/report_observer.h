@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
+#include "output/accepted_range.h"
 #include "output/messages.h"
 #include "output/severity.h"
 #include "output/source_position.h"
@@ -24,13 +26,12 @@ class ReportObserver {
 public:
     virtual ~ReportObserver() = default;
     // A numbered report at a position in the prepared program; the text as the
-    // terminal shows it (see plain_text).
-    virtual void report(Severity severity, Message message, std::string_view text, const SourcePosition& at) = 0;
+    // terminal shows it (see plain_text); `accepted`, when the report refuses a
+    // number that had to lie in a range.
+    virtual void report(Severity severity, Message message, std::string_view text, const SourcePosition& at,
+                        std::optional<AcceptedRange> accepted) = 0;
     // A report about the program as a whole; NO_ERROR for a stop without a message number.
     virtual void report_program(Severity severity, Message message, std::string_view text, ProgramPlace place) = 0;
-    // The number the next report refuses had to lie between these, as numbers are
-    // written in the source.
-    virtual void accepted_range(double low, double high) = 0;
     // The run reached its summary.
     virtual void summary(int32_t errors, int32_t warnings) = 0;
 };

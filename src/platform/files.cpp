@@ -216,6 +216,10 @@ std::optional<OutputFile> Directory::create(std::string_view name, std::error_co
     error = name.empty() ? std::make_error_code(std::errc::no_such_file_or_directory) : std::error_code{};
     if (error) return std::nullopt;
     if (writes_discarded_) return OutputFile(system_files::no_file, std::string(name), nullptr);
+    if (fault_ && fault_->refuse_creation && fault_->file == name) {
+        error = std::make_error_code(fault_->error);
+        return std::nullopt;
+    }
     const system_files::NativeFile file = system_files::open_emptied(path_of(name), error);
     if (file == system_files::no_file) return std::nullopt;
     return OutputFile(file, std::string(name), fault_);
@@ -236,9 +240,19 @@ std::error_code Directory::write(std::string_view name, std::string_view bytes) 
 }
 
 void Directory::remove(std::string_view name) const {
-    if (name.empty() || writes_discarded_) return;
-    std::error_code ec;
-    fs::remove(path_of(name), ec);
+    std::error_code ignored;
+    remove_file(name, ignored);
+}
+
+Directory::Removal Directory::remove_file(std::string_view name, std::error_code& error) const {
+    error.clear();
+    if (name.empty() || writes_discarded_) return Removal::none_there;
+    const fs::path path = path_of(name);
+    const fs::file_type type = fs::symlink_status(path, error).type();
+    error.clear();
+    if (type == fs::file_type::not_found || type == fs::file_type::none || type == fs::file_type::directory)
+        return Removal::none_there;
+    return fs::remove(path, error) || !error ? Removal::removed : Removal::kept;
 }
 
 }  // namespace vorn::platform

@@ -24,6 +24,7 @@ struct WriteFault {
     std::string file;         // the name as the run gives it, e.g. "prog.LOD"
     int failing_step = 0;     // 1 = the first step; 0 = none fails, the steps are only counted
     std::errc error = std::errc::no_space_on_device;
+    bool refuse_creation = false;  // creating the file fails with `error` instead, as for a read-only file
     int steps = 0;            // steps taken on the file so far
 
     // Counts one step on `name`; the error when it is the one that fails.
@@ -105,8 +106,14 @@ public:
     // pieces. Nothing when it cannot be created, and `error` says why.
     std::optional<OutputFile> create(std::string_view name, std::error_code& error) const;
 
-    // Deletes the file; a missing file is no error.
+    // Deletes the file, never a directory of that name; a missing file is no error.
     void remove(std::string_view name) const;
+
+    // What became of a file left from before that was to be deleted.
+    enum class Removal { none_there, removed, kept };
+    // Deletes the file unless it is a directory (a link goes, not what it points
+    // at); when it stays, `error` says why.
+    Removal remove_file(std::string_view name, std::error_code& error) const;
 
     // The absolute path of the file a name means, as read_text finds it; the
     // path the name points at when there is no such file.

@@ -68,10 +68,10 @@ public:
     // Appends `text` to `out` with each token replaced by the first entry from
     // `first` on that names it; the replacement is scanned by the later entries
     // only. The line being written began at `line_start` of `out`: false as soon
-    // as it grows beyond one piece. Given marks, `text` is the input piece and
+    // as it grows beyond `limit`. Given marks, `text` is the input line and
     // each replacement is marked as generated for its name.
-    bool append_substituted(std::string& out, std::size_t line_start, std::string_view text, std::size_t first,
-                            const SubstitutionMarks* marks = nullptr) const {
+    bool append_substituted(std::string& out, std::size_t line_start, std::size_t limit, std::string_view text,
+                            std::size_t first, const SubstitutionMarks* marks = nullptr) const {
         std::size_t position = 0;
         while (position < text.size()) {
             const auto [breaks, token] = next_token(text, position);
@@ -84,14 +84,15 @@ public:
                 continue;
             }
             if (marks) mark_replacement(*marks, out.size(), start, position, entry);
-            if (!append_substituted(out, line_start, entries_[entry].replacement, entry + 1)) return false;
+            if (!append_substituted(out, line_start, limit, entries_[entry].replacement, entry + 1)) return false;
             if (marks) marks->tracker.from_piece(out.size(), marks->piece, static_cast<int32_t>(position));
-            if (out.size() - line_start > piece_length) return false;
+            if (out.size() - line_start > limit) return false;
         }
-        return out.size() - line_start <= piece_length;
+        return out.size() - line_start <= limit;
     }
 
 private:
+
     struct Token {
         std::string_view breaks;  // the word breaks in front of it
         std::string_view token;   // empty at the end of the text
@@ -137,19 +138,21 @@ public:
     DefinePass(std::string_view source_name, const FatalStop& stop, LineMap* lines, PrepRecord* record)
         : source_name_(source_name), stop_(stop), tracker_(lines), record_(record) {}
 
-    // Each piece of the input is lower-cased and cut at its comment as it is
-    // used: the lowered piece ends where the input piece did, or at the line end
-    // that replaces the comment, so it is a piece of its own and the pieces of
-    // input and output are counted alike.
+    // Each piece of the input (the joined pieces of a long line as one) is
+    // lower-cased and cut at its comment as it is used: the lowered text ends
+    // where the input did, or at the line end that replaces the comment, which
+    // takes the rest of the line with it. The scratch file is created first, as
+    // the pass works through it.
     std::string run(std::string_view text) {
+        stop_.create_scratch_file(text);
         const std::size_t section_end = check_section(text);
         std::string out;
         out.reserve(2 * text.size());  // a replacement may be longer than its name; untouched room costs nothing
         section_.reserve(section_end);  // lowering never lengthens a piece; the table points into this
-        PieceReader pieces(text.substr(0, section_end));
+        JoinedPieceReader pieces(text.substr(0, section_end));
         std::string_view piece;
         std::size_t index = 0;
-        for (; pieces.next(piece); ++index) {
+        for (; pieces.next(piece); index += pieces.pieces()) {
             const std::size_t start = section_.size();
             append_without_comment(section_, piece);
             const std::string_view lowered = std::string_view(section_).substr(start);
@@ -170,16 +173,17 @@ private:
     std::size_t check_section(std::string_view text) const {
         bool in_section = true;
         std::size_t section_end = 0;
-        PieceReader pieces(text);
+        JoinedPieceReader pieces(text);
         std::string_view piece;
         while (pieces.next(piece)) {
             const std::string_view code = piece.substr(0, piece.find(';'));
             if (find_ignoring_case(code, define_directive) != std::string_view::npos) {
-                if (!in_section)
-                    stop_.deleting_files(std::string(piece) + "\n" +
-                                         "ERROR: All #define statements must be together at the top of the\n" +
-                                         "       .HLL file (" + std::string(source_name_) +
-                                         ") specified on the command line.\n");
+                if (!in_section) {
+                    const std::string first = "All #define statements must be together at the top of the";
+                    const std::string second = ".HLL file (" + std::string(source_name_) + ") specified on the command line";
+                    stop_.deleting_files({std::string(piece) + "\nERROR: " + first + "\n       " + second + ".\n",
+                                          first + " " + second});
+                }
                 section_end = pieces.position();
             } else if (!only_blanks(code)) {
                 in_section = false;
@@ -208,19 +212,21 @@ private:
                 legal = false;
             }
             if (table_.size() == max_defines)
-                stop_.deleting_files(std::string("ERROR: Too many #define statements.\n") +
-                                     "       Only 512 #define statements are allowed.\n");
+                stop_.deleting_files({"ERROR: Too many #define statements.\n"
+                                      "       Only 512 #define statements are allowed.\n",
+                                      "Too many #define statements"});
             if (legal) {
                 table_.add(Define{*name, *replacement});
                 if (record_) record_define(piece, index, *name, *replacement);
             }
         }
         if (!legal)
-            stop_.deleting_files(std::string("\n") + std::string(piece) + "ERROR: Illegal #define statement\n" +
-                                 "       All #define statements should have the\n" +
-                                 "         following format:\n\n" + "       #define STRING1 STRING2\n\n" +
-                                 "       where STRING2 will replace all instances of\n" +
-                                 "       STRING1 in the VORN file before it is compiled\n");
+            stop_.deleting_files({"\n" + std::string(piece) + "ERROR: Illegal #define statement\n" +
+                                      "       All #define statements should have the\n" +
+                                      "         following format:\n\n" + "       #define STRING1 STRING2\n\n" +
+                                      "       where STRING2 will replace all instances of\n" +
+                                      "       STRING1 in the VORN file before it is compiled\n",
+                                  "Illegal #define statement"});
     }
 
     void record_define(std::string_view piece, std::size_t index, std::string_view name, std::string_view value) {
@@ -233,7 +239,8 @@ private:
 
     void check_length(std::string_view text, std::string_view piece) const {
         if (text.size() > max_define_text)
-            stop_.deleting_files(std::string("\n") + std::string(piece) + "ERROR: Too many characters in #define string.\n");
+            stop_.deleting_files({"\n" + std::string(piece) + "ERROR: Too many characters in #define string.\n",
+                                  "Too many characters in #define string"});
     }
 
     // `first_index` counts the pieces in front of the program. Each piece is
@@ -242,9 +249,9 @@ private:
     void substitute(std::string_view program, std::size_t first_index, std::string& out) {
         std::string lowered;
         lowered.reserve(piece_length + 1);
-        PieceReader pieces(program);
+        JoinedPieceReader pieces(program);
         std::string_view piece;
-        for (std::size_t index = first_index; pieces.next(piece); ++index) {
+        for (std::size_t index = first_index; pieces.next(piece); index += pieces.pieces()) {
             tracker_.from_piece(out.size(), index);
             const std::size_t line_start = out.size();
             append_without_comment(out, piece);
@@ -255,12 +262,21 @@ private:
                 line = lowered;
                 out.resize(line_start);
                 const SubstitutionMarks marks{tracker_, record_, index};
-                if (!table_.append_substituted(out, line_start, lowered, 0, tracker_.tracking() ? &marks : nullptr))
-                    stop_.deleting_files(std::string("\n") + as_line(lowered) +
-                                         "ERROR: Line longer than 255 characters after #define substitution.\n");
+                // A line read as one piece must stay one; the joined pieces of a
+                // longer line grow as far as the program may.
+                const bool one_piece = pieces.pieces() == 1;
+                const std::size_t limit =
+                    one_piece ? piece_length : stop_.size_limit() - std::min(line_start, stop_.size_limit());
+                if (!table_.append_substituted(out, line_start, limit, lowered, 0,
+                                               tracker_.tracking() ? &marks : nullptr)) {
+                    const std::string what =
+                        one_piece ? "Line longer than 255 characters after #define substitution"
+                                  : *stop_.beyond_size_limit(line_start + limit + 1, "#define substitution");
+                    stop_.deleting_files({"\n" + as_line(lowered) + "ERROR: " + what + ".\n", what});
+                }
             }
             if (auto too_large = stop_.beyond_size_limit(out.size(), "#define substitution"))
-                stop_.deleting_files(std::string("\n") + as_line(line) + "ERROR: " + *too_large + ".\n");
+                stop_.deleting_files({"\n" + as_line(line) + "ERROR: " + *too_large + ".\n", *too_large});
         }
     }
 

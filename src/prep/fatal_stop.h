@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "output/early_end.h"
 #include "platform/files.h"
 #include "prep/pieces.h"
-#include "prep/prep_record.h"
 
 namespace vorn::prep {
 
@@ -30,23 +30,27 @@ public:
     // Leaves the temporary source file holding `temporary` and the scratch file
     // holding `scratch` (no scratch file when there is none), then ends the run;
     // `reason` goes to standard error beside the log's message.
-    [[noreturn]] void leaving(std::string log_text, std::string_view temporary,
+    [[noreturn]] void leaving(StopMessage message, std::string_view temporary,
                               std::optional<std::string_view> scratch = std::nullopt, std::string reason = {}) const;
 
     // Deletes the temporary source file and the scratch file, then ends the run.
-    [[noreturn]] void deleting_files(std::string log_text) const;
+    [[noreturn]] void deleting_files(StopMessage message) const;
 
-    // Ends the run, leaving the temporary source file holding `temporary`, when
-    // a line of the file's text goes on beyond 255 characters with more than
-    // blanks; the message names the file and the line, and so does the record.
-    void refuse_overlong_lines(std::string_view text, std::string_view file_name, int32_t file_index,
-                               PrepRecord* record, std::string_view temporary) const;
+    // Creates the scratch file empty, as a pass that works through it does
+    // first. When it cannot be created, ends the run leaving the temporary
+    // source file holding `temporary` and whatever stands under the scratch
+    // file's name.
+    void create_scratch_file(std::string_view temporary) const;
 
+    std::size_t size_limit() const { return size_limit_; }
     const std::string& temporary_name() const { return temporary_name_; }
     const std::string& scratch_name() const { return scratch_name_; }
     const platform::Directory& directory() const { return directory_; }
 
 private:
+    // Leaves the temporary source file holding `temporary`; an abort when it cannot be written.
+    void leave_temporary(std::string_view temporary, std::string& log_text) const;
+
     std::string temporary_name_;
     std::string scratch_name_;
     const platform::Directory& directory_;

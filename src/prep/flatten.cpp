@@ -14,10 +14,9 @@ namespace {
 // Lines that hold these letters anywhere (conditions and waits) are left alone.
 constexpr std::array<std::string_view, 3> excluding_words{"if", "while", "wait"};
 
-// Whether the piece is an assignment with at least two operations: each
-// function name, operator character other than "=" and "table_" counts,
-// overlapping matches included ("arctan" counts twice, holding "tan"). Its
-// parentheses are checked as it is split.
+}  // namespace
+
+// Its parentheses are checked as it is split.
 bool needs_flattening(std::string_view piece) {
     if (!contains(piece, "=")) return false;
     int count = 0;
@@ -32,6 +31,8 @@ bool needs_flattening(std::string_view piece) {
         if (contains(piece, word)) return false;
     return true;
 }
+
+namespace {
 
 std::string_view operator_text(OperationKind kind) {
     for (const Pattern& pattern : pattern_table)
@@ -56,19 +57,19 @@ public:
 
     std::string run() {
         out_.reserve(2 * text_.size());  // flattening lengthens the text; untouched room costs nothing
-        PieceReader pieces(text_);
+        JoinedPieceReader pieces(text_);
         std::string_view piece;
         // The pieces left as they are since `unchanged_from` are copied in one go
         // before the next flattened one and at the end.
         std::size_t unchanged_from = 0;
-        for (std::size_t index = 0; pieces.next(piece); ++index) {
+        for (std::size_t index = 0; pieces.next(piece); index += pieces.pieces()) {
             const std::size_t piece_start = pieces.position() - piece.size();
             // generated lines belong to their statement's line
             tracker_.from_piece(out_.size() + (piece_start - unchanged_from), index);
             if (!needs_flattening(piece)) continue;
             out_.append(text_, unchanged_from, piece_start - unchanged_from);
             unchanged_from = pieces.position();
-            flatten_piece(piece, index);
+            flatten_piece(piece, index, pieces.pieces() == 1);
         }
         out_.append(text_, unchanged_from);
         tracker_.finish(out_);
@@ -76,7 +77,9 @@ public:
     }
 
 private:
-    void flatten_piece(std::string_view piece, std::size_t index) {
+    // `one_piece`: the statement was read as one piece, so each line made of it
+    // must be one too; the joined pieces of a longer line make lines of any length.
+    void flatten_piece(std::string_view piece, std::size_t index, bool one_piece) {
         piece_ = piece;
         stripped_columns_.clear();
         stripped_.resize(piece.size());
@@ -106,7 +109,7 @@ private:
         const auto [begin, end] = tracker_.tracking() ? statement_span(piece) : std::pair<int32_t, int32_t>{};
         for (std::size_t i = 0; i < used_statements_; ++i) {
             const Statement& statement = statements_[i];
-            if (indentation.size() + statement.text.size() + 1 > piece_length)
+            if (one_piece && indentation.size() + statement.text.size() + 1 > piece_length)
                 fail("Line longer than 255 characters after flattening");
             tracker_.from_piece(out_.size(), index);
             out_ += indentation;
@@ -273,7 +276,8 @@ private:
     [[noreturn]] void fail_too_large() const { fail("Expression to large"); }
 
     [[noreturn]] void fail(std::string_view what) const {
-        stop_.leaving("\n ERROR: " + std::string(what) + ": \n" + std::string(piece_) + "\n\n", text_, out_);
+        stop_.leaving({"\n ERROR: " + std::string(what) + ": \n" + std::string(piece_) + "\n\n", std::string(what)},
+                      text_, out_);
     }
 
     std::string_view text_;

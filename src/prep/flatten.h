@@ -16,6 +16,11 @@ inline constexpr int temporary_count = 8;
 inline constexpr int first_temporary = 121;
 inline constexpr std::size_t max_generated_statements = 50;
 
+// Whether the piece is an assignment with at least two operations: each
+// function name, operator character other than "=" and "table_" counts,
+// overlapping matches included ("arctan" counts twice, holding "tan").
+bool needs_flattening(std::string_view piece);
+
 // The flattened program. On a fatal error the temporary source file keeps the
 // program as it came in and the scratch file holds the lines flattened so far.
 // Given a line map of the text, makes it a map of the flattened text.

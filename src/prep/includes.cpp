@@ -14,10 +14,15 @@ constexpr std::string_view include_directive = "#include";
 
 constexpr const char* runaway_text = "Too many #include expansions (more than 10000 files or 256 MB)";
 
-// Where a piece comes from: for the message of a directive that cannot be
-// parsed, and for the line map.
+// What standard error says of an include refused, besides the log's message.
+std::string include_refusal(std::string_view name, std::string_view why) {
+    return "vornc: cannot include " + std::string(name) + ": " + std::string(why) + "\n";
+}
+
+// Where a piece (or the joined pieces of a long line) comes from: for the
+// message of a directive that cannot be parsed, and for the line map.
 struct Origin {
-    int main_line;                 // piece number in the main source, 0 inside an include file
+    int main_line;                 // (first) piece number in the main source, 0 inside an include file
     std::string_view include_name; // the include file being read
     LineOrigin line;               // its file and physical line
     int32_t column;                // where the piece begins in its physical line
@@ -30,6 +35,7 @@ struct IncludeFile {
 
 // Physical lines of a file read in pieces: a piece cut at 255 characters
 // belongs to the same line as the piece after it, which goes on at its column.
+// Joined pieces count as one.
 class PhysicalLines {
 public:
     // The line and the column of the piece's first byte.
@@ -58,10 +64,10 @@ public:
     }
 
     void expand_main(std::string_view source_text) {
-        PieceReader pieces(source_text);
+        JoinedPieceReader pieces(source_text);
         PhysicalLines physical;
         std::string_view piece;
-        for (int line = 1; pieces.next(piece); ++line) {
+        for (int line = 1; pieces.next(piece); line += static_cast<int>(pieces.pieces())) {
             const auto [physical_line, column] = physical.next(piece);
             expand_piece(piece, Origin{line, {}, {0, physical_line}, column}, 0);
         }
@@ -71,7 +77,8 @@ public:
     std::string take_output() { return std::move(out_); }
 
 private:
-    // Copies one piece, expanding each directive in it, in order.
+    // Copies one piece, expanding each directive in it, in order. A directive
+    // after a ";" is part of the comment, which runs to the end of the line.
     void expand_piece(std::string_view piece, const Origin& origin, int depth) {
         std::size_t cursor = 0;
         while (cursor < piece.size()) {
@@ -90,26 +97,31 @@ private:
             }
             std::size_t open = rest.find('"', directive + include_directive.size());
             std::size_t close = open == std::string_view::npos ? open : rest.find('"', open + 1);
-            if (close == std::string_view::npos) fail_directive(piece, origin);
+            if (close == std::string_view::npos) fail_directive(piece, cursor + directive, origin);
 
             const int32_t directive_column = origin.column + static_cast<int32_t>(cursor + directive);
             tracker_.from(out_.size(), origin.line, directive_column);
             out_ += rest.substr(directive, close + 1 - directive);  // the echo
             out_ += '\n';
             const std::string_view name = rest.substr(open + 1, close - open - 1);
-            if (record_)
-                record_->includes.push_back(
-                    {std::string(name), {origin.line.file, origin.line.line, directive_column,
-                                         directive_column + static_cast<int32_t>(close + 1 - directive)},
-                     -1});
-            if (++expansions_ > max_include_expansions || out_.size() > max_included_size)
-                fail_directive(piece, origin, runaway_text);
-            expand_file(name, depth + 1);
+            const OriginalRange directive_range{origin.line.file, origin.line.line, directive_column,
+                                                directive_column + static_cast<int32_t>(close + 1 - directive)};
+            if (record_) record_->includes.push_back({std::string(name), directive_range, -1});
+            if (++expansions_ > max_include_expansions)
+                fail_directive(piece, cursor + directive, origin, runaway_text,
+                               include_refusal(name, "more than " + std::to_string(max_include_expansions) +
+                                                         " include files expanded in all"));
+            if (out_.size() > max_included_size)
+                fail_directive(piece, cursor + directive, origin, runaway_text,
+                               include_refusal(name, "the program with its include files is larger than " +
+                                                         std::to_string(max_included_size >> 20) + " MB"));
+            expand_file(name, directive_range, depth + 1);
             cursor += close + 1;
         }
     }
 
-    void expand_file(std::string_view name, int depth) {
+    // `directive`: where the directive naming the file stands.
+    void expand_file(std::string_view name, const OriginalRange& directive, int depth) {
         std::string refusal;  // why the file is not included, for standard error
         const IncludeFile* file = nullptr;
         if (depth > max_include_depth)
@@ -120,11 +132,13 @@ private:
             refusal = "name holds a zero byte";
         else if (!(file = read(name)))
             refusal = directory_.why_unreadable(name);
-        if (!file)
-            stop_.leaving("\n ERROR: Unable to open INCLUDE FILE " + std::string(name) + "! \n\n", out_, std::nullopt,
-                          refusal.empty() ? "" : "vornc: cannot include " + std::string(name) + ": " + refusal + "\n");
+        if (!file) {
+            const std::string what = "Unable to open INCLUDE FILE " + std::string(name);
+            stop_.leaving({"\n ERROR: " + what + "! \n\n", what, directive}, out_, std::nullopt,
+                          refusal.empty() ? "" : include_refusal(name, refusal));
+        }
         if (record_) record_->includes.back().file = file->file_index;
-        PieceReader pieces(file->text);
+        JoinedPieceReader pieces(file->text);
         PhysicalLines physical;
         std::string_view piece;
         while (pieces.next(piece)) {
@@ -146,23 +160,32 @@ private:
                 file.file_index = static_cast<int32_t>(lines_->files.size());
                 lines_->files.push_back(directory_.display_name_of_located(*located));
             }
-            stop_.refuse_overlong_lines(file.text, name, file.file_index, record_, out_);
             found = files_.emplace(std::move(key), std::move(file)).first;
         }
         return &found->second;
     }
 
-    [[noreturn]] void fail_directive(std::string_view piece, const Origin& origin,
-                                     std::string_view reason = "Unable to do #include") {
-        std::string log = " \n " + std::string(piece) + "\n";
+    // The message shows the piece that holds the directive, and in the main
+    // source its number, as the pieces of a long line are counted; `complaint`:
+    // what standard error says besides the log's message.
+    [[noreturn]] void fail_directive(std::string_view piece, std::size_t directive, const Origin& origin,
+                                     std::string_view reason = "Unable to do #include", std::string complaint = {}) {
+        const std::size_t cut = directive / piece_length;
+        std::string what;
+        std::string log_end;
         if (origin.main_line > 0) {
             char number[32];
-            std::snprintf(number, sizeof number, "%03d", origin.main_line);
-            log += " ERROR: Fatal Error line " + std::string(number) + ".  " + std::string(reason) + "\n\n";
+            std::snprintf(number, sizeof number, "%03d", origin.main_line + static_cast<int>(cut));
+            what = "Fatal Error line " + std::string(number) + ".  " + std::string(reason);
+            log_end = "\n\n";
         } else {
-            log += " ERROR: Fatal Error in " + std::string(origin.include_name) + ". " + std::string(reason) + " \n\n";
+            what = "Fatal Error in " + std::string(origin.include_name) + ". " + std::string(reason);
+            log_end = " \n\n";
         }
-        stop_.leaving(std::move(log), out_);
+        stop_.leaving({" \n " + std::string(piece.substr(cut * piece_length, piece_length)) + "\n ERROR: " + what +
+                           log_end,
+                       what},
+                      out_, std::nullopt, std::move(complaint));
     }
 
     const platform::Directory& directory_;

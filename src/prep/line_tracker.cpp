@@ -6,6 +6,13 @@
 
 namespace vorn::prep {
 
+int32_t LineTracker::in_piece(std::size_t first_piece, int32_t& column) {
+    constexpr auto full = static_cast<int32_t>(piece_length);
+    const int32_t further = column / full;
+    column -= further * full;
+    return static_cast<int32_t>(first_piece) + further;
+}
+
 void LineTracker::add_spans(const Mark& mark, std::size_t piece_start, std::size_t begin, std::size_t end,
                             std::vector<ColumnSpan>& spans) {
     const auto at = static_cast<int32_t>(begin - piece_start);
@@ -26,9 +33,23 @@ void LineTracker::add_spans(const Mark& mark, std::size_t piece_start, std::size
         if (range.file >= 0) spans.push_back({at, range.file, range.line, range.begin, range.end, false});
         return;
     }
-    // Copied bytes take the input piece's own spans, moved to where they now stand.
-    const int32_t from = mark.column + moved;
-    const int32_t to = from + static_cast<int32_t>(end - begin);
+    // Copied bytes take the input pieces' own spans, moved to where they now
+    // stand: a run that copies a long line goes on through its pieces.
+    int32_t from = mark.column + moved;
+    auto input_piece = static_cast<std::size_t>(in_piece(piece, from));
+    int32_t placed_at = at;
+    for (auto count = static_cast<int32_t>(end - begin); count > 0 && input_piece + 1 < map_->first_span.size();
+         ++input_piece) {
+        const int32_t to = std::min(from + count, static_cast<int32_t>(piece_length));
+        add_copied_spans(input_piece, from, to, placed_at, spans);
+        placed_at += to - from;
+        count -= to - from;
+        from = 0;
+    }
+}
+
+void LineTracker::add_copied_spans(std::size_t piece, int32_t from, int32_t to, int32_t at,
+                                   std::vector<ColumnSpan>& spans) const {
     const std::size_t first = map_->first_span[piece];
     const std::size_t last = map_->first_span[piece + 1];
     for (std::size_t i = first; i < last; ++i) {

@@ -2,7 +2,9 @@
 // where the text of its input continues there (copied from a column of an input
 // piece, or generated for a range of one); at its end the marks become, for
 // every piece of the output, its origin and the original columns of its bytes.
-// A pass given no map tracks nothing.
+// A pass given no map tracks nothing. A column may lie beyond its piece when a
+// pass read the joined pieces of a long line as one: column n of piece p is
+// column n % 255 of piece p + n / 255, as every piece but a line's last is full.
 #pragma once
 
 #include <cstddef>
@@ -27,13 +29,18 @@ public:
     // From `output_offset` on, the output copies input piece `input_piece` (from 0)
     // from byte `column` of it on.
     void from_piece(std::size_t output_offset, std::size_t input_piece, int32_t column = 0) {
-        if (map_) marks_.push_back({output_offset, static_cast<int32_t>(input_piece), 0, column, 0, true, false});
+        if (!map_) return;
+        const int32_t piece = in_piece(input_piece, column);
+        marks_.push_back({output_offset, piece, 0, column, 0, true, false});
     }
 
     // From `output_offset` on, the output is text generated for bytes
     // [begin, end) of input piece `input_piece`.
     void generated_for(std::size_t output_offset, std::size_t input_piece, int32_t begin, int32_t end) {
-        if (map_) marks_.push_back({output_offset, static_cast<int32_t>(input_piece), 0, begin, end, false, false});
+        if (!map_) return;
+        const int32_t before = begin;
+        const int32_t piece = in_piece(input_piece, begin);
+        marks_.push_back({output_offset, piece, 0, begin, end - (before - begin), false, false});
     }
 
     // The output from `output_offset` on holds one byte for each of `origins`:
@@ -50,13 +57,19 @@ public:
 
     // The original range of bytes [begin, end) of input piece `input_piece`.
     OriginalRange original(std::size_t input_piece, int32_t begin, int32_t end) const {
-        return map_ ? map_->original(static_cast<int32_t>(input_piece) + 1, begin, end) : OriginalRange{};
+        if (!map_) return {};
+        const int32_t before = begin;
+        const int32_t piece = in_piece(input_piece, begin);
+        return map_->original(piece + 1, begin, end - (before - begin));
     }
 
     // Replaces the map's lines and spans by those of `output`, piece by piece.
     void finish(std::string_view output);
 
 private:
+    // The piece that holds `column` of the joined pieces from `first_piece` on; `column` becomes its column there.
+    static int32_t in_piece(std::size_t first_piece, int32_t& column);
+
     struct Mark {
         std::size_t output_offset;
         int32_t file_or_piece;  // an original file (`direct`) or an input piece
@@ -71,6 +84,9 @@ private:
     // `piece_start`, which `mark` describes.
     void add_spans(const Mark& mark, std::size_t piece_start, std::size_t begin, std::size_t end,
                    std::vector<ColumnSpan>& spans);
+    // Appends the spans of bytes [from, to) of input piece `piece`, placed from byte `at` of the output piece on.
+    void add_copied_spans(std::size_t piece, int32_t from, int32_t to, int32_t at,
+                          std::vector<ColumnSpan>& spans) const;
 
     // Whether `mark`, in force at output offset `start`, copies an input piece
     // from its first byte up to `end`, where the next mark comes at the earliest.

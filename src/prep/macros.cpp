@@ -47,9 +47,9 @@ public:
         out.reserve(2 * text_.size());  // expansion lengthens the text; untouched room costs nothing
         std::vector<std::string_view> arguments;
         std::string line;
-        PieceReader pieces(text_);
+        JoinedPieceReader pieces(text_);
         std::string_view piece;
-        for (std::size_t index = 0; pieces.next(piece); ++index) {
+        for (std::size_t index = 0; pieces.next(piece); index += pieces.pieces()) {
             tracker_.from_piece(out.size(), index);  // the body lines of a call belong to the call line
             std::size_t position = 0;
             auto first = take_token(piece, position, macro_delimiters);
@@ -69,7 +69,7 @@ public:
 
 private:
     void collect() {
-        PieceReader pieces(library_);
+        JoinedPieceReader pieces(library_);
         std::string_view piece;
         std::string lowered;
         std::vector<std::string_view> parameters;
@@ -123,7 +123,7 @@ private:
 
     // The body lines from `start` up to the first line holding the end marker.
     std::string_view body_at(std::size_t start) const {
-        PieceReader pieces(library_.substr(start));
+        JoinedPieceReader pieces(library_.substr(start));
         std::string_view piece;
         std::size_t end = 0;
         while (pieces.next(piece) && !contains(piece, end_macro_directive)) end = pieces.position();
@@ -139,20 +139,23 @@ private:
 
     // A parameter without an argument is replaced by nothing. An argument in a
     // body line stands for itself in the call; the body's own text for the call.
+    // A body line read as one piece must stay one; the joined pieces of a
+    // longer line grow freely (the program's size limit still holds).
     void expand(const Macro& macro, const std::vector<std::string_view>& arguments, std::string_view call,
                 std::size_t call_index, std::string& line, std::string& out) {
-        PieceReader body(macro.body);
+        JoinedPieceReader body(macro.body);
         std::string_view body_line;
         while (body.next(body_line)) {
             line.assign(body_line);
             if (tracker_.tracking()) origins_.assign(line.size(), -1);
+            const bool one_piece = body.pieces() == 1;
             for (std::size_t p = 0; p < macro.parameters.size(); ++p) {
                 const std::string& parameter = macro.parameters[p];
                 std::string_view argument = p < arguments.size() ? arguments[p] : std::string_view();
                 for (std::size_t at = line.find(parameter); at != std::string::npos;
                      at = line.find(parameter, at + argument.size())) {
                     line.replace(at, parameter.size(), argument);
-                    if (line.size() > piece_length)
+                    if (one_piece && line.size() > piece_length)
                         stop_.leaving(message("Line longer than 255 characters after macro expansion", call),
                                       text_, out);
                     if (tracker_.tracking()) replace_origins(at, parameter.size(), argument, call);
@@ -180,8 +183,8 @@ private:
         tracker_.from_bytes(line_offset, call_index, origins_, begin, end);
     }
 
-    static std::string message(std::string_view what, std::string_view line) {
-        return "\n ERROR: " + std::string(what) + ": \n" + std::string(line) + "\n\n";
+    static StopMessage message(std::string_view what, std::string_view line) {
+        return {"\n ERROR: " + std::string(what) + ": \n" + std::string(line) + "\n\n", std::string(what)};
     }
 
     std::string_view text_;

@@ -60,19 +60,15 @@ std::string as_line(std::string_view piece) {
     return line;
 }
 
-int32_t first_overlong_line(std::string_view text) {
-    int32_t line = 1;
-    for (std::size_t start = 0; start < text.size(); ++line) {
-        const void* line_end = std::memchr(text.data() + start, '\n', text.size() - start);
-        const std::size_t end = line_end ? static_cast<std::size_t>(static_cast<const char*>(line_end) - text.data())
-                                         : text.size();
-        if (end - start > piece_length &&
-            text.substr(start + piece_length, end - start - piece_length).find_first_not_of(" \t\r") !=
-                std::string_view::npos)
-            return line;
-        start = end + 1;
-    }
-    return 0;
+void JoinedPieceReader::join_line(std::string_view& text) {
+    const std::string_view rest = text_.substr(position_);
+    const char* const newline = static_cast<const char*>(std::memchr(rest.data(), '\n', rest.size()));
+    const std::size_t line_end = newline ? static_cast<std::size_t>(newline - rest.data()) : rest.size();
+    const std::size_t last = rest.substr(0, line_end).find_last_not_of(" \t");  // in the first piece at least
+    pieces_ = last / piece_length + 1;
+    const std::size_t end = pieces_ * piece_length;
+    // The last piece holds the line end unless it stops 255 characters short of it.
+    text = rest.substr(0, end <= line_end ? end : std::min(line_end + 1, rest.size()));
 }
 
 }  // namespace vorn::prep

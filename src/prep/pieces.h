@@ -50,6 +50,44 @@ private:
     std::size_t position_ = 0;
 };
 
+// Reads a text in pieces as PieceReader does, except that the pieces of a
+// physical line from the one holding its first character other than a blank
+// (space, TAB) to the one holding its last come as one text: cut apart, a
+// comment, a name, a number or an expression would mean something else than
+// the line says. Blank pieces in front of or behind them stay pieces of their
+// own, as the language reads them. The pieces of such a text are all of 255
+// characters but the last, so its byte n lies in its piece n / 255.
+class JoinedPieceReader {
+public:
+    explicit JoinedPieceReader(std::string_view text) : text_(text) {}
+
+    bool next(std::string_view& text) {
+        PieceReader piece_reader(text_.substr(position_));
+        if (!piece_reader.next(text)) return false;
+        pieces_ = 1;
+        if (text.size() == piece_length && text.back() != '\n' && position_ + text.size() < text_.size() &&
+            !only_blanks(text))
+            join_line(text);
+        position_ += text.size();
+        return true;
+    }
+
+    // Offset of the first character not yet read.
+    std::size_t position() const { return position_; }
+    // How many pieces the last text holds.
+    std::size_t pieces() const { return pieces_; }
+
+private:
+    static bool only_blanks(std::string_view text) { return text.find_first_not_of(" \t") == std::string_view::npos; }
+
+    // Extends the first piece of a cut line up to the end of the piece that holds the line's last non-blank.
+    void join_line(std::string_view& text);
+
+    std::string_view text_;
+    std::size_t position_ = 0;
+    std::size_t pieces_ = 0;
+};
+
 // A set of characters, such as the delimiters of a token; every other byte,
 // NUL included, belongs to tokens.
 class CharacterSet {
@@ -86,11 +124,5 @@ std::pair<int32_t, int32_t> statement_span(std::string_view piece);
 
 // The piece as a log line: a piece cut at 255 characters gets the line end it lacks.
 std::string as_line(std::string_view piece);
-
-// The number (from 1) of the first line of a file's text that goes on beyond
-// 255 characters with anything but blanks (space, TAB, CR), or 0. Read in
-// pieces, such a line would be compiled as several lines; blanks at its end
-// change nothing.
-int32_t first_overlong_line(std::string_view text);
 
 }  // namespace vorn::prep

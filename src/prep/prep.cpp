@@ -21,11 +21,12 @@ std::string prepare_source(std::string source_text, const PrepFiles& files,
                            const platform::Directory& directory, LineMap* lines, PrepRecord* record) {
     std::error_code error;
     std::optional<platform::OutputFile> temporary = directory.create(files.temporary_name, error);
-    if (!temporary) throw EarlyEnd::fatal_stop("\n\n ERROR: Unable to create temporary file!\n\n");
+    if (!temporary)
+        throw EarlyEnd::fatal_stop({"\n\n ERROR: Unable to create temporary file!\n\n", "Unable to create temporary file"},
+                                   "vornc: cannot create " + files.temporary_name + ": " + error.message() + "\n");
     if ((error = temporary->close())) throw EarlyEnd::write_failure(files.temporary_name, error);
     const FatalStop stop(files.temporary_name, files.scratch_name, directory);
 
-    stop.refuse_overlong_lines(source_text, files.source_name, 0, record, "");
     std::string text = expand_includes(source_text, directory, stop, lines, record);
     std::string().swap(source_text);  // read by no later pass: its room serves them
     text = substitute_defines(text, files.source_name, stop, lines, record);
@@ -36,7 +37,6 @@ std::string prepare_source(std::string source_text, const PrepFiles& files,
             library_file = static_cast<int32_t>(lines->files.size());
             lines->files.push_back(directory.display_name_of_located(*library_path));
         }
-        stop.refuse_overlong_lines(*library, macro_library_name, library_file, record, text);
         text = expand_macros(text, *library, stop, lines, record, library_file);
     }
     text = flatten_expressions(text, stop, lines);

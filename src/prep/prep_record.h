@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,7 +49,6 @@ struct PrepRecord {
     std::vector<DefineUse> define_uses;
     std::vector<MacroRecord> macros;
     std::vector<MacroUse> macro_uses;
-    std::optional<OriginalRange> stopped_at;  // the place a fatal stop of the passes names, when it names one
 };
 
 }  // namespace vorn::prep

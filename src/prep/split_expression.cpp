@@ -5,8 +5,6 @@
 namespace vorn::prep {
 namespace {
 
-// The positions of a text that are weighed for its principal operator.
-constexpr std::size_t max_split_positions = 256;
 constexpr int no_match = 65535;
 constexpr int rank_per_depth = 5;
 
@@ -104,14 +102,15 @@ bool find_matches(std::string_view text, ExpressionMatches& found) {
 
 bool split_range(std::string_view text, const ExpressionMatches& found, std::size_t from, std::size_t to,
                  Split& split) {
+    // Every position is weighed: the language's limit of 256 is beyond any
+    // piece, and the joined pieces of a long line are split as one text.
     const std::string_view range = text.substr(from, to - from);
-    const std::size_t end = from + std::min(range.size(), max_split_positions);
     Operation best;
     best.rank = no_match;
     const ExpressionMatches::Match* principal = nullptr;
     for (const auto& match : found.matches) {
         if (match.position < from) continue;
-        if (match.position >= end) break;
+        if (match.position >= to) break;
         const int depth = found.depths[match.position] - found.depths[from];
         if (weigh_match(range, match.position - from, *match.pattern, depth, best)) principal = &match;
     }

@@ -131,7 +131,8 @@ private:
     // row wants a fixed number, which may cycle the forms (two reset signatures).
     int value_list_arguments(TokenKind code, std::string_view names, std::vector<ArgumentReference>& arguments,
                              std::string_view& repeat_text) {
-        const auto& list = *std::ranges::find(value_list_rows::value_lists, code, &value_list_rows::ValueList::statement);
+        const auto& list = *std::find_if(std::begin(value_list_rows::value_lists), std::end(value_list_rows::value_lists),
+                                         [code](const auto& row) { return row.statement == code; });
         arguments = header_arguments(list.header);
         const std::vector<std::string_view> value_names = split_names(names);
         const bool fixed_count = list.required.count == value_list_rows::Count::exactly;
@@ -146,7 +147,8 @@ private:
     void fixed_arguments(TokenKind code, std::string_view names, std::vector<ArgumentReference>& arguments) {
         using fixed_argument_rows::FinalCheck;
         const auto& command =
-            *std::ranges::find(fixed_argument_rows::fixed_commands, code, &fixed_argument_rows::FixedCommand::statement);
+            *std::find_if(std::begin(fixed_argument_rows::fixed_commands), std::end(fixed_argument_rows::fixed_commands),
+                          [code](const auto& row) { return row.statement == code; });
         const std::vector<std::string_view> value_names = split_names(names);
         for (size_t i = 0; i < command.arguments.size(); ++i)
             arguments.push_back(described(value_names[i], command.arguments[i]));

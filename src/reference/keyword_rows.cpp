@@ -29,11 +29,12 @@ constexpr KeywordRow family(TokenKind first, TokenKind last, std::string_view ki
 }
 
 constexpr bool has_value_list(TokenKind code) {
-    return std::ranges::any_of(value_list_rows::value_lists, [code](const auto& row) { return row.statement == code; });
+    return std::any_of(std::begin(value_list_rows::value_lists), std::end(value_list_rows::value_lists),
+                       [code](const auto& row) { return row.statement == code; });
 }
 constexpr bool has_fixed_arguments(TokenKind code) {
-    return std::ranges::any_of(fixed_argument_rows::fixed_commands,
-                               [code](const auto& row) { return row.statement == code; });
+    return std::any_of(std::begin(fixed_argument_rows::fixed_commands), std::end(fixed_argument_rows::fixed_commands),
+                       [code](const auto& row) { return row.statement == code; });
 }
 
 constexpr std::string_view command_in_plc = "refused, like every controller command";

@@ -48,15 +48,19 @@ std::string family_word(std::string_view first) {
 std::vector<PageEntry> entries_of(std::string_view kind) {
     std::vector<PageEntry> entries;
     const std::span<const KeywordReference> references = keyword_references();
+    const auto reference_of = [&references](TokenKind statement) {
+        return std::find_if(references.begin(), references.end(),
+                            [statement](const KeywordReference& reference) { return reference.statement == statement; });
+    };
     for (const KeywordRow& row : keyword_rows()) {
         if (row.kind != kind) continue;
-        const auto first = std::ranges::find(references, row.first, &KeywordReference::statement);
+        const auto first = reference_of(row.first);
         if (row.first == row.last) {
             entries.push_back({std::string(first->keyword), std::string(first->signature), std::string(first->summary),
                                &*first});
             continue;
         }
-        const auto last = std::ranges::find(references, row.last, &KeywordReference::statement);
+        const auto last = reference_of(row.last);
         const std::string word = family_word(first->keyword);
         entries.push_back({std::string(first->keyword) + " ... " + std::string(last->keyword),
                            spelled(row.signature, word, "N"), spelled(row.summary, word, "N"), &*first});
@@ -73,7 +77,7 @@ struct Section {
 std::vector<Section> sections() {
     std::vector<std::string_view> kinds(std::begin(section_order), std::end(section_order));
     for (const KeywordRow& row : keyword_rows())
-        if (std::ranges::find(kinds, row.kind) == kinds.end()) kinds.push_back(row.kind);
+        if (std::find(kinds.begin(), kinds.end(), row.kind) == kinds.end()) kinds.push_back(row.kind);
     std::vector<Section> filled;
     for (std::string_view kind : kinds) {
         std::vector<PageEntry> entries = entries_of(kind);

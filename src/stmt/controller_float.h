@@ -5,8 +5,8 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace vorn {
 
@@ -15,7 +15,9 @@ namespace vorn {
 // reads download files back encodes exactly as the statement compilers do.
 inline std::array<int32_t, 3> encode_controller_float(double value) {
     constexpr std::array<int32_t, 3> zero = {0, 0, 0x8000};
-    const uint64_t bits = std::bit_cast<uint64_t>(value);
+    uint64_t bits;  // the double's bits, copied as std::bit_cast would (which WebAssembly's C++ library lacks)
+    static_assert(sizeof bits == sizeof value);
+    std::memcpy(&bits, &value, sizeof bits);
     const bool negative = (bits >> 63) != 0;
     const int exponent = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
     if ((bits << 1) == 0 || exponent <= -128) return zero;

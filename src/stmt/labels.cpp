@@ -37,7 +37,7 @@ bool start_program(Context& context, const std::string& name) {
                                   .source_line = context.scanner.source_line_number,
                                   .contains_ret = false});
     } else {
-        if (std::ranges::find(records.pass_2_labels, name) != records.pass_2_labels.end())
+        if (std::find(records.pass_2_labels.begin(), records.pass_2_labels.end(), name) != records.pass_2_labels.end())
             return refuse_here(context.scanner, Message::LABEL_DUPLICATED);
         if (records.counts.program_labels != records.counts.ends)
             return refuse_here(context.scanner, Message::END_EXPECTED);

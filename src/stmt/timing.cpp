@@ -31,8 +31,7 @@ void compile_delay(Context& context, int) {
         instruction.append(user_variable_index(scanner.kind));
     } else if (expect_current(scanner, TokenKind::NUMBER, Message::SYNTAX_ERROR)) {
         if (scanner.value < 0 || scanner.value > longest_delay) {
-            scanner.note_accepted_range(0, longest_delay);
-            refuse_token(scanner, Message::NUMBER_OUT_OF_RANGE);
+            refuse_token(scanner, Message::NUMBER_OUT_OF_RANGE, AcceptedRange{0, longest_delay});
             return;
         }
         instruction.append(0);

@@ -92,6 +92,38 @@ TEST(CheckCommand, ExitStatusTellsCleanErrorsAndStops) {
         EXPECT_EQ(check_command_in(dir, c.arguments).status, c.status) << ::testing::PrintToString(c.arguments);
 }
 
+// A check writes no file, so it has no files of surprising names to tell of.
+TEST(CheckCommand, NotesNoFileNamesOfAFolderWithADot) {
+    testing::TempDir dir;
+    write_all(dir, {{"x/v1.2/good.hll", "plc_program:\nend\n"}});
+    std::istringstream in;
+    std::ostringstream shown, complaint;
+    platform::Environment environment = environment_in(dir);
+    environment.standard_error = &complaint;
+    EXPECT_EQ(check_command(std::vector<std::string>{"x/v1.2/good.hll"}, environment, in, shown), 0);
+    EXPECT_EQ(complaint.str(), "");
+}
+
+// A word starting with "/" is a program when it names one, a switch otherwise.
+TEST(CheckCommand, ChecksAProgramNamedByAnAbsolutePath) {
+    testing::TempDir dir;
+    write_all(dir, {{"clean.hll", "plc_program:\nend\n"}, {"bad.hll", erroneous_program}});
+    const std::string bad = (dir.path() / "bad.hll").generic_string();
+    const std::string bad_without_extension = (dir.path() / "bad").generic_string();
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        const char* shown_start;
+    };
+    for (const Case& c : {Case{{"clean", bad}, 1, "clean.hll: 0 errors"}, Case{{"clean", bad_without_extension}, 1, "clean.hll"},
+                          Case{{"clean", "/TURBO", "/nothing/here"}, 0,
+                               "vornc: warning: Invalid input flag '/nothing/here' ignored\nclean.hll"}}) {
+        const CheckOutcome outcome = check_command_in(dir, c.arguments);
+        EXPECT_EQ(outcome.status, c.status) << ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(outcome.shown.rfind(c.shown_start, 0), 0u) << outcome.shown;
+    }
+}
+
 TEST(CheckCommand, ReadsAProgramFromStandardInputWithIncludesFromTheDirectory) {
     testing::TempDir dir;
     write_all(dir, {{"defs.inc", "var1 = = 2\n"}});

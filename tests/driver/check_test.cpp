@@ -91,7 +91,27 @@ INSTANTIATE_TEST_SUITE_P(
                      {{"prog.hll", "var1 = 1\n  #include \"absent.inc\" ; x\n"}},
                      "prog.hll:2:2-23 Unable to open INCLUDE FILE absent.inc"},
         LocationCase{"PlcProgramMissingAtTheEnd", {{"prog.hll", "var1 = 1\nvar2 = 2\n"}},
-                     "prog.hll:2:8-8 PLC program missing"}),
+                     "prog.hll:2:8-8 PLC program missing"},
+        // In a line longer than 255 characters, beyond its first piece.
+        LocationCase{"InALongLine",
+                     {{"prog.hll", plc_program_text + "delay(1)" + std::string(300, ' ') + "delay(70000)\n"}},
+                     "prog.hll:3:314-319 Number out of range"},
+        LocationCase{"BehindADefineCutAtAPieceBoundary",
+                     {{"prog.hll", "#define THE_DELAY 99999\n" + plc_program_text + std::string(244, ' ') +
+                                       "delay(THE_DELAY)\n"}},
+                     "prog.hll:4:250-259 Number out of range"},
+        LocationCase{"FlattenedLongLine",
+                     {{"prog.hll", plc_program_text + "var1 = var2 * 3 +" + std::string(250, ' ') + "var3 / 0 + 7\n"}},
+                     "prog.hll:3:274-275 Cannot divide by zero"},
+        // A fatal stop's message is its own, whatever the line it quotes in the log says.
+        LocationCase{"StopQuotingALineThatSaysError",
+                     {{"prog.hll", "x\n#define a 1 ; ERROR: not this\n"}},
+                     "prog.hll:0:0-0 All #define statements must be together at the top of the .HLL file "
+                     "(prog.HLL) specified on the command line"},
+        LocationCase{"StopQuotingAnIndentedLine",
+                     {{"prog.hll", plc_program_text + "       halve(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11)\n"},
+                      {"hll/system.lib", library}},
+                     "prog.hll:0:0-0 More than 10 arguments in macro call"}),
     [](const ::testing::TestParamInfo<LocationCase>& info) { return info.param.name; });
 
 // Each symbol as "kind name file:line:begin-end [detail]".
@@ -211,6 +231,29 @@ INSTANTIATE_TEST_SUITE_P(
                  "prog.hll:4:2-4 the 'if' opened here"},
         NoteCase{"SecondUnclosedIfAtTheCount", plc_program_text + "if (var1 > 1)\nif (var2 > 1)\n",
                  "prog.hll:4:0-2 an 'if' still open here"}),
+    [](const ::testing::TestParamInfo<NoteCase>& info) { return info.param.name; });
+
+// Pass 1 meets the refusal with its range before pass 2 reports the line above
+// it: the range belongs to its own report, never to the one made first.
+class CheckRangeNoteTest : public ::testing::TestWithParam<NoteCase> {};
+
+TEST_P(CheckRangeNoteTest, StaysWithTheReportOfItsNumber) {
+    const CheckResult result = check_files({{"prog.hll", plc_program_text + "var1 = 12x\n" + GetParam().program}});
+    ASSERT_EQ(result.diagnostics.size(), 2u) << ::testing::PrintToString(shown(result));
+    EXPECT_EQ(result.diagnostics[0].text, "Invalid number");
+    EXPECT_TRUE(result.diagnostics[0].notes.empty()) << result.diagnostics[0].notes.front().text;
+    ASSERT_EQ(result.diagnostics[1].notes.size(), 1u);
+    const DiagnosticNote& note = result.diagnostics[1].notes.front();
+    EXPECT_EQ(where(result, note.at) + " " + note.text, GetParam().note);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, CheckRangeNoteTest,
+    ::testing::Values(
+        NoteCase{"Delay", "delay(70000)\n", "prog.hll:4:6-11 the accepted range is 0 to 65535"},
+        NoteCase{"ValueOfItsForm", "en_err(1, 40000)\n", "prog.hll:4:10-15 the accepted range is -32768 to 32767"},
+        NoteCase{"ScaledValue", "axmove(1, 3, 1000, 2.5)\n", "prog.hll:4:10-11 the accepted range is 0 to 2"},
+        NoteCase{"Voltage", "ddac(1, 20)\n", "prog.hll:4:8-10 the accepted range is -10 to 9.9997"}),
     [](const ::testing::TestParamInfo<NoteCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/child_process.h"
 #include "platform/path_names.h"
 #include "support/console_text.h"
+#include "support/full_device.h"
 #include "support/temp_dir.h"
 
 namespace vorn {
@@ -43,6 +44,24 @@ TEST(CommandHelp, HelpAndVersionPrintAndTouchNoFile) {
         const std::string expected_start = testing::console_text(c.expected_start);
         EXPECT_EQ(outcome.standard_output.substr(0, expected_start.size()), expected_start);
         EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+    }
+}
+
+// Help, version or a check's diagnostics that cannot be written are no success.
+TEST(CommandHelp, AnAnswerThatCannotBeWrittenIsAFailure) {
+    testing::TempDir dir;
+    dir.write("prog.hll", "plc_program:\nend\n");
+    const struct {
+        std::vector<std::string> arguments;
+        testing::FullStream full;
+        int exit_status;
+    } cases[] = {{{"--help"}, testing::FullStream::output, 1},
+                 {{"--version"}, testing::FullStream::output, 1},
+                 {{"--check", "prog"}, testing::FullStream::error, 2}};
+    for (const auto& c : cases) {
+        const auto outcome = testing::run_on_full_device(VORNC_EXECUTABLE, c.arguments, dir.path(), c.full);
+        if (!outcome) GTEST_SKIP() << "no device that is always full";
+        EXPECT_EQ(outcome->exit_status, c.exit_status) << c.arguments.front();
     }
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <sstream>
 
 #include "driver/run.h"
 #include "support/compile.h"
@@ -114,6 +116,47 @@ TEST(Run, ASourceNameTooLongForItsDerivedNamesIsAFatalStop) {
     EXPECT_EQ(run(word, environment_at_epoch(dir)), 0);
     EXPECT_EQ(dir.read("WINDOWS.TXT"), banner + "\n ERROR: File name " + word + " is too long!\n\n");
     EXPECT_TRUE(dir.exists("VORNCERR.TMP"));
+}
+
+// The files keep the language's names; standard error says where a surprising cut puts them.
+TEST(Run, ANameCutInAFolderOrToNothingIsNotedOnStandardError) {
+    const struct {
+        const char* word;
+        std::string complaint;
+        const char* download;  // where the download file is written
+    } cases[] = {
+        {"x/v1.2/good.hll",
+         "vornc: note: x/v1.2/good.hll is cut at its first \".\" (in a folder's name) to name this run's files: it "
+         "writes x/v1.LOD and x/v1.LST and deletes x/v1.TMP, x/v1.TM1 and x/v1.TRB\n",
+         "x/v1.LOD"},
+        {"./good.hll",
+         "vornc: note: ./good.hll is cut at its first \".\" (leaving no name) to name this run's files: it writes "
+         ".LOD and .LST and deletes .TMP, .TM1 and .TRB\n",
+         ".LOD"},
+        {"x/.good.hll",
+         "vornc: note: x/.good.hll is cut at its first \".\" (leaving no name) to name this run's files: it writes "
+         "x/.LOD and x/.LST and deletes x/.TMP, x/.TM1 and x/.TRB\n",
+         "x/.LOD"},
+        {"x/v1.2/absent.hll", "", nullptr},  // nothing is written
+        {"x/good.hll", "", "x/good.LOD"},
+        {"good", "", "good.LOD"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        testing::TempDir dir;
+        for (const char* name : {"good.hll", "x/good.hll", "x/.good.hll", "x/v1.2/good.hll"}) {
+            std::filesystem::create_directories((dir.path() / name).parent_path());
+            dir.write(name, "plc_program:\nend\n");
+        }
+        std::ostringstream complaint;
+        platform::Environment environment = environment_at_epoch(dir);
+        environment.standard_error = &complaint;
+        EXPECT_EQ(run(c.word, environment), 0);
+        EXPECT_EQ(complaint.str(), c.complaint);
+        if (c.download) {
+            EXPECT_TRUE(dir.exists(c.download));
+        }
+    }
 }
 
 TEST(Run, ALogThatCannotBeCreatedEndsWithStatusMinusOne) {

@@ -64,6 +64,17 @@ TEST(UnreadableFiles, StandardErrorSaysWhyTheLogKeepsItsMessage) {
          " ERROR: Unable to open INCLUDE FILE " + long_name + "! \n\n"},
         {"an include file is missing", [](testing::TempDir& dir) { dir.write("prog.hll", "#include \"gone\"\n"); },
          "", " ERROR: Unable to open INCLUDE FILE gone! \n\n"},
+        {"too many include expansions",
+         [](testing::TempDir& dir) {
+             std::string program, hundred;
+             for (int i = 0; i < 100; ++i) hundred += "#include \"b.inc\"\n";
+             for (int i = 0; i < 101; ++i) program += "#include \"a.inc\"\n";
+             dir.write("prog.hll", program);
+             dir.write("a.inc", hundred);
+             dir.write("b.inc", "");
+         },
+         "vornc: cannot include b.inc: more than 10000 include files expanded in all\n",
+         " ERROR: Fatal Error in a.inc. Too many #include expansions (more than 10000 files or 256 MB) \n\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -25,7 +25,7 @@ const std::map<std::string, std::set<std::string>> layers_below = {
     {"stmt", {"compile", "lex", "output", "platform"}},
     {"motion", {"compile", "lex", "output", "platform"}},
     {"reference", {"stmt", "motion", "compile", "lex", "output", "platform"}},
-    {"decompile", {"stmt", "motion", "compile", "lex", "output", "platform"}},
+    {"decompile", {"stmt", "motion", "compile", "prep", "lex", "output", "platform"}},
     {"driver", {"reference", "stmt", "motion", "compile", "prep", "lex", "output", "platform"}},
 };
 

@@ -85,9 +85,9 @@ TEST(Numbers, AreTheirDigitsTimesAPowerOfTenAndKnowTheirPlace) {
         {"0000000001.234567890e1)", 1234567890 * power_of_ten(-8), 2},  // 20 with the fraction and exponent
         {"1e-38)", power_of_ten(-38), 2},                                // the lowest scale of one integer digit
         // A number cut at the end of a 255-character piece goes on in the next
-        // one; its column counts back from the look-ahead there.
-        {std::string(250, ' ') + "12345.678)", 12345678 * power_of_ten(-3), -3},
-        {std::string(250, ' ') + "0x7ABCDEF0)", 0x7ABCDEF0, -3},
+        // one, and is placed where it starts, in the first.
+        {std::string(250, ' ') + "12345.678)", 12345678 * power_of_ten(-3), 252},
+        {std::string(250, ' ') + "0x7ABCDEF0)", 0x7ABCDEF0, 252},
     };
     for (const ExactNumberCase& c : cases) {
         ScannerHarness h(c.text);

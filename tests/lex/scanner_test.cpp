@@ -124,6 +124,16 @@ TEST(Scanner, ReadsLinesAsPiecesOfAtMost255CharactersAndStopsAtZeroBytes) {
               std::string::npos);
 }
 
+// Each zero byte cuts only the line it stands in: a second one in the same line
+// changes nothing, and the lines between two cut ones are read whole.
+TEST(Scanner, EachZeroByteCutsOnlyItsOwnLine) {
+    const std::string zero(1, '\0');
+    ScannerHarness h("if " + zero + "x" + zero + "y\nwend\nelse " + zero + "z\nendif\n");
+    EXPECT_EQ(h.kinds(), (std::vector<TokenKind>{IF, WEND, ELSE, ENDIF, END_OF_FILE}));
+    EXPECT_NE(h.listing.text().find("   1    0: if \n   2    0: wend\n   3    0: else \n   4    0: endif\n"),
+              std::string::npos);
+}
+
 TEST(Scanner, AWordCutAtTheEndOfAPieceGoesOnInTheNextPiece) {
     // The first piece ends after "wait_", 255 characters in; TABs count to the next multiple of 8.
     ScannerHarness h(std::string(1, '\t') + std::string(249, ' ') + "wait_until\t(");

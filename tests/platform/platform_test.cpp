@@ -51,6 +51,19 @@ TEST(Directory, FindsEveryPartOfANameIgnoringCaseAndNamesItAsOnDisk) {
     EXPECT_TRUE(directory.locate("CELL/SUB", true)) << "a folder, when any kind of entry is wanted";
 }
 
+// The temporary and status files a run deletes are files: a folder of one's name stays.
+TEST(Directory, RemovesAFileButNoFolderOfItsName) {
+    testing::TempDir dir;
+    dir.write("prog.TMP", "x");
+    dir.write("prog.TM1/kept", "");
+    std::filesystem::create_directory(dir.path() / "prog.TRB");
+    const Directory directory(dir.path());
+    for (const char* name : {"prog.TMP", "prog.TM1", "prog.TRB", "absent.TMP"}) directory.remove(name);
+    EXPECT_FALSE(dir.exists("prog.TMP"));
+    EXPECT_TRUE(dir.exists("prog.TM1/kept"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "prog.TRB"));
+}
+
 // An output replaces the old file's bytes in that file itself: a link to it sees the new bytes.
 TEST(Directory, AnOutputEmptiesTheOldFileInPlace) {
     testing::TempDir dir;

@@ -39,6 +39,13 @@ INSTANTIATE_TEST_SUITE_P(
         DefineCase{"quotes_are_no_shelter", "PRINT \"A;B\"\n", "print \"a\n"},
         DefineCase{"long_line_cut_by_comment_in_second_piece",
                    std::string(255, 'X') + "y;z\n", std::string(255, 'x') + "y\n"},
+        // The comment runs to the end of its line, however long.
+        DefineCase{"comment_tail_beyond_first_piece", "X;" + std::string(300, 'z') + "\nY\n", "x\ny\n"},
+        // The pieces of a long line are taken as one: a #define line, a name cut at a boundary.
+        DefineCase{"define_cut_at_end_of_piece", "#define a" + std::string(250, ' ') + "b\nx = a\n",
+                   "#define a" + std::string(250, ' ') + "b\nx = b\n"},
+        DefineCase{"name_cut_at_end_of_piece", "#define speed 1\n" + std::string(250, ' ') + "x = speed\n",
+                   "#define speed 1\n" + std::string(250, ' ') + "x = 1\n"},
         DefineCase{"comments_and_empty_lines_in_section_dropped",
                    "; head\n\n#define a 1\n; mid\n#define b 2\n\nvar1 = a + b\n",
                    "#define a 1\n#define b 2\n\nvar1 = 1 + 2\n"},
@@ -107,8 +114,6 @@ INSTANTIATE_TEST_SUITE_P(
         DefineFailure{"three_words", "#define a b c\n", "\n#define a b c\n" + illegal},
         DefineFailure{"glued_directive", "#definea b\n", "\n#definea b\n" + illegal},
         DefineFailure{"directive_not_first", "x #define a b\n", "\nx #define a b\n" + illegal},
-        DefineFailure{"define_cut_at_end_of_piece", "#define a" + std::string(250, ' ') + "b\n",
-                      "\n#define a" + std::string(246, ' ') + illegal},
         DefineFailure{"513_defines", many_defines(513),
                       "ERROR: Too many #define statements.\n       Only 512 #define statements are allowed.\n"},
         DefineFailure{"line_grows_beyond_255",

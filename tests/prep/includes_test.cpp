@@ -52,7 +52,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "#include \"sub\\a.inc\"\nS\n\n"},
         IncludeCase{"directive_in_second_piece_of_long_line", files_a_b,
                     std::string(260, 'a') + "#include \"a.inc\"\n",
-                    std::string(260, 'a') + "\n#include \"a.inc\"\nA\n\n"}),
+                    std::string(260, 'a') + "\n#include \"a.inc\"\nA\n\n"},
+        // A long line means what it says as a whole: a name cut at the end of a
+        // piece, a directive in the tail of a comment.
+        IncludeCase{"name_cut_at_end_of_piece", files_a_b, std::string(245, ' ') + "#include \"a.inc\"\n",
+                    std::string(245, ' ') + "\n#include \"a.inc\"\nA\n\n"},
+        IncludeCase{"directive_in_comment_tail", files_a_b, "x ;" + std::string(260, '-') + "#include \"a.inc\"\n",
+                    "x ;" + std::string(260, '-') + "#include \"a.inc\"\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct IncludeFailure {
@@ -86,10 +92,11 @@ INSTANTIATE_TEST_SUITE_P(
         IncludeFailure{"no_closing_quote", {}, "y  #include \"a.inc\n",
                        " \n y  #include \"a.inc\n\n ERROR: Fatal Error line 001.  Unable to do #include\n\n",
                        "y  \n"},
-        IncludeFailure{"name_cut_at_end_of_piece", {}, std::string(245, ' ') + "#include \"a.inc\"\n",
-                       " \n " + std::string(245, ' ') +
-                           "#include \"\n ERROR: Fatal Error line 001.  Unable to do #include\n\n",
-                       std::string(245, ' ') + "\n"},
+        // The message shows the piece that holds the directive and counts pieces.
+        IncludeFailure{"in_second_piece", {}, "x\n" + std::string(260, ' ') + "#include \"a.inc\n",
+                       " \n " + std::string(5, ' ') +
+                           "#include \"a.inc\n\n ERROR: Fatal Error line 003.  Unable to do #include\n\n",
+                       "x\n" + std::string(260, ' ') + "\n"},
         IncludeFailure{"inside_include_file_names_the_file", Files{{"a.inc", "y\n#include b.inc\n"}},
                        "#include \"a.inc\"\n",
                        " \n #include b.inc\n\n ERROR: Fatal Error in a.inc. Unable to do #include \n\n",

@@ -49,7 +49,15 @@ INSTANTIATE_TEST_SUITE_P(
         MacroCase{"first_namesake_only", twice_macro + "#start_macro\ntwice\nother\n#end_macro\n", "twice a b\n",
                   "a = b * 2\n"},
         MacroCase{"start_marker_on_last_line", "#start_macro", "x\n", "x\n"},
-        MacroCase{"header_without_name", "#start_macro\n(,)\nbody\n", "body\n", "body\n"}),
+        MacroCase{"header_without_name", "#start_macro\n(,)\nbody\n", "body\n", "body\n"},
+        // The pieces of a long line are taken as one: a call whose arguments go on
+        // beyond the first piece, a body line whose parameter is cut; blank pieces
+        // in front of a call stay as they are.
+        MacroCase{"long_call", twice_macro, "twice(var1," + std::string(260, ' ') + "var2)\n", "var1 = var2 * 2\n"},
+        MacroCase{"long_body_line", "#start_macro\nm(param)\n" + std::string(252, ' ') + "param = 1\n", "m var1\n",
+                  std::string(252, ' ') + "var1 = 1\n"},
+        MacroCase{"blank_piece_before_call", twice_macro, std::string(260, ' ') + "twice a b\n",
+                  std::string(255, ' ') + "a = b * 2\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 std::string macros(int count) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "lex/keywords.h"
+#include "motion/value_list_checks.h"
 #include "reference/keyword_reference.h"
 #include "reference/keyword_rows.h"
 #include "reference/reference_pages.h"
@@ -30,6 +31,12 @@ TEST(KeywordReference, EveryWordHasItsEntryInAnyCase) {
     EXPECT_EQ(find_keyword_reference("RelMove"), find_keyword_reference("rel_axmove_slave"));
     EXPECT_EQ(find_keyword_reference("nosuch"), nullptr);
     EXPECT_EQ(find_keyword_reference(""), nullptr);
+}
+
+// The entries that say TURBO refuses them are the statements the compiler refuses there.
+TEST(KeywordReference, TheTurboRefusalsAreTheCompilers) {
+    for (const KeywordReference& entry : keyword_references())
+        EXPECT_EQ(entry.turbo_note.starts_with("refused"), value_list_rows::turbo_refuses(entry.statement)) << entry.keyword;
 }
 
 TEST(KeywordReference, EntriesSpellOutTheirWord) {

@@ -12,7 +12,7 @@
 namespace vorn::testing {
 namespace {
 
-std::vector<DecodedInstruction> decode_instructions(const std::string& bytes) {
+std::vector<DecodedInstruction> decode_instructions(std::string_view bytes) {
     std::vector<DecodedInstruction> instructions;
     size_t at = 50;
     while (at + 2 <= bytes.size()) {
@@ -29,9 +29,9 @@ std::vector<DecodedInstruction> decode_instructions(const std::string& bytes) {
 }
 
 // A report in the listing is a caret line (blanks and "^") followed by its text line.
-std::vector<Report> parse_reports(const std::string& listing) {
+std::vector<Report> parse_reports(std::string_view listing) {
     std::vector<Report> reports;
-    std::istringstream in(listing);
+    std::istringstream in{std::string(listing)};
     std::string line, previous;
     while (std::getline(in, line)) {
         if ((line.rfind(" ***ERROR: ", 0) == 0 || line.rfind(" ***WARNING: ", 0) == 0) &&

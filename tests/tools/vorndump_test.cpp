@@ -19,6 +19,8 @@
 #include "platform/child_process.h"
 #include "platform/path_names.h"
 #include "support/console_text.h"
+#include "support/full_device.h"
+#include "support/program_corpus.h"
 #include "support/temp_dir.h"
 
 namespace vorn {
@@ -44,7 +46,7 @@ std::string sound_file() {
     add(200, {1});
     add(5, {999});
     file.rewrite_header(5);
-    return file.bytes();
+    return std::string(file.bytes());
 }
 
 const std::string sound_dump =
@@ -161,8 +163,8 @@ TEST(Vorndump, DumpsAFileOfAnySizeInPieces) {
     for (int32_t word = 1; word < Instruction::max_words; ++word) instruction.append(word);
     one.append(instruction);
     one.rewrite_header(1);
-    std::string header = one.bytes().substr(0, DownloadFile::header_size);
-    const std::string body = one.bytes().substr(DownloadFile::header_size);
+    std::string header(one.bytes().substr(0, DownloadFile::header_size));
+    const std::string body(one.bytes().substr(DownloadFile::header_size));
     const uint32_t checksum = count * one.header_checksum();
     for (int i = 0; i < 4; ++i) {
         header[DownloadFile::instruction_count_at + i] = static_cast<char>(count >> (8 * i));
@@ -237,14 +239,31 @@ TEST(Vorndump, PrintsASoundFileAndExplainsWhatItCannotUse) {
     EXPECT_EQ(help.standard_output.rfind(testing::console_text(usage), 0), 0u) << help.standard_output;
 }
 
+// A dump, the usage or the version that cannot be written is a failure.
+TEST(Vorndump, FailsWhenStandardOutputCannotBeWritten) {
+    testing::TempDir dir;
+    dir.write("sound.LOD", sound_file());
+    const struct {
+        std::string argument;
+        std::string err;
+    } cases[] = {{"sound.LOD", "vorndump: sound.LOD: cannot write the dump\n"}, {"--help", ""}, {"--version", ""}};
+    for (const auto& c : cases) {
+        const auto outcome =
+            testing::run_on_full_device(VORNDUMP_EXECUTABLE, {c.argument}, dir.path(), testing::FullStream::output);
+        if (!outcome) GTEST_SKIP() << "no device that is always full";
+        EXPECT_EQ(outcome->exit_status, 1) << c.argument;
+        EXPECT_EQ(outcome->standard_error, c.err) << c.argument;
+    }
+}
+
 // Every download file the end-to-end programs and the examples compile to.
 TEST(Vorndump, ReadsEveryDownloadFileTheCompilerWrites) {
     testing::TempDir dir;
     std::vector<std::pair<fs::path, std::string>> programs;  // folder, program name
-    for (const auto& entry : fs::directory_iterator(VORN_TEST_PROGRAMS)) {
-        if (!entry.is_directory()) continue;
-        const fs::path folder = dir.path() / entry.path().filename();
-        fs::copy(entry.path(), folder, fs::copy_options::recursive);
+    for (const testing::ProgramCase& c : testing::program_corpus()) {
+        if (!c.sound || !fs::exists(c.folder / "prog.hll")) continue;  // the others' files: their expectations
+        const fs::path folder = dir.path() / c.folder.filename();
+        fs::copy(c.folder, folder, fs::copy_options::recursive);
         programs.emplace_back(folder, "prog");
     }
     for (const auto& entry : fs::directory_iterator(VORN_EXAMPLES)) {

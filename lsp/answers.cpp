@@ -4,79 +4,15 @@
 #include <array>
 #include <set>
 
+#include "keyword_arguments.h"
 #include "line_context.h"
+#include "symbol_lookup.h"
 #include "platform/path_names.h"
 #include "reference/keyword_reference.h"
 
 namespace vorn::lsp {
 
 namespace {
-
-struct Cursor {
-    int32_t line = 0;      // from 0
-    int32_t column = 0;    // byte column
-    std::string_view text; // the line
-};
-
-Cursor cursor_at(const DocumentView& view, Position position) {
-    const SourceText& text = view.document.text;
-    return {position.line, text.byte_column(position.line, position.character), text.line(position.line)};
-}
-
-Range word_range(const DocumentView& view, const Cursor& cursor, const WordSpan& word) {
-    const SourceText& text = view.document.text;
-    return {{cursor.line, text.utf16_column(cursor.line, word.begin)},
-            {cursor.line, text.utf16_column(cursor.line, word.end)}};
-}
-
-bool is_label(vorn::SymbolKind kind) {
-    return kind == vorn::SymbolKind::motion_program || kind == vorn::SymbolKind::subroutine ||
-           kind == vorn::SymbolKind::plc_program;
-}
-
-std::string_view kind_name(vorn::SymbolKind kind) {
-    switch (kind) {
-        case vorn::SymbolKind::motion_program: return "motion program";
-        case vorn::SymbolKind::subroutine: return "subroutine";
-        case vorn::SymbolKind::plc_program: return "PLC program";
-        case vorn::SymbolKind::define: return "define";
-        case vorn::SymbolKind::macro: return "macro";
-        case vorn::SymbolKind::include: return "include file";
-    }
-    return "";
-}
-
-// Whether a place in the document's file covers the word at the cursor.
-bool covers(const DocumentView& view, const SourceLocation& at, const Cursor& cursor, const WordSpan& word) {
-    if (at.file != view.file || at.line != cursor.line + 1) return false;
-    if (at.begin == at.end) return word.begin <= at.begin && at.begin <= word.end;
-    return at.begin < word.end && word.begin < at.end;
-}
-
-// The label, define or macro the word at the cursor stands for: a use of it,
-// its definition, or a word that names it.
-const Symbol* symbol_at(const DocumentView& view, const Cursor& cursor, const WordSpan& word) {
-    if (!view.result) return nullptr;
-    const CheckResult& result = *view.result;
-    for (const SymbolReference& reference : result.references)
-        if (reference.symbol >= 0 && reference.symbol < static_cast<int32_t>(result.symbols.size()) &&
-            covers(view, reference.at, cursor, word))
-            return &result.symbols[reference.symbol];
-    for (const Symbol& symbol : result.symbols)
-        if (symbol.kind != vorn::SymbolKind::include && covers(view, symbol.at, cursor, word)) return &symbol;
-    for (const Symbol& symbol : result.symbols)
-        if (symbol.kind != vorn::SymbolKind::include && same_word(symbol.name, word.text)) return &symbol;
-    return nullptr;
-}
-
-// Whether a symbol is defined in one of the user's files (Workspace::belongs_to_user):
-// completion offers nothing of a file outside them, such as a system file an
-// #include names, whose lines may read as labels.
-bool defined_by_user(const DocumentView& view, const Symbol& symbol) {
-    const auto& files = view.result->files;
-    if (symbol.at.file < 0 || symbol.at.file >= static_cast<int32_t>(files.size())) return true;
-    return view.workspace.belongs_to_user(files[symbol.at.file].path);
-}
 
 // The #include directive on the cursor's line.
 const Symbol* include_at(const DocumentView& view, const Cursor& cursor) {
@@ -118,18 +54,6 @@ std::string keyword_text(const KeywordReference& keyword, bool markdown) {
     return text;
 }
 
-// A name as the user wrote it where it is defined (the compiler knows names in
-// lower case); the compiler's name where that text is not at hand.
-std::string written_name(const DocumentView& view, const Symbol& symbol) {
-    const CheckResult& result = *view.result;
-    if (symbol.at.file < 0 || symbol.at.file >= static_cast<int32_t>(result.files.size()) || symbol.at.end <= symbol.at.begin)
-        return symbol.name;
-    const std::string_view line = view.workspace.text_of(result.files[symbol.at.file].path).line(symbol.at.line - 1);
-    const std::string_view written =
-        symbol.at.end <= static_cast<int32_t>(line.size()) ? line.substr(symbol.at.begin, symbol.at.end - symbol.at.begin) : "";
-    return same_word(written, symbol.name) ? std::string(written) : symbol.name;
-}
-
 std::string symbol_text(const DocumentView& view, const Symbol& symbol, bool markdown) {
     const CheckResult& result = *view.result;
     const std::string written = written_name(view, symbol);
@@ -159,17 +83,58 @@ std::vector<Location> locations_of(const DocumentView& view, const std::vector<S
     return locations;
 }
 
-int32_t symbol_index(const CheckResult& result, const Symbol* symbol) {
-    return static_cast<int32_t>(symbol - result.symbols.data());
+// A number or other value in a command's argument list: which argument it
+// is, its form, unit and range.
+std::optional<HoverText> argument_hover(const DocumentView& view, const Cursor& cursor, bool markdown) {
+    const CallArguments* innermost = nullptr;
+    size_t place = 0;
+    const std::vector<CallArguments> calls = calls_in(cursor.text);
+    for (const CallArguments& call : calls)  // inner calls come first
+        for (size_t i = 0; i < call.arguments.size() && !innermost; ++i)
+            if (call.arguments[i].begin <= cursor.column && cursor.column <= call.arguments[i].end &&
+                call.arguments[i].begin < call.arguments[i].end)
+                innermost = &call, place = i;
+    if (!innermost) return std::nullopt;
+    const KeywordReference* keyword = find_keyword_reference(innermost->name.text);
+    if (!keyword) return std::nullopt;
+    const ArgumentReference* argument = argument_at(*keyword, static_cast<int32_t>(place));
+    if (!argument) return std::nullopt;
+    const std::string command = markdown ? "`" + std::string(keyword->keyword) + "`" : std::string(keyword->keyword);
+    std::string text = "argument " + std::to_string(place + 1) + " of " + command + "\n" + argument_line(*argument, markdown);
+    const CallArguments::Span span = innermost->arguments[place];
+    const SourceText& source = view.document.text;
+    return HoverText{std::move(text), {{cursor.line, source.utf16_column(cursor.line, span.begin)},
+                                       {cursor.line, source.utf16_column(cursor.line, span.end)}}};
 }
 
-// The argument the cursor's place in the list stands for: past the end, a
-// repeating group cycles, otherwise the last argument stays active.
-int32_t active_argument(const KeywordReference& keyword, int32_t place) {
-    const int32_t count = static_cast<int32_t>(keyword.arguments.size());
-    if (place < count) return place;
-    if (keyword.repeated_from < 0) return std::max(count - 1, 0);
-    return keyword.repeated_from + (place - keyword.repeated_from) % (count - keyword.repeated_from);
+// Whether the cursor's word is the first of its statement: only blanks before it.
+bool starts_statement(const Cursor& cursor) {
+    int32_t begin = std::clamp(cursor.column, 0, static_cast<int32_t>(cursor.text.size()));
+    if (const auto word = word_at(cursor.text, cursor.column); word && word->begin <= cursor.column) begin = word->begin;
+    return cursor.text.substr(0, static_cast<size_t>(begin)).find_first_not_of(" \t") == std::string_view::npos;
+}
+
+// Whether a keyword fits the place: the words that only begin a statement
+// (statements, commands, directives, the PLC label), the words that only
+// stand inside one (functions, registers read, constants, connectives,
+// argument words), and variables, which begin an assignment and are values.
+bool fits_place(const KeywordReference& keyword, bool statement_start) {
+    static constexpr std::string_view statement_kinds[] = {"statement", "console statement", "controller command",
+                                                           "directive", "program label"};
+    static constexpr std::string_view value_kinds[] = {"function", "register", "constant", "connective",
+                                                       "argument word", "reserved word"};
+    const auto any_of = [&](const auto& kinds) { return std::ranges::find(kinds, keyword.kind) != std::end(kinds); };
+    return statement_start ? !any_of(value_kinds) : !any_of(statement_kinds);
+}
+
+// "axmove(${1:axes}, ${2:acceleration}, ...)": the command with its argument
+// names to fill in; empty for a word without arguments.
+std::string call_snippet(const KeywordReference& keyword) {
+    if (keyword.arguments.empty()) return {};
+    std::string snippet = std::string(keyword.keyword) + "(";
+    for (size_t i = 0; i < keyword.arguments.size(); ++i)
+        snippet += (i ? ", " : "") + std::string("${") + std::to_string(i + 1) + ":" + std::string(keyword.arguments[i].name) + "}";
+    return snippet + ")";
 }
 
 }  // namespace
@@ -178,14 +143,14 @@ std::optional<HoverText> hover(const DocumentView& view, Position position, bool
     const Cursor cursor = cursor_at(view, position);
     if (const Symbol* include = include_at(view, cursor))
         return HoverText{symbol_text(view, *include, markdown), {{cursor.line, 0}, {cursor.line, 0}}};
-    const auto word = word_at(cursor.text, cursor.column);
-    if (!word) return std::nullopt;
-    const Range range = word_range(view, cursor, *word);
-    if (const Symbol* symbol = symbol_at(view, cursor, *word))
-        return HoverText{symbol_text(view, *symbol, markdown), range};
-    if (const KeywordReference* keyword = find_keyword_reference(word->text))
-        return HoverText{keyword_text(*keyword, markdown), range};
-    return std::nullopt;
+    if (const auto word = word_at(cursor.text, cursor.column)) {
+        const Range range = word_range(view, cursor, *word);
+        if (const Symbol* symbol = symbol_at(view, cursor, *word))
+            return HoverText{symbol_text(view, *symbol, markdown), range};
+        if (const KeywordReference* keyword = find_keyword_reference(word->text))
+            return HoverText{keyword_text(*keyword, markdown), range};
+    }
+    return argument_hover(view, cursor, markdown);
 }
 
 std::vector<Location> definition(const DocumentView& view, Position position) {
@@ -225,7 +190,7 @@ std::vector<DocumentSymbol> document_symbols(const DocumentView& view) {
     return symbols;
 }
 
-std::vector<CompletionItem> completion(const DocumentView& view, Position position) {
+std::vector<CompletionItem> completion(const DocumentView& view, Position position, bool snippets) {
     const Cursor cursor = cursor_at(view, position);
     std::vector<CompletionItem> items;
     const auto call = enclosing_call(cursor.text, cursor.column);
@@ -238,30 +203,34 @@ std::vector<CompletionItem> completion(const DocumentView& view, Position positi
             if (symbol.kind == wanted && defined_by_user(view, symbol))
                 items.push_back({written_name(view, symbol), wanted == vorn::SymbolKind::subroutine ? CompletionKind::function
                                                                                       : CompletionKind::module,
-                                 std::string(kind_name(symbol.kind)), {}});
+                                 std::string(kind_name(symbol.kind)), {}, {}});
         return items;
     }
+    const bool statement_start = !call && starts_statement(cursor);
     for (const KeywordReference& keyword : keyword_references()) {
+        if (!fits_place(keyword, statement_start)) continue;
+        const std::string insert = statement_start && snippets ? call_snippet(keyword) : std::string();
         items.push_back({std::string(keyword.keyword), CompletionKind::keyword, std::string(keyword.signature),
-                         std::string(keyword.summary)});
+                         std::string(keyword.summary), insert});
         // A further word of the same command ("kilimit") completes with the command's signature.
         for (size_t at = 0; at < keyword.aliases.size();) {
             const size_t end = std::min(keyword.aliases.find(' ', at), keyword.aliases.size());
-            items.push_back({std::string(keyword.aliases.substr(at, end - at)), CompletionKind::keyword,
-                             std::string(keyword.signature), std::string(keyword.summary)});
+            const std::string alias(keyword.aliases.substr(at, end - at));
+            items.push_back({alias, CompletionKind::keyword, std::string(keyword.signature), std::string(keyword.summary),
+                             insert.empty() ? std::string() : alias + insert.substr(keyword.keyword.size())});
             at = end + 1;
         }
     }
     if (!view.result) return items;
     std::set<std::string> named;
     for (const Symbol& symbol : view.result->symbols) {
-        if (symbol.kind != vorn::SymbolKind::define && symbol.kind != vorn::SymbolKind::macro) continue;
+        const bool define = symbol.kind == vorn::SymbolKind::define;
+        if (!define && !(statement_start && symbol.kind == vorn::SymbolKind::macro)) continue;  // a macro call is a statement
         if (!defined_by_user(view, symbol)) continue;
         if (!named.insert(lower_case(symbol.name)).second) continue;
-        const bool define = symbol.kind == vorn::SymbolKind::define;
         items.push_back({written_name(view, symbol), define ? CompletionKind::constant : CompletionKind::function,
                          define ? symbol.detail : std::string("macro"),
-                         define ? std::string() : "```vorn\n" + symbol.detail + "\n```"});
+                         define ? std::string() : "```vorn\n" + symbol.detail + "\n```", {}});
     }
     return items;
 }
@@ -271,13 +240,63 @@ std::vector<Location> references(const DocumentView& view, Position position, bo
     const auto word = word_at(cursor.text, cursor.column);
     if (!word) return {};
     const Symbol* symbol = symbol_at(view, cursor, *word);
-    if (!symbol || !(is_label(symbol->kind) || symbol->kind == vorn::SymbolKind::define)) return {};
+    if (!symbol || symbol->kind == vorn::SymbolKind::include) return {};
     std::vector<SourceLocation> places;
     if (include_declaration) places.push_back(symbol->at);
     const int32_t index = symbol_index(*view.result, symbol);
     for (const SymbolReference& reference : view.result->references)
         if (reference.symbol == index) places.push_back(reference.at);
     return locations_of(view, places);
+}
+
+std::vector<DocumentHighlight> document_highlights(const DocumentView& view, Position position) {
+    const Cursor cursor = cursor_at(view, position);
+    const auto word = word_at(cursor.text, cursor.column);
+    if (!word) return {};
+    const Symbol* symbol = symbol_at(view, cursor, *word);
+    if (!symbol || symbol->kind == vorn::SymbolKind::include) return {};
+    std::vector<DocumentHighlight> highlights;
+    const auto add = [&](const SourceLocation& at, HighlightKind kind) {
+        if (at.file != view.file) return;
+        if (const auto location = view.workspace.location(*view.result, at)) highlights.push_back({location->range, kind});
+    };
+    add(symbol->at, HighlightKind::write);
+    const int32_t index = symbol_index(*view.result, symbol);
+    for (const SymbolReference& reference : view.result->references)
+        if (reference.symbol == index) add(reference.at, HighlightKind::read);
+    return highlights;
+}
+
+std::vector<DocumentLink> document_links(const DocumentView& view) {
+    if (!view.result || view.file < 0) return {};
+    const CheckResult& result = *view.result;
+    const auto uri_of_file = [&](int32_t file) {
+        return view.workspace.uri_of(result.files[static_cast<size_t>(file)].path);
+    };
+    const auto valid_file = [&](int32_t file) { return file >= 0 && file < static_cast<int32_t>(result.files.size()); };
+    std::vector<DocumentLink> links;
+    for (const Symbol& symbol : result.symbols) {
+        if (symbol.kind != vorn::SymbolKind::include || symbol.at.file != view.file || !valid_file(symbol.target_file))
+            continue;
+        // The name between the quotes.
+        const std::string_view line = view.document.text.line(symbol.at.line - 1);
+        const size_t name_at = line.find(symbol.name, static_cast<size_t>(std::max(symbol.at.begin, 0)));
+        if (name_at == std::string_view::npos) continue;
+        const int32_t begin = static_cast<int32_t>(name_at);
+        const SourceLocation name{view.file, symbol.at.line, begin, begin + static_cast<int32_t>(symbol.name.size())};
+        if (const auto location = view.workspace.location(result, name))
+            links.push_back({location->range, uri_of_file(symbol.target_file)});
+    }
+    for (const SymbolReference& reference : result.references) {
+        if (reference.at.file != view.file || reference.symbol < 0 ||
+            reference.symbol >= static_cast<int32_t>(result.symbols.size()))
+            continue;
+        const Symbol& macro = result.symbols[static_cast<size_t>(reference.symbol)];
+        if (macro.kind != vorn::SymbolKind::macro || !valid_file(macro.at.file)) continue;
+        if (const auto location = view.workspace.location(result, reference.at))
+            links.push_back({location->range, uri_of_file(macro.at.file) + "#L" + std::to_string(macro.at.line)});
+    }
+    return links;
 }
 
 std::optional<SignatureHelp> signature_help(const DocumentView& view, Position position) {
@@ -301,16 +320,6 @@ std::optional<SignatureHelp> signature_help(const DocumentView& view, Position p
     }
     help.active_parameter = active_argument(*keyword, call->argument);
     return help;
-}
-
-std::vector<CodeAction> code_actions(const DocumentView& view, Range range) {
-    std::vector<CodeAction> actions;
-    for (const FileDiagnostic& diagnostic : view.workspace.diagnostics_of(view.document.uri)) {
-        if (diagnostic.range.end < range.start || range.end < diagnostic.range.start) continue;
-        for (const SuggestedEdit& fix : diagnostic.fixes)
-            actions.push_back({"Replace with '" + fix.new_text + "'", diagnostic, view.document.uri, fix});
-    }
-    return actions;
 }
 
 }  // namespace vorn::lsp

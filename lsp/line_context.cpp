@@ -4,6 +4,8 @@
 #include <cctype>
 #include <vector>
 
+#include "reference/keyword_reference.h"
+
 namespace vorn::lsp {
 
 namespace {
@@ -25,7 +27,8 @@ WordSpan word_ending_at(std::string_view line, int32_t end) {
 
 std::optional<WordSpan> word_at(std::string_view line, int32_t column) {
     const int32_t limit = comment_start(line);
-    column = std::clamp(column, 0, limit);
+    if (column > limit) return std::nullopt;  // in the comment, even right after a word glued to its ";"
+    column = std::max(column, 0);
     int32_t end = column;
     while (end < limit && is_word_character(line[end])) ++end;
     const WordSpan word = word_ending_at(line, end);
@@ -53,6 +56,55 @@ std::optional<EnclosingCall> enclosing_call(std::string_view line, int32_t colum
     }
     if (open.empty() || open.back().name.begin == open.back().name.end) return std::nullopt;
     return open.back();
+}
+
+std::vector<CallArguments> calls_in(std::string_view line) {
+    const int32_t limit = comment_start(line);
+    std::vector<CallArguments> calls, open;
+    std::vector<int32_t> argument_starts;  // of each open call's current argument
+    const auto close_argument = [&](int32_t end) {
+        int32_t begin = argument_starts.back();
+        while (begin < end && (line[begin] == ' ' || line[begin] == '\t')) ++begin;
+        while (end > begin && (line[end - 1] == ' ' || line[end - 1] == '\t')) --end;
+        open.back().arguments.push_back({begin, end});
+    };
+    const auto close_call = [&](int32_t end) {
+        close_argument(end);
+        CallArguments call = std::move(open.back());
+        open.pop_back();
+        argument_starts.pop_back();
+        if (call.arguments.size() == 1 && call.arguments[0].begin == call.arguments[0].end) call.arguments.clear();
+        if (call.name.begin != call.name.end) calls.push_back(std::move(call));
+    };
+    bool in_text = false;
+    for (int32_t i = 0; i < limit; ++i) {
+        const char c = line[i];
+        if (c == '"') in_text = !in_text;
+        if (in_text) continue;
+        if (c == '(') {
+            int32_t name_end = i;
+            while (name_end > 0 && (line[name_end - 1] == ' ' || line[name_end - 1] == '\t')) --name_end;
+            open.push_back({word_ending_at(line, name_end), {}});
+            argument_starts.push_back(i + 1);
+        } else if (c == ',' && !open.empty()) {
+            close_argument(i);
+            argument_starts.back() = i + 1;
+        } else if (c == ')' && !open.empty()) {
+            close_call(i);
+        }
+    }
+    while (!open.empty()) close_call(limit);
+    return calls;
+}
+
+TokenKind statement_code_of(std::string_view line) {
+    line = line.substr(0, static_cast<size_t>(comment_start(line)));
+    const size_t begin = line.find_first_not_of(" \t");
+    if (begin == std::string_view::npos) return TokenKind::NONE;
+    const auto word = word_at(line, static_cast<int32_t>(begin));
+    if (!word || word->begin != static_cast<int32_t>(begin)) return TokenKind::NONE;
+    const KeywordReference* keyword = find_keyword_reference(word->text);
+    return keyword ? keyword->statement : TokenKind::NONE;
 }
 
 std::string lower_case(std::string_view text) {

@@ -6,6 +6,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "lex/token_kinds.h"
 
 namespace vorn::lsp {
 
@@ -28,6 +31,24 @@ struct EnclosingCall {
 // it; nothing in a comment (";" starts one, also inside quotes) or outside any
 // parentheses.
 std::optional<EnclosingCall> enclosing_call(std::string_view line, int32_t column);
+
+struct CallArguments {
+    WordSpan name;  // the word before "("
+    struct Span {
+        int32_t begin = 0;  // byte columns of the argument, blanks around it left out
+        int32_t end = 0;
+    };
+    std::vector<Span> arguments;  // none for "()"; an argument may be empty ("a, , b")
+};
+
+// Every call on the line ("word(...)", nested ones too, one still open at the
+// line's end included), inner ones before the calls that hold them; nothing
+// in the comment, no "," or ")" inside quotes.
+std::vector<CallArguments> calls_in(std::string_view line);
+
+// The statement code of the line's first word when it is a keyword (in the
+// keyword reference); NONE otherwise, also for a comment line.
+TokenKind statement_code_of(std::string_view line);
 
 // Lower case of ASCII letters, as the language compares words.
 std::string lower_case(std::string_view text);

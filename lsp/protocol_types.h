@@ -85,6 +85,7 @@ struct CompletionItem {
     CompletionKind kind = CompletionKind::keyword;
     std::string detail;
     std::string documentation;  // Markdown
+    std::string snippet;        // the text to insert as a snippet; empty: the label
 };
 
 struct ParameterInformation {
@@ -98,6 +99,41 @@ struct SignatureHelp {
     std::string documentation;
     std::vector<ParameterInformation> parameters;
     int32_t active_parameter = 0;
+};
+
+// A place of the name under the cursor in the document: its definition is written, its uses read.
+enum class HighlightKind { read = 2, write = 3 };
+struct DocumentHighlight {
+    Range range;
+    HighlightKind kind = HighlightKind::read;
+};
+
+// An #include's file name, or a macro call's name, and where it leads.
+struct DocumentLink {
+    Range range;
+    std::string target;  // a URI, with "#L<line>" for a line of the file
+};
+
+struct FoldingRange {
+    int32_t start_line = 0;
+    int32_t end_line = 0;
+    bool comment = false;  // a block of comment lines, else a region of the program
+    friend bool operator==(const FoldingRange&, const FoldingRange&) = default;
+};
+
+struct WorkspaceSymbol {
+    std::string name;
+    SymbolKind kind = SymbolKind::function;
+    Location location;
+    std::string container;  // the file's name
+};
+
+// An argument's name shown before it (the protocol's kind 2), a value after a name (kind 1).
+enum class InlayHintKind { value = 1, parameter = 2 };
+struct InlayHint {
+    Position at;
+    std::string label;
+    InlayHintKind kind = InlayHintKind::parameter;
 };
 
 struct CodeAction {

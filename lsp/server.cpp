@@ -13,9 +13,14 @@
 #include <nlohmann/json.hpp>
 
 #include "answers.h"
+#include "folding.h"
 #include "framing.h"
+#include "inlay_hints.h"
 #include "long_strings.h"
+#include "quick_fixes.h"
+#include "rename.h"
 #include "uri.h"
+#include "workspace_symbols.h"
 
 namespace vorn::lsp {
 
@@ -31,6 +36,7 @@ enum ErrorCode {
     invalid_params = -32602,
     internal_error = -32603,
     server_not_initialized = -32002,
+    request_failed = -32803,
 };
 
 // A request's parameters that do not fit the protocol: answered with invalid_params.
@@ -133,7 +139,11 @@ private:
     void dispatch(const json& message);
 
     AnalysisSettings settings_from(const json& options) const;
+    // The document a request is about, with its program checked to its newest text.
     DocumentView view_for(const json& params);
+    // The same from the last check, without waiting for a pending one (a
+    // program never checked is checked first).
+    DocumentView last_view_for(const json& params);
 
     json initialize(const json& params);
     json shutdown(const json&) { shut_down_ = true; return nullptr; }
@@ -144,6 +154,13 @@ private:
     json references(const json& params);
     json signature_help(const json& params);
     json code_action(const json& params);
+    json prepare_rename(const json& params);
+    json rename(const json& params);
+    json document_highlight(const json& params);
+    json document_link(const json& params);
+    json folding_range(const json& params);
+    json workspace_symbol(const json& params);
+    json inlay_hint(const json& params);
 
     void initialized(const json&) {}
     void exit(const json&) { exited_ = true; }
@@ -166,6 +183,7 @@ private:
     bool exited_ = false;
     bool markdown_hover_ = false;
     bool hierarchical_symbols_ = false;
+    bool snippets_ = false;
 };
 
 const std::map<std::string, Server::RequestHandler>& Server::requests() {
@@ -179,6 +197,13 @@ const std::map<std::string, Server::RequestHandler>& Server::requests() {
         {"textDocument/references", &Server::references},
         {"textDocument/signatureHelp", &Server::signature_help},
         {"textDocument/codeAction", &Server::code_action},
+        {"textDocument/prepareRename", &Server::prepare_rename},
+        {"textDocument/rename", &Server::rename},
+        {"textDocument/documentHighlight", &Server::document_highlight},
+        {"textDocument/documentLink", &Server::document_link},
+        {"textDocument/foldingRange", &Server::folding_range},
+        {"workspace/symbol", &Server::workspace_symbol},
+        {"textDocument/inlayHint", &Server::inlay_hint},
     };
     return table;
 }
@@ -292,6 +317,8 @@ void Server::dispatch(const json& message) {
         if (is_request) respond_error(id, invalid_params, error.what());
     } catch (const BadParams& error) {
         if (is_request) respond_error(id, invalid_params, error.what());
+    } catch (const RenameRefused& error) {
+        if (is_request) respond_error(id, request_failed, error.what());
     } catch (const std::exception& error) {
         if (is_request) respond_error(id, internal_error, error.what());
     }
@@ -335,6 +362,7 @@ json Server::initialize(const json& params) {
     markdown_hover_ = formats.is_array() && std::find(formats.begin(), formats.end(), "markdown") != formats.end();
     hierarchical_symbols_ =
         member(params, "/capabilities/textDocument/documentSymbol/hierarchicalDocumentSymbolSupport", false);
+    snippets_ = member(params, "/capabilities/textDocument/completion/completionItem/snippetSupport", false);
     workspace_.set_settings(settings_from(member(params, "/initializationOptions", json::object())));
     const json folders = member(params, "/workspaceFolders", json());
     if (folders.is_array()) {
@@ -347,7 +375,7 @@ json Server::initialize(const json& params) {
     const json triggers = json::array({"(", ","});
     return {{"capabilities",
              {{"positionEncoding", "utf-16"},
-              {"textDocumentSync", {{"openClose", true}, {"change", 1}, {"save", {{"includeText", false}}}}},
+              {"textDocumentSync", {{"openClose", true}, {"change", 2}, {"save", {{"includeText", false}}}}},
               {"hoverProvider", true},
               {"definitionProvider", true},
               {"documentSymbolProvider", true},
@@ -355,6 +383,12 @@ json Server::initialize(const json& params) {
               {"completionProvider", {{"triggerCharacters", triggers}}},
               {"signatureHelpProvider", {{"triggerCharacters", triggers}}},
               {"codeActionProvider", {{"codeActionKinds", json::array({"quickfix"})}}},
+              {"renameProvider", {{"prepareProvider", true}}},
+              {"documentHighlightProvider", true},
+              {"documentLinkProvider", {{"resolveProvider", false}}},
+              {"foldingRangeProvider", true},
+              {"workspaceSymbolProvider", true},
+              {"inlayHintProvider", true},
               {"workspace", {{"workspaceFolders", {{"supported", true}, {"changeNotifications", true}}}}}}},
             {"serverInfo", {{"name", "vornc-lsp"}, {"version", "5.0"}}}};
 }
@@ -370,9 +404,18 @@ void Server::did_open(const json& params) {
 void Server::did_change(const json& params) {
     const json& changes = params.at("contentChanges");
     if (!changes.is_array() || changes.empty()) return;
-    // Full synchronisation: the last change holds the whole text.
-    workspace_.change(params.at("textDocument").at("uri").get<std::string>(),
-                      params.at("textDocument").value("version", 0), changes.back().at("text").get<std::string>());
+    const std::string uri = params.at("textDocument").at("uri").get<std::string>();
+    const OpenDocument* document = workspace_.document(uri);
+    if (!document) return;
+    // Each change applies to the text the one before it left: a range
+    // replaces that range, a change without one the whole text.
+    std::optional<std::string> text;
+    for (const json& change : changes) {
+        const std::string& replacement = change.at("text").get_ref<const std::string&>();
+        if (!change.contains("range")) text = replacement;
+        else text = with_change(text ? SourceText(std::move(*text)) : document->text, range_of(change["range"]), replacement);
+    }
+    workspace_.change(uri, params.at("textDocument").value("version", 0), std::move(*text));
 }
 
 void Server::did_save(const json& params) {
@@ -404,7 +447,6 @@ void Server::did_change_configuration(const json& params) {
     if (settings.is_object() && settings.contains("vorn")) workspace_.set_settings(settings_from(settings["vorn"]));
 }
 
-// The document a request is about, with its program checked to its newest text.
 DocumentView Server::view_for(const json& params) {
     check_and_publish();
     const std::string uri = params.at("textDocument").at("uri").get<std::string>();
@@ -413,15 +455,22 @@ DocumentView Server::view_for(const json& params) {
     return *view;
 }
 
+DocumentView Server::last_view_for(const json& params) {
+    const std::string uri = params.at("textDocument").at("uri").get<std::string>();
+    auto view = workspace_.view(uri);
+    if (view && view->result) return *view;
+    return view_for(params);
+}
+
 json Server::hover(const json& params) {
-    const auto text = lsp::hover(view_for(params), position_of(params), markdown_hover_);
+    const auto text = lsp::hover(last_view_for(params), position_of(params), markdown_hover_);
     if (!text) return nullptr;
     return {{"contents", {{"kind", markdown_hover_ ? "markdown" : "plaintext"}, {"value", text->text}}},
             {"range", to_json(text->range)}};
 }
 
 json Server::definition(const json& params) {
-    return location_list(lsp::definition(view_for(params), position_of(params)));
+    return location_list(lsp::definition(last_view_for(params), position_of(params)));
 }
 
 json Server::document_symbol(const json& params) {
@@ -444,8 +493,9 @@ json Server::document_symbol(const json& params) {
 
 json Server::completion(const json& params) {
     json items = json::array();
-    for (const CompletionItem& item : lsp::completion(view_for(params), position_of(params))) {
+    for (const CompletionItem& item : lsp::completion(last_view_for(params), position_of(params), snippets_)) {
         json converted = {{"label", item.label}, {"kind", static_cast<int>(item.kind)}, {"detail", item.detail}};
+        if (!item.snippet.empty()) converted.update({{"insertText", item.snippet}, {"insertTextFormat", 2}});
         if (!item.documentation.empty()) converted["documentation"] = markdown(item.documentation);
         items.push_back(std::move(converted));
     }
@@ -458,7 +508,7 @@ json Server::references(const json& params) {
 }
 
 json Server::signature_help(const json& params) {
-    const auto help = lsp::signature_help(view_for(params), position_of(params));
+    const auto help = lsp::signature_help(last_view_for(params), position_of(params));
     if (!help) return nullptr;
     json parameters = json::array();
     for (const ParameterInformation& parameter : help->parameters)
@@ -482,6 +532,71 @@ json Server::code_action(const json& params) {
                            {"edit", {{"changes", {{action.uri, json::array({std::move(edit)})}}}}}});
     }
     return actions;
+}
+
+json Server::prepare_rename(const json& params) {
+    const auto range = lsp::prepare_rename(view_for(params), position_of(params));
+    return range ? to_json(*range) : json(nullptr);
+}
+
+json Server::rename(const json& params) {
+    const json& new_name = params.at("newName");
+    if (!new_name.is_string()) throw BadParams("newName must be a string");
+    json changes = json::object();
+    for (const auto& [uri, edits] : lsp::rename(view_for(params), position_of(params), new_name.get<std::string>())) {
+        json list = json::array();
+        for (const SuggestedEdit& edit : edits) list.push_back({{"range", to_json(edit.range)}, {"newText", edit.new_text}});
+        changes[uri] = std::move(list);
+    }
+    return {{"changes", std::move(changes)}};
+}
+
+json Server::document_highlight(const json& params) {
+    json highlights = json::array();
+    for (const DocumentHighlight& highlight : lsp::document_highlights(last_view_for(params), position_of(params)))
+        highlights.push_back({{"range", to_json(highlight.range)}, {"kind", static_cast<int>(highlight.kind)}});
+    return highlights;
+}
+
+json Server::document_link(const json& params) {
+    json links = json::array();
+    for (const DocumentLink& link : lsp::document_links(view_for(params)))
+        links.push_back({{"range", to_json(link.range)}, {"target", link.target}});
+    return links;
+}
+
+json Server::folding_range(const json& params) {
+    json ranges = json::array();
+    for (const FoldingRange& range : lsp::folding_ranges(last_view_for(params))) {
+        json converted = {{"startLine", range.start_line}, {"endLine", range.end_line}};
+        if (range.comment) converted["kind"] = "comment";
+        ranges.push_back(std::move(converted));
+    }
+    return ranges;
+}
+
+json Server::workspace_symbol(const json& params) {
+    const json& query = params.at("query");
+    if (!query.is_string()) throw BadParams("query must be a string");
+    json symbols = json::array();
+    for (const WorkspaceSymbol& symbol : lsp::workspace_symbols(workspace_, query.get_ref<const std::string&>()))
+        symbols.push_back({{"name", symbol.name},
+                           {"kind", static_cast<int>(symbol.kind)},
+                           {"location", to_json(symbol.location)},
+                           {"containerName", symbol.container}});
+    return symbols;
+}
+
+json Server::inlay_hint(const json& params) {
+    json hints = json::array();
+    for (const InlayHint& hint : lsp::inlay_hints(last_view_for(params), range_of(params.at("range")))) {
+        const bool parameter = hint.kind == InlayHintKind::parameter;
+        hints.push_back({{"position", to_json(hint.at)},
+                         {"label", hint.label},
+                         {"kind", static_cast<int>(hint.kind)},
+                         {parameter ? "paddingRight" : "paddingLeft", true}});
+    }
+    return hints;
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // vornc-lsp's protocol: JSON-RPC messages in, answers and diagnostics out, on
-// one thread. Documents are synchronised whole; the programs they belong to
-// are checked once the client has nothing more queued (so a burst of changes
-// costs one check) or when a request about a document needs the newest check.
+// one thread. Documents are synchronised by changes of ranges (or whole texts);
+// the programs they belong to are checked once the client has nothing more
+// queued (so a burst of changes costs one check) or when a request needs the
+// newest check (rename, references, quick fixes); hover, definition,
+// completion and the like answer from the last check at once.
 #pragma once
 
 #include <istream>

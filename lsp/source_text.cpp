@@ -79,4 +79,19 @@ int32_t SourceText::byte_column(int32_t line_index, int32_t utf16_column) const 
     return static_cast<int32_t>(at);
 }
 
+size_t SourceText::offset(Position position) const {
+    if (position.line >= line_count()) return text_.size();
+    return line_starts_[static_cast<size_t>(position.line)] +
+           static_cast<size_t>(byte_column(position.line, position.character));
+}
+
+std::string with_change(const SourceText& text, Range range, std::string_view replacement) {
+    const size_t begin = text.offset(range.start);
+    const size_t end = std::max(begin, text.offset(range.end));  // a reversed range replaces nothing
+    std::string changed;
+    changed.reserve(text.text().size() - (end - begin) + replacement.size());
+    changed.append(text.text(), 0, begin).append(replacement).append(text.text(), end);
+    return changed;
+}
+
 }  // namespace vorn::lsp

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "protocol_types.h"
+
 namespace vorn::lsp {
 
 class SourceText {
@@ -26,9 +28,15 @@ public:
     int32_t utf16_column(int32_t line, int32_t byte_column) const;
     int32_t byte_column(int32_t line, int32_t utf16_column) const;
 
+    // The byte offset of a position; a line past the last stands for the end.
+    size_t offset(Position position) const;
+
 private:
     std::string text_;
     std::vector<size_t> line_starts_;
 };
+
+// The text with a range of it replaced, as an incremental change of the protocol gives it.
+std::string with_change(const SourceText& text, Range range, std::string_view replacement);
 
 }  // namespace vorn::lsp

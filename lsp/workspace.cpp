@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "include_directives.h"
+#include "source_files.h"
 #include "line_context.h"
 #include "platform/path_names.h"
 #include "uri.h"
@@ -117,6 +118,26 @@ std::string Workspace::uri_of(const fs::path& path) const {
 // further include files of that folder; nothing when none does. Each program is
 // searched once, an open one in its open text, for the files of the folder it
 // includes.
+std::optional<fs::path> Workspace::find_includer(const fs::path& file) const {
+    if (auto beside = find_folder_includer(file)) return beside;
+    // A program elsewhere under the user's folders that names the file in an
+    // #include, resolved from the program's folder as the compiler does.
+    std::optional<fs::path> includer;
+    for_each_source_file(user_folders(), SourceKind::program, [&](const fs::path& program) {
+        const fs::path folder = program.parent_path();
+        if (folder == file.parent_path()) return true;  // searched above, chains included
+        IncludeDirectiveScanner scanner([&](std::string_view name) {
+            if (!includer && same_file(resolve_include(folder, std::string(name)), file)) includer = program.lexically_normal();
+        });
+        if (const OpenDocument* open = document_at(program))
+            scanner.feed(std::string_view(open->text.text()).substr(0, max_includer_search_bytes));
+        else
+            scan_file_for_includes(program, max_includer_search_bytes, scanner);
+        return !includer;
+    });
+    return includer;
+}
+
 std::optional<fs::path> Workspace::find_folder_includer(const fs::path& file) const {
     const fs::path folder = file.parent_path();
     std::error_code error;
@@ -167,7 +188,7 @@ std::optional<fs::path> Workspace::find_folder_includer(const fs::path& file) co
 void Workspace::open(const std::string& uri, const fs::path& path, int64_t version, std::string text) {
     close(uri);
     documents_.push_back({uri, path.lexically_normal(), version, SourceText(std::move(text)), std::nullopt});
-    documents_.back().folder_includer = find_folder_includer(documents_.back().path);
+    documents_.back().includer = find_includer(documents_.back().path);
     mark_stale_where_read(documents_.back().path);
     republish_ = true;  // an open document, and without workspace folders its folder, is the user's
 }
@@ -201,14 +222,18 @@ void Workspace::file_changed(const fs::path& changed) {
         const fs::path folder = program.parent_path();
         if (path.parent_path() == folder || path.parent_path() == folder / "hll") check.stale = true;
     }
+    // A program anywhere may now include an open document, or no longer.
+    const bool is_program = same_word(platform::utf8_from_path(path.extension()), ".hll");
     for (OpenDocument& document : documents_)
-        if (document.path.parent_path() == path.parent_path())
-            document.folder_includer = find_folder_includer(document.path);
+        if (document.path.parent_path() == path.parent_path() || (is_program && !same_file(document.path, path)))
+            document.includer = find_includer(document.path);
 }
 
 void Workspace::set_workspace_folders(std::vector<fs::path> folders) {
     folders_ = std::move(folders);
     republish_ = true;
+    for (OpenDocument& document : documents_)
+        if (!document.includer) document.includer = find_includer(document.path);
 }
 
 void Workspace::set_settings(AnalysisSettings settings) {
@@ -237,7 +262,7 @@ fs::path Workspace::program_serving(const OpenDocument& document) const {
     });
     if (outermost != includers.end()) return *outermost;
     if (!includers.empty()) return includers.front();
-    if (document.folder_includer) return *document.folder_includer;
+    if (document.includer) return *document.includer;
     return document.path;
 }
 
@@ -337,6 +362,21 @@ bool Workspace::belongs_to_user(const fs::path& path) const {
         return std::any_of(folders_.begin(), folders_.end(), [&](const fs::path& folder) { return inside(folder, path); });
     return std::any_of(documents_.begin(), documents_.end(),
                        [&](const OpenDocument& document) { return inside(document.path.parent_path(), path); });
+}
+
+std::vector<fs::path> Workspace::user_folders() const {
+    if (!folders_.empty()) return folders_;
+    std::vector<fs::path> folders;
+    for (const OpenDocument& document : documents_)
+        if (std::find(folders.begin(), folders.end(), document.path.parent_path()) == folders.end())
+            folders.push_back(document.path.parent_path());
+    return folders;
+}
+
+const OpenDocument* Workspace::document_at(const fs::path& path) const {
+    for (const OpenDocument& document : documents_)
+        if (same_file(document.path, path)) return &document;
+    return nullptr;
 }
 
 std::optional<SourceLocation> Workspace::shown_place(const CheckResult& result, const SourceLocation& at) const {

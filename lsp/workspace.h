@@ -2,7 +2,9 @@
 //
 // Every open document is served by one program: itself, or, for an include
 // file, a program that includes it (an open document whose last check read the
-// file, or a program in the file's folder that names it in an #include). Each
+// file, a program in the file's folder that names it in an #include, directly
+// or through include files of that folder, else a program anywhere under the
+// user's folders whose #include names it). Each
 // such program is checked with the compiler's working directory set to its
 // folder and the open documents laid over the disk, so include files and the
 // macro library resolve as they do for a run started there. A program is
@@ -41,7 +43,7 @@ struct OpenDocument {
     std::filesystem::path path;
     int64_t version = 0;
     SourceText text;
-    std::optional<std::filesystem::path> folder_includer;  // a program beside it on disk that includes it
+    std::optional<std::filesystem::path> includer;  // a program on disk that includes it
 };
 
 class Workspace;
@@ -71,6 +73,8 @@ public:
     void set_workspace_folders(std::vector<std::filesystem::path> folders);
     const std::vector<std::filesystem::path>& workspace_folders() const { return folders_; }
     bool belongs_to_user(const std::filesystem::path& path) const;
+    // The folders the user's files are in: the workspace folders, else the open documents' folders.
+    std::vector<std::filesystem::path> user_folders() const;
 
     bool has_pending_checks() const;
     // Checks every program that waits for it and returns the diagnostics to
@@ -79,6 +83,7 @@ public:
     std::vector<PublishedDiagnostics> check_pending();
 
     const OpenDocument* document(const std::string& uri) const;
+    const OpenDocument* document_at(const std::filesystem::path& path) const;
     // The diagnostics last published for a file.
     const std::vector<FileDiagnostic>& diagnostics_of(const std::string& uri) const;
     std::optional<DocumentView> view(const std::string& uri) const;
@@ -97,6 +102,9 @@ private:
         bool stale = true;
     };
 
+    // A program of the file's folder that includes it, else one anywhere under
+    // the user's folders whose #include names it.
+    std::optional<std::filesystem::path> find_includer(const std::filesystem::path& file) const;
     std::optional<std::filesystem::path> find_folder_includer(const std::filesystem::path& file) const;
     std::filesystem::path program_serving(const OpenDocument& document) const;
     void mark_stale_where_read(const std::filesystem::path& path);

@@ -139,8 +139,10 @@ def build_grammar(keywords, codes):
                 "name": "comment.line.semicolon.vorn",
                 "captures": {"1": {"name": "punctuation.definition.comment.vorn"}},
             },
+            # The compiler cuts each line at its first ";", inside quotes too:
+            # a string ends there, unclosed, and the comment begins.
             "string": {
-                "match": '(")[^"]*(")',
+                "match": '(")[^";]*(")?',
                 "name": "string.quoted.double.vorn",
                 "captures": {
                     "1": {"name": "punctuation.definition.string.begin.vorn"},

@@ -101,6 +101,27 @@ TEST(Diagnostics, IncludeFileOpenedAloneIsCheckedThroughTheProgramBesideIt) {
     EXPECT_EQ(lists[0].size(), 1u);
 }
 
+TEST(Diagnostics, IncludeFileOpenedAloneIsCheckedThroughAProgramAnywhereInTheWorkspace) {
+    TempDir dir;
+    dir.write("cell/other.hll", "main:\nend\n");
+    dir.write("cell/prog.hll", "main:\n#include \"lib/gains.inc\"\nend\n");
+    const auto include = dir.path() / "cell/lib/gains.inc";
+    FakeCheck check;
+    Session session(check);
+    session.initialize({}, {}).notify("workspace/didChangeWorkspaceFolders",
+                                      {{"event", {{"added", {{{"uri", uri_from_path(dir.path())}, {"name", "cell"}}}},
+                                                  {"removed", json::array()}}}});
+    session.open(include, "bad\n");
+    session.run();
+
+    ASSERT_FALSE(check.calls->empty());
+    EXPECT_EQ(check.calls->back().command_line, "prog.hll");
+    EXPECT_EQ(check.calls->back().environment.working_directory, dir.path() / "cell");
+    const auto lists = session.published(include);
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(lists[0].size(), 1u);  // its own error, not one for a program of its own
+}
+
 // The search reads the first 32 MiB of each program beside the include file: a
 // directive beyond them is not found, one within them is.
 TEST(Diagnostics, ProgramsBesideAnIncludeFileAreSearchedThroughTheirFirst32MiB) {
@@ -312,6 +333,27 @@ TEST(Diagnostics, SettingsComeFromTheOptionsWithTheEnvironmentAsDefault) {
     EXPECT_EQ(check.calls->front().command_line, "prog.hll /turbo");
     EXPECT_EQ(check.calls->front().environment.settings.io_expansion_count, 3);
     EXPECT_EQ(check.calls->front().environment.settings.reset_signature, 0x55);
+}
+
+TEST(Diagnostics, SettingsChangedInTheEditorRecheckTheOpenPrograms) {
+    TempDir dir;
+    const auto program = dir.path() / "prog.hll";
+    FakeCheck check;
+    Session session(check);
+    session.initialize().open(program, "x\n");
+    sync(session, program);
+    session.notify("workspace/didChangeConfiguration",
+                   {{"settings", {{"vorn", {{"turbo", true}, {"settings", {{"ZR6_IOEXP", 2}}}}}}}});
+    sync(session, program);
+    session.notify("workspace/didChangeConfiguration", {{"settings", {{"other", {{"turbo", false}}}}}});  // not ours
+    sync(session, program);
+    session.run();
+
+    ASSERT_EQ(check.calls->size(), 2u);
+    EXPECT_EQ(check.calls->at(0).command_line, "prog.hll");
+    EXPECT_EQ(check.calls->at(1).command_line, "prog.hll /turbo");
+    EXPECT_EQ(check.calls->at(1).environment.settings.io_expansion_count, 2);
+    EXPECT_EQ(session.published(program).size(), 2u);
 }
 
 TEST(Diagnostics, QuickFixReplacesTheWordTheNoteNames) {

@@ -10,16 +10,18 @@ namespace {
 
 using vorn::testing::TempDir;
 
-TEST(Protocol, InitializeAnnouncesFullSyncAndEveryFeature) {
+TEST(Protocol, InitializeAnnouncesIncrementalSyncAndEveryFeature) {
     Session session;
     session.initialize();
     session.run();
     const json capabilities = session.response(1)["result"]["capabilities"];
-    EXPECT_EQ(capabilities["textDocumentSync"]["change"], 1);
+    EXPECT_EQ(capabilities["textDocumentSync"]["change"], 2);
     EXPECT_EQ(capabilities["textDocumentSync"]["openClose"], true);
     EXPECT_EQ(capabilities["positionEncoding"], "utf-16");
     for (const char* provider : {"hoverProvider", "definitionProvider", "documentSymbolProvider", "referencesProvider",
-                                 "completionProvider", "signatureHelpProvider", "codeActionProvider"})
+                                 "completionProvider", "signatureHelpProvider", "codeActionProvider", "renameProvider",
+                                 "documentHighlightProvider", "documentLinkProvider", "foldingRangeProvider",
+                                 "workspaceSymbolProvider"})
         EXPECT_TRUE(capabilities.contains(provider)) << provider;
     EXPECT_EQ(capabilities["workspace"]["workspaceFolders"]["changeNotifications"], true);
 }

@@ -102,6 +102,8 @@ TEST(LineContext, FindsTheCommandAndArgumentAroundAColumn) {
     EXPECT_EQ(word_at("  call(home)", 11)->text, "home");
     EXPECT_EQ(word_at("  call(home)", 7)->text, "home");
     EXPECT_FALSE(word_at("x ; comment", 6));
+    EXPECT_FALSE(word_at("end;home", 5));  // the comment glued to a word is still a comment
+    EXPECT_EQ(word_at("end;home", 3)->text, "end");
 }
 
 }  // namespace

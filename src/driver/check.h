@@ -66,7 +66,7 @@ struct Symbol {
     int32_t target_file = -1;     // an include: the file it resolves to (index into files), -1 when none
 };
 
-// A use of a label (call, run_m_program, stop_m_program) or of a #define name.
+// A use of a label (call, run_m_program, stop_m_program), of a #define name or a call of a macro.
 struct SymbolReference {
     int32_t symbol = -1;          // index into CheckResult::symbols
     SourceLocation at;

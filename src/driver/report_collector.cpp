@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "compile/context.h"
+#include "driver/spelling.h"
 #include "lex/keywords.h"
 #include "output/messages.h"
 #include "output/format.h"
@@ -51,39 +52,6 @@ std::pair<int32_t, int32_t> token_around(std::string_view line, int32_t byte) {
     while (end < size && is_word_byte(at(end))) ++end;
     if (begin > 0 && at(begin - 1) == '-' && (begin < 2 || !is_word_byte(at(begin - 2)))) --begin;  // its sign
     return {begin, end};
-}
-
-std::size_t edit_distance(std::string_view a, std::string_view b) {
-    std::vector<std::size_t> row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        std::size_t diagonal = row[0];
-        row[0] = i;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
-}
-
-// The closest candidate within a small edit distance of the word: one edit for
-// short words, two for longer ones; empty when none is that close.
-std::string_view closest(std::string_view word, const std::vector<std::string_view>& candidates) {
-    const std::size_t allowed = word.size() <= 4 ? 1 : 2;
-    std::string_view best;
-    std::size_t best_distance = allowed + 1;
-    for (std::string_view candidate : candidates) {
-        if (candidate == word || candidate.size() + allowed < word.size() || word.size() + allowed < candidate.size())
-            continue;
-        const std::size_t distance = edit_distance(word, candidate);
-        if (distance < best_distance) {
-            best = candidate;
-            best_distance = distance;
-        }
-    }
-    return best;
 }
 
 SourceLocation location_of(const OriginalRange& range) {
@@ -278,12 +246,15 @@ CheckResult ReportCollector::result(const platform::Directory& directory) const 
                                   define.value, -1});
     for (const prep::DefineUse& use : record.define_uses)
         result.references.push_back({first_define + use.define, location_of(use.at)});
+    const auto first_macro = static_cast<int32_t>(result.symbols.size());
     for (const prep::MacroRecord& macro : record.macros) {
         SourceLocation extent{macro.at.file, macro.at.line, 0, macro.last_column};
         if (macro.last_line > macro.at.line) extent.end_line = macro.last_line;
         result.symbols.push_back(
             {SymbolKind::macro, macro.name, location_of(macro.at), extent, macro.header + "\n" + macro.body, -1});
     }
+    for (const prep::MacroUse& use : record.macro_uses)
+        result.references.push_back({first_macro + use.macro, location_of(use.at)});
     for (const prep::IncludeRecord& include : record.includes)
         result.symbols.push_back({SymbolKind::include, include.name, location_of(include.directive),
                                   location_of(include.directive), {}, include.file});

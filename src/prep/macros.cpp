@@ -60,6 +60,7 @@ public:
             }
             if (!take_further_tokens(piece, position, arguments, max_macro_parameters))
                 stop_.leaving(message("More than 10 arguments in macro call", piece), text_, out);
+            if (record_) record_call(*macro, *first, piece, index);
             expand(*macro, arguments, piece, index, line, out);
         }
         tracker_.finish(out);
@@ -111,6 +112,13 @@ private:
         record_->macros.push_back({macro.name, std::string(header_text), std::string(macro.body),
                                    {library_file_, header_line, begin, begin + static_cast<int32_t>(macro.name.size())},
                                    last_line, last_column});
+    }
+
+    // The macro's name in a call line, at its place in the user's text.
+    void record_call(const Macro& macro, std::string_view name, std::string_view call, std::size_t call_index) {
+        const auto begin = static_cast<int32_t>(name.data() - call.data());
+        record_->macro_uses.push_back({static_cast<int32_t>(&macro - macros_.data()),
+                                       tracker_.original(call_index, begin, begin + static_cast<int32_t>(name.size()))});
     }
 
     // The body lines from `start` up to the first line holding the end marker.

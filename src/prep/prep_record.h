@@ -1,5 +1,5 @@
 // What the text passes found that people look for in a program: the include
-// directives, the #define names and their uses, the library's macros, each at
+// directives, the #define names and their uses, the library's macros and their calls, each at
 // its place in the original text. Kept only when someone asks for it.
 #pragma once
 
@@ -29,6 +29,11 @@ struct DefineUse {
     OriginalRange at;
 };
 
+struct MacroUse {
+    int32_t macro = 0;  // index into macros
+    OriginalRange at;   // the macro's name in the call
+};
+
 struct MacroRecord {
     std::string name;    // lower case
     std::string header;  // the header line as the library writes it
@@ -43,6 +48,7 @@ struct PrepRecord {
     std::vector<DefineRecord> defines;
     std::vector<DefineUse> define_uses;
     std::vector<MacroRecord> macros;
+    std::vector<MacroUse> macro_uses;
 };
 
 }  // namespace vorn::prep

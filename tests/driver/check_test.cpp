@@ -145,7 +145,8 @@ TEST(Check, FindsEverySymbolAndItsReferencesInTheUsersText) {
     std::vector<std::string> references;
     for (const SymbolReference& r : result.references)
         references.push_back(result.symbols.at(r.symbol).name + " " + where(result, r.at));
-    EXPECT_EQ(references, (std::vector<std::string>{"home prog.hll:6:7-11", "feed prog.hll:7:8-12"}));
+    EXPECT_EQ(references, (std::vector<std::string>{"home prog.hll:6:7-11", "feed prog.hll:7:8-12",
+                                                       "halve prog.hll:8:2-7"}));
 }
 
 TEST(Check, TheOverlayShadowsTheDiskAndNothingIsWritten) {

@@ -4,7 +4,7 @@
 const vscode = require('vscode');
 const { LanguageClient } = require('vscode-languageclient/node');
 const { compileInvocation } = require('./compile');
-const { serverOptions, initializationOptions } = require('./server');
+const { serverOptions, initializationOptions, configurationChange } = require('./server');
 const { programCommand } = require('./programs');
 
 const SETTINGS = ['server.path', 'compiler.path', 'turbo', 'ioExpansionUnits', 'resetSignature'];
@@ -35,6 +35,12 @@ function startServer(context) {
         'install vornc-lsp or set vorn.server.path.');
   });
   context.subscriptions.push({ dispose: () => client && client.stop() });
+  // TURBO mode and the controller's settings take effect at once; the paths of
+  // the programs only when the server starts again.
+  context.subscriptions.push(vscode.workspace.onDidChangeConfiguration((event) => {
+    if (client && event.affectsConfiguration('vorn'))
+      client.sendNotification('workspace/didChangeConfiguration', configurationChange(readConfiguration()));
+  }));
 }
 
 function compileTask(programPath) {

@@ -19,4 +19,11 @@ function initializationOptions(configuration) {
   return options;
 }
 
-module.exports = { serverOptions, initializationOptions };
+// What the extension sends when a setting under vorn changes: the same options
+// as at start, under the section vorn, so the server checks the open programs
+// again without a restart.
+function configurationChange(configuration) {
+  return { settings: { vorn: initializationOptions(configuration) } };
+}
+
+module.exports = { serverOptions, initializationOptions, configurationChange };

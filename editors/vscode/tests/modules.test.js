@@ -4,7 +4,7 @@ const assert = require('node:assert');
 const path = require('node:path');
 
 const { compileInvocation, listingPath } = require('../src/compile');
-const { serverOptions, initializationOptions } = require('../src/server');
+const { serverOptions, initializationOptions, configurationChange } = require('../src/server');
 const manifest = require('../package.json');
 
 test('VORN: Compile runs vornc on the file name in the file\'s folder', () => {
@@ -27,6 +27,9 @@ test('the server comes from the setting, else from PATH, with the settings as op
   assert.deepStrictEqual(initializationOptions({ turbo: false, ioExpansionUnits: null }), {});
   assert.deepStrictEqual(initializationOptions({ turbo: ['a.hll'], ioExpansionUnits: 2, resetSignature: 85 }),
     { turbo: ['a.hll'], settings: { ZR6_IOEXP: 2, ZR6_RESET_SIGNATURE: 85 } });
+  // A change of the settings goes to the server in the same shape, under the section vorn.
+  assert.deepStrictEqual(configurationChange({ turbo: true, ioExpansionUnits: 1 }),
+    { settings: { vorn: { turbo: true, settings: { ZR6_IOEXP: 1 } } } });
 });
 
 test('the manifest starts the bundle and contributes the command, task and settings', () => {

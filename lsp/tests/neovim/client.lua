@@ -1,8 +1,9 @@
 -- Drives Neovim's built-in LSP client against vornc-lsp on the cell program
 -- (CELL, the server VORNC_LSP) and checks what an editor shows: diagnostics with
 -- their lines and columns (the include file's too), a hover text, a definition,
--- the symbols, completion lists (labels in call(, a keyword with its signature)
--- and an edit that clears a diagnostic.
+-- the symbols, completion lists (labels in call(, a keyword with its signature),
+-- an edit that clears a diagnostic, highlight, folding, links, workspace
+-- symbols, and a rename applied in the buffer.
 -- Lines and columns are Neovim's: from 0, columns in bytes.
 local cell = os.getenv('CELL')
 local passed, failed = 0, 0
@@ -102,6 +103,13 @@ for _, item in ipairs(everywhere.items or everywhere) do
 end
 check(offered ~= nil and offered.detail == wanted.detail, 'completion offers ' .. wanted.label .. ' with its signature', offered)
 
+-- Inside a command's arguments: values and defines, never a statement.
+local inside = request('textDocument/completion', expect.argument_completion.line, expect.argument_completion.character) or {}
+local inside_labels = {}
+for _, item in ipairs(inside.items or inside) do inside_labels[item.label] = true end
+check(inside_labels[expect.argument_completion.offered] and not inside_labels[expect.argument_completion.refused],
+  'completion inside the arguments offers values, not statements', vim.tbl_keys(inside_labels))
+
 -- An edit that mends the line clears its diagnostic.
 local before = #diagnostics_of(program)
 vim.api.nvim_buf_set_lines(buffer, expect.edit.line, expect.edit.line + 1, false, { expect.edit.text })
@@ -109,5 +117,56 @@ vim.wait(10000, function() return #diagnostics_of(program) < before end, 20)
 check(has_diagnostic(shown, expect.edit.line, expect.edit.col, expect.edit.message) and
   not has_diagnostic(diagnostics_of(program), expect.edit.line, expect.edit.col, expect.edit.message),
   'the edit cleared the diagnostic', diagnostics_of(program))
+
+-- Argument names and a define's value inside the motion line, and hover on a number.
+local hint_answer = (vim.lsp.buf_request_sync(buffer, 'textDocument/inlayHint', {
+  textDocument = { uri = vim.uri_from_bufnr(buffer) },
+  range = { start = { line = expect.hints.line, character = 0 }, ['end'] = { line = expect.hints.line + 1, character = 0 } },
+}, 5000) or {})[client] or {}
+local hint_labels = {}
+for _, hint in ipairs(hint_answer.result or {}) do table.insert(hint_labels, hint.label) end
+check(vim.deep_equal(hint_labels, expect.hints.labels), 'inlay hints of the motion line', hint_answer)
+local number = request('textDocument/hover', expect.number_hover.line, expect.number_hover.character)
+local number_text = number and number.contents and number.contents.value or ''
+check(number_text:find(expect.number_hover.text, 1, true) ~= nil, 'hover on a number names its argument', number_text)
+
+-- Highlight of a label's definition and use, folding, links, workspace symbols.
+local highlights = request('textDocument/documentHighlight', expect.highlight.line, expect.highlight.character) or {}
+local highlighted = {}
+for _, h in ipairs(highlights) do table.insert(highlighted, { h.range.start.line, h.kind }) end
+check(vim.deep_equal(highlighted, expect.highlight.places), 'document highlight of a label', highlights)
+
+local folds = {}
+for _, f in ipairs(request('textDocument/foldingRange', 0, 0) or {}) do table.insert(folds, { f.startLine, f.endLine }) end
+check(vim.deep_equal(folds, expect.folds), 'folding ranges', folds)
+
+local links = request('textDocument/documentLink', 0, 0) or {}
+check(#links >= 1 and links[1].target == vim.uri_from_fname(cell .. '/' .. expect.include.file)
+  and links[1].range.start.line == expect.link_line, 'the #include line links to the file', links)
+
+local symbols = (vim.lsp.buf_request_sync(buffer, 'workspace/symbol', { query = expect.workspace_symbol.query }, 5000) or {})[client]
+local symbol = symbols and symbols.result and symbols.result[1] or {}
+check(symbol.name == expect.workspace_symbol.name and symbol.location.uri == vim.uri_from_fname(cell .. '/' .. expect.include.file),
+  'workspace symbol from the include file', symbols)
+
+-- Rename a define: the edit applies in the buffer, whose changes go to the
+-- server as ranges, and the program stays as clean as before.
+local renamed = request('textDocument/rename', expect.rename.line, expect.rename.character, { newName = expect.rename.name })
+check(renamed and renamed.changes, 'rename answers an edit', renamed)
+if renamed and renamed.changes then
+  local count = #diagnostics_of(program)
+  vim.lsp.util.apply_workspace_edit(renamed, 'utf-16')
+  local lines = vim.api.nvim_buf_get_lines(buffer, 0, -1, false)
+  check(lines[expect.rename.defined + 1] == expect.rename.defined_text and lines[expect.rename.line + 1]:find(expect.rename.name, 1, true),
+    'the rename changed the definition and the use', lines)
+  local hover = request('textDocument/hover', expect.rename.line, expect.rename.character)
+  vim.wait(10000, function()
+    local again = request('textDocument/hover', expect.rename.line, expect.rename.character)
+    return again and again.contents and again.contents.value:find('#define ' .. expect.rename.name, 1, true)
+  end, 50)
+  local after = request('textDocument/hover', expect.rename.line, expect.rename.character)
+  check(after and after.contents.value:find('#define ' .. expect.rename.name, 1, true) and #diagnostics_of(program) == count,
+    'after the rename the server knows the new name and no error came', { hover, after, diagnostics_of(program) })
+end
 
 finish()

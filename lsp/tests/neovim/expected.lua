@@ -15,5 +15,13 @@ return {
   symbols = { 'FEED', 'feeder', 'home', 'plc_program' },
   completion = { line = 10, character = 9, labels = { 'home', 'park' } },  -- inside call(park)
   keyword_completion = { line = 8, character = 0, label = 'delay', detail = 'delay(time)' },  -- at "end"
+  argument_completion = { line = 5, character = 14, offered = 'FEED', refused = 'if' },  -- axmove(1, 0.5, |
+  hints = { line = 5, labels = { 'axes:', 'acceleration:', 'position:', '= 250', 'velocity:' } },
+  number_hover = { line = 5, character = 26, text = 'velocity' },  -- the 400
+  highlight = { line = 4, character = 10, places = { { 9, 3 }, { 4, 2 } } },  -- home: written, read
+  folds = { { 3, 7 }, { 9, 11 } },  -- feeder: and home: up to their end
+  link_line = 2,
+  workspace_symbol = { query = 'par', name = 'park' },
+  rename = { line = 5, character = 20, name = 'FEEDRATE', defined = 1, defined_text = '#define FEEDRATE 250' },
   edit = { line = 6, text = '    delay(5)', col = 4, message = 'Invalid identifier' },
 }

@@ -24,6 +24,7 @@
 #include "platform/path_names.h"
 #include "platform/standard_streams.h"
 #include "prep/macros.h"
+#include "prep/pieces.h"
 #include "prep/prep.h"
 
 namespace vorn {
@@ -175,7 +176,7 @@ private:
         const std::optional<std::filesystem::path> found = directory_.locate(names_->source);
         if (found && environment_.prepare_for_source)
             environment_.prepare_for_source(directory_.size_of_located(*found));
-        std::optional<std::string> source = found ? directory_.read_located(*found) : std::nullopt;
+        std::optional<std::string> source = read_source(found);
         if (!source) {
             const std::string why = directory_.why_unreadable(names_->source);
             throw fatal_stop(format("%s file not found", names_->source.c_str()),
@@ -189,6 +190,19 @@ private:
         open_listing();
         open_download();
         return std::move(*source);
+    }
+
+    // The source's text; a source beyond the size the prepared program may
+    // reach is a fatal stop, read no further than that size shows it.
+    std::optional<std::string> read_source(const std::optional<std::filesystem::path>& found) const {
+        auto read = found ? directory_.read_located_up_to(*found, prep::max_prepared_size) : std::nullopt;
+        if (!read) return std::nullopt;
+        if (read->larger_than_limit) {
+            const std::string size = std::to_string(prep::max_prepared_size >> 20) + " MB";
+            throw fatal_stop(format("Program %s larger than %s", names_->source.c_str(), size.c_str()),
+                             "vornc: cannot read " + names_->source + ": the program is larger than " + size + "\n");
+        }
+        return std::move(read->text);
     }
 
     // The files keep the names the language gives them; when the cut at the first

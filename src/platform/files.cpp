@@ -1,7 +1,9 @@
 #include "platform/files.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
+#include <limits>
 #include <utility>
 #include <system_error>
 
@@ -31,16 +33,51 @@ bool is_folder(const fs::path& path) {
     return fs::is_directory(path, ec);
 }
 
-// Text mode: every CR that stands directly before an LF is dropped.
-void drop_carriage_returns(std::string& text) {
-    const size_t first = text.find('\r');  // nothing before it moves
-    if (first == std::string::npos) return;
-    auto out = text.begin() + static_cast<std::ptrdiff_t>(first);
-    for (auto in = out; in != text.end(); ++in) {
-        if (*in == '\r' && in + 1 != text.end() && in[1] == '\n') continue;
-        *out++ = *in;
+// Text mode on bytes as they come: drops each CR directly before an LF in
+// text[from, end) and returns where the kept bytes end. A CR that ends them
+// stays, as its next byte is not read yet (or there is none).
+std::size_t drop_carriage_returns(std::string& text, std::size_t from, std::size_t end) {
+    const void* first = std::memchr(text.data() + from, '\r', end - from);  // nothing before it moves
+    if (!first) return end;
+    std::size_t out = static_cast<std::size_t>(static_cast<const char*>(first) - text.data());
+    for (std::size_t in = out; in < end; ++in)
+        if (text[in] != '\r' || in + 1 == end || text[in + 1] != '\n') text[out++] = text[in];
+    return out;
+}
+
+// Reads a file front to back, in text mode or as its bytes stand, but no
+// further than its text shows to hold more than `limit` bytes: at most the
+// limit and one byte more (and the CRs dropped on the way) are read.
+std::optional<TextUpTo> read_file(const fs::path& path, bool text_mode, std::size_t limit) {
+    const system_files::NativeFile file = system_files::open_input(path);
+    if (file == system_files::no_file) return std::nullopt;
+    // One byte past the limit tells that a file is larger; in text mode a CR
+    // may wait at the end of what is read for the byte after it.
+    const std::size_t most = std::min(limit, std::numeric_limits<std::size_t>::max() - 2) + 2;
+    const std::uint64_t hint = system_files::size_hint(file);
+    // One byte more than the file holds, so that the read that finds the end has room.
+    std::string text(hint > 0 ? static_cast<std::size_t>(std::min<std::uint64_t>(hint + 1, most)) : 4096, '\0');
+    std::size_t filled = 0;   // bytes read and kept
+    std::size_t settled = 0;  // kept bytes that no later byte can drop
+    bool failed = false;
+    while (settled <= limit) {
+        if (filled == text.size()) text.resize(std::min(most, std::max(text.size(), std::size_t{2048}) * 2));
+        const std::size_t room = text.size() - filled;
+        const std::size_t wanted = limit - settled < room ? limit - settled + 1 : room;
+        const std::optional<std::size_t> got = system_files::read_some(file, text.data() + filled, wanted);
+        if (!got || *got == 0) {
+            failed = !got;
+            settled = filled;  // a CR at the very end stays
+            break;
+        }
+        filled = text_mode ? drop_carriage_returns(text, settled, filled + *got) : filled + *got;
+        settled = text_mode && text[filled - 1] == '\r' ? filled - 1 : filled;
     }
-    text.erase(out, text.end());
+    (void)system_files::close(file);
+    if (failed) return std::nullopt;
+    if (settled > limit) return TextUpTo{{}, true};
+    text.resize(filled);
+    return TextUpTo{std::move(text), false};
 }
 
 // A backslash separates directories in the program's file names.
@@ -132,19 +169,24 @@ std::optional<std::string> Directory::read_text(std::string_view name) const {
 }
 
 std::optional<std::string> Directory::read_located(const fs::path& located) const {
+    auto read = read_located_up_to(located, no_size_limit);
+    return read ? std::optional<std::string>(std::move(read->text)) : std::nullopt;
+}
+
+std::optional<TextUpTo> Directory::read_located_up_to(const fs::path& located, std::size_t limit) const {
     if (const std::string* text = overlaid(located)) {
         std::string copy = *text;
-        drop_carriage_returns(copy);
-        return copy;
+        copy.resize(drop_carriage_returns(copy, 0, copy.size()));
+        if (copy.size() > limit) return TextUpTo{{}, true};
+        return TextUpTo{std::move(copy), false};
     }
-    std::optional<std::string> text = system_files::read_whole_file(located);
-    if (text) drop_carriage_returns(*text);
-    return text;
+    return read_file(located, true, limit);
 }
 
 std::optional<std::string> Directory::read_bytes_located(const fs::path& located) const {
     if (const std::string* text = overlaid(located)) return *text;
-    return system_files::read_whole_file(located);
+    auto read = read_file(located, false, no_size_limit);
+    return read ? std::optional<std::string>(std::move(read->text)) : std::nullopt;
 }
 
 std::error_code Directory::replace_located(const fs::path& located, std::string_view bytes) const {

@@ -16,6 +16,15 @@ namespace vorn::platform {
 // relative to the directory); a text here shadows the file on disk.
 using SourceOverlay = std::map<std::filesystem::path, std::string>;
 
+// A file's text read up to a limit: the text, or only the word that there is more.
+struct TextUpTo {
+    std::string text;          // empty when the file is larger than the limit
+    bool larger_than_limit = false;
+};
+
+// The limit of a read that takes the whole file.
+inline constexpr std::size_t no_size_limit = static_cast<std::size_t>(-1);
+
 // What is written through a directory that keeps its writes in memory: each
 // file's bytes by the name it was created under.
 using KeptWrites = std::map<std::string, std::string>;
@@ -98,6 +107,10 @@ public:
     // is looked up once.
     std::optional<std::string> read_text(std::string_view name) const;
     std::optional<std::string> read_located(const std::filesystem::path& located) const;
+    // Reads a located file in text mode no further than its text shows to hold
+    // more than `limit` bytes (the limit and a byte more, and the CRs dropped
+    // on the way): a file of any size costs at most the limit.
+    std::optional<TextUpTo> read_located_up_to(const std::filesystem::path& located, std::size_t limit) const;
     // The bytes of a located file as they stand, nothing translated; nothing
     // when it cannot be read.
     std::optional<std::string> read_bytes_located(const std::filesystem::path& located) const;

@@ -10,4 +10,10 @@ std::error_code make_socket_file(const std::filesystem::path&) {
     return std::make_error_code(std::errc::function_not_supported);
 }
 
+// A sparse file needs the file system's own control call on each file; the
+// tests that want one run on Linux.
+std::error_code make_sparse_file(const std::filesystem::path&, std::uint64_t) {
+    return std::make_error_code(std::errc::function_not_supported);
+}
+
 }  // namespace vorn::platform

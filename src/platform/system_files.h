@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -16,8 +15,16 @@ namespace vorn::platform::system_files {
 using NativeFile = std::intptr_t;
 inline constexpr NativeFile no_file = -1;
 
-// The bytes of a file; nothing when it cannot be read.
-std::optional<std::string> read_whole_file(const std::filesystem::path& path);
+// A file open for reading front to back, the same kind of descriptor or handle.
+NativeFile open_input(const std::filesystem::path& path);
+
+// How many bytes the system says an open file holds; 0 when it cannot tell.
+// Only a hint of the room to read it into: the reads decide.
+std::uint64_t size_hint(NativeFile file);
+
+// Reads up to `size` bytes at the file's position into `into`: how many it
+// read, 0 at the end; nothing when the read fails.
+std::optional<std::size_t> read_some(NativeFile file, char* into, std::size_t size);
 
 // What keeps a file that is there from being opened for reading; no error when nothing does.
 std::error_code check_readable(const std::filesystem::path& path);

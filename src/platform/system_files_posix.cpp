@@ -22,27 +22,23 @@ int descriptor_of(NativeFile file) { return static_cast<int>(file); }
 
 }  // namespace
 
-std::optional<std::string> read_whole_file(const fs::path& path) {
+NativeFile open_input(const fs::path& path) {
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) return std::nullopt;
+    return descriptor < 0 ? no_file : descriptor;
+}
+
+std::uint64_t size_hint(NativeFile file) {
     struct stat status;
-    // One byte more than the file holds, so that the read that finds the end has room.
-    std::string text(::fstat(descriptor, &status) == 0 ? static_cast<size_t>(status.st_size) + 1 : 4096, '\0');
-    size_t filled = 0;
+    return ::fstat(descriptor_of(file), &status) == 0 && status.st_size > 0 ? static_cast<std::uint64_t>(status.st_size)
+                                                                             : 0;
+}
+
+std::optional<std::size_t> read_some(NativeFile file, char* into, std::size_t size) {
     for (;;) {
-        if (filled == text.size()) text.resize(text.size() * 2);
-        const ssize_t got = ::read(descriptor, text.data() + filled, text.size() - filled);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            const bool failed = got < 0;
-            ::close(descriptor);
-            if (failed) return std::nullopt;
-            break;
-        }
-        filled += static_cast<size_t>(got);
+        const ssize_t got = ::read(descriptor_of(file), into, size);
+        if (got >= 0) return static_cast<std::size_t>(got);
+        if (errno != EINTR) return std::nullopt;
     }
-    text.resize(filled);
-    return text;
 }
 
 std::error_code check_readable(const fs::path& path) {

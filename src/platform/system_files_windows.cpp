@@ -77,27 +77,22 @@ std::error_code write_bytes(HANDLE handle, std::string_view bytes, const std::ui
 
 }  // namespace
 
-std::optional<std::string> read_whole_file(const fs::path& path) {
+NativeFile open_input(const fs::path& path) {
     const HANDLE handle = open_for_reading(path);
-    if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+    return handle == INVALID_HANDLE_VALUE ? no_file : reinterpret_cast<NativeFile>(handle);
+}
+
+std::uint64_t size_hint(NativeFile file) {
     LARGE_INTEGER size{};
-    // One byte more than the file holds, so that the read that finds the end has room.
-    std::string text(GetFileSizeEx(handle, &size) ? static_cast<size_t>(size.QuadPart) + 1 : 4096, '\0');
-    size_t filled = 0;
-    for (;;) {
-        if (filled == text.size()) text.resize(text.size() * 2);
-        const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(text.size() - filled, std::size_t{1} << 30));
-        DWORD got = 0;
-        if (!ReadFile(handle, text.data() + filled, wanted, &got, nullptr)) {
-            CloseHandle(handle);
-            return std::nullopt;
-        }
-        if (got == 0) break;
-        filled += got;
-    }
-    CloseHandle(handle);
-    text.resize(filled);
-    return text;
+    return GetFileSizeEx(handle_of(file), &size) && size.QuadPart > 0 ? static_cast<std::uint64_t>(size.QuadPart) : 0;
+}
+
+std::optional<std::size_t> read_some(NativeFile file, char* into, std::size_t size) {
+    // One read takes a DWORD's count; a gigabyte at a time stays well inside it.
+    const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(size, std::size_t{1} << 30));
+    DWORD got = 0;
+    if (!ReadFile(handle_of(file), into, wanted, &got, nullptr)) return std::nullopt;
+    return got;
 }
 
 std::error_code check_readable(const fs::path& path) {

@@ -111,27 +111,32 @@ private:
                 fail_directive(piece, cursor + directive, origin, runaway_text,
                                include_refusal(name, "more than " + std::to_string(max_include_expansions) +
                                                          " include files expanded in all"));
-            if (out_.size() > max_included_size)
+            if (out_.size() > stop_.size_limit() || !expand_file(name, directive_range, depth + 1))
                 fail_directive(piece, cursor + directive, origin, runaway_text,
                                include_refusal(name, "the program with its include files is larger than " +
-                                                         std::to_string(max_included_size >> 20) + " MB"));
-            expand_file(name, directive_range, depth + 1);
+                                                         std::to_string(stop_.size_limit() >> 20) + " MB"));
             cursor += close + 1;
         }
     }
 
-    // `directive`: where the directive naming the file stands.
-    void expand_file(std::string_view name, const OriginalRange& directive, int depth) {
+    // `directive`: where the directive naming the file stands. False, having
+    // expanded nothing, when the file's text would take the program beyond the
+    // size limit; of a file larger than that, no more is read than the limit needs.
+    bool expand_file(std::string_view name, const OriginalRange& directive, int depth) {
         std::string refusal;  // why the file is not included, for standard error
         const IncludeFile* file = nullptr;
-        if (depth > max_include_depth)
+        if (depth > max_include_depth) {
             refusal = "included more than " + std::to_string(max_include_depth) + " levels deep";
-        else if (name.size() > max_include_name_length)
+        } else if (name.size() > max_include_name_length) {
             refusal = "name longer than " + std::to_string(max_include_name_length) + " characters";
-        else if (name.find('\0') != std::string_view::npos)
+        } else if (name.find('\0') != std::string_view::npos) {
             refusal = "name holds a zero byte";
-        else if (!(file = read(name)))
-            refusal = directory_.why_unreadable(name);
+        } else {
+            const std::size_t room = stop_.size_limit() - out_.size();
+            const Read read = read_file(name, room);
+            if (read.beyond_room) return false;
+            if (!(file = read.file)) refusal = directory_.why_unreadable(name);
+        }
         if (!file) {
             const std::string what = "Unable to open INCLUDE FILE " + std::string(name);
             stop_.leaving({"\n ERROR: " + what + "! \n\n", what, directive}, out_, std::nullopt,
@@ -145,24 +150,33 @@ private:
             const auto [physical_line, column] = physical.next(piece);
             expand_piece(piece, Origin{0, name, {file->file_index, physical_line}, column}, depth);
         }
+        return true;
     }
 
-    // The file, read once per run however often it is included.
-    const IncludeFile* read(std::string_view name) {
+    struct Read {
+        const IncludeFile* file = nullptr;  // none when it cannot be read or holds more than the room
+        bool beyond_room = false;
+    };
+
+    // The file, read once per run however often it is included, and no further
+    // than `room` bytes of text show it to be too large.
+    Read read_file(std::string_view name, std::size_t room) {
         std::string key(name);
         auto found = files_.find(key);
         if (found == files_.end()) {
             const auto located = directory_.locate(name);
-            auto text = located ? directory_.read_located(*located) : std::nullopt;
-            if (!text) return nullptr;
-            IncludeFile file{std::move(*text)};
+            auto text = located ? directory_.read_located_up_to(*located, room) : std::nullopt;
+            if (!text) return {};
+            if (text->larger_than_limit) return {nullptr, true};
+            IncludeFile file{std::move(text->text)};
             if (lines_) {
                 file.file_index = static_cast<int32_t>(lines_->files.size());
                 lines_->files.push_back(directory_.display_name_of_located(*located));
             }
             found = files_.emplace(std::move(key), std::move(file)).first;
         }
-        return &found->second;
+        if (found->second.text.size() > room) return {nullptr, true};
+        return {&found->second};
     }
 
     // The message shows the piece that holds the directive, and in the main

@@ -21,11 +21,12 @@ inline constexpr int max_include_depth = 32;
 inline constexpr std::size_t max_include_name_length = 79;
 
 // What the include files of one program may produce, far beyond any real
-// program: files included (each inclusion counts) and the expanded text. Files
-// that include each other again and again would otherwise grow the text without
-// end; the directive that passes a limit ends the run with a fatal stop naming it.
+// program: files included (each inclusion counts) and the expanded text, which
+// may reach the stop's size limit. Files that include each other again and
+// again would otherwise grow the text without end; the directive that would
+// pass a limit ends the run with a fatal stop naming it, and of a file too
+// large no more is read than the limit needs.
 inline constexpr int max_include_expansions = 10000;
-inline constexpr std::size_t max_included_size = max_prepared_size;
 
 // The expanded text. On a fatal error the temporary source file is left with
 // what was expanded up to the failure. Given a line map whose files[0] names the

@@ -2,6 +2,7 @@
 // by a limit: standard error says why, while the log keeps its own message.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -99,6 +100,36 @@ TEST(UnreadableFiles, AProgramThatIsASocketIsNotARegularFile) {
     EXPECT_EQ(outcome.complaint, "vornc: cannot read prog.HLL: Not a regular file\n");
     EXPECT_TRUE(outcome.log.ends_with(" ERROR: prog.HLL file not found!\n\n")) << outcome.log;
     EXPECT_TRUE(dir.exists("VORNCERR.TMP"));
+}
+
+// A terabyte of zeros, as the program or as its include file: the run stops at
+// the 256 MB a program may hold with its include files, having read no more.
+TEST(UnreadableFiles, AProgramOrIncludeBeyond256MBIsRefusedUnread) {
+    const struct {
+        const char* name;
+        const char* zeros;  // the file of zeros
+        std::string complaint;
+        std::string log_ending;
+    } cases[] = {
+        {"the program", "prog.hll", "vornc: cannot read prog.HLL: the program is larger than 256 MB\n",
+         " ERROR: Program prog.HLL larger than 256 MB!\n\n"},
+        {"an include file", "zeros.inc",
+         "vornc: cannot include zeros.inc: the program with its include files is larger than 256 MB\n",
+         " ERROR: Fatal Error line 001.  Too many #include expansions (more than 10000 files or 256 MB)\n\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TempDir dir;
+        dir.write("prog.hll", "#include \"zeros.inc\"\n");
+        const std::error_code error = platform::make_sparse_file(dir.path() / c.zeros, std::uint64_t{1} << 40);
+        if (error == std::errc::function_not_supported) GTEST_SKIP() << "the file system keeps no sparse files";
+        ASSERT_FALSE(error) << error.message();
+        const RunOutcome outcome = run_in(dir);
+        EXPECT_EQ(outcome.exit_status, 0);
+        EXPECT_EQ(outcome.complaint, c.complaint);
+        EXPECT_TRUE(outcome.log.ends_with(c.log_ending)) << outcome.log;
+        EXPECT_TRUE(dir.exists("VORNCERR.TMP"));
+    }
 }
 
 TEST(UnreadableFiles, AProgramWithoutReadPermissionSaysSo) {

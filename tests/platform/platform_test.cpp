@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 
 #include "platform/files.h"
+#include "platform/special_files.h"
 #include "support/temp_dir.h"
 
 namespace vorn::platform {
@@ -13,6 +15,45 @@ TEST(Directory, ReadsTextModeDroppingOnlyCarriageReturnsBeforeLineEnds) {
     testing::TempDir dir;
     dir.write("a.hll", "one\r\ntwo\rthree\r\r\n\r");
     EXPECT_EQ(Directory(dir.path()).read_text("a.hll"), "one\ntwo\rthree\r\n\r");
+}
+
+// A read bounded at 3 bytes of text, from disk and from an overlay alike: the
+// CRs that text mode drops do not count, also where a read ends between a CR
+// and its LF.
+TEST(Directory, ReadsTextUpToALimitAndSaysWhenThereIsMore) {
+    const struct {
+        std::string bytes;
+        std::optional<std::string> text;  // nothing: larger than the limit
+    } cases[] = {
+        {"abc", "abc"},       {"abcd", std::nullopt},     {"a\r\n\r\n", "a\n\n"}, {"ab\r", "ab\r"},
+        {"abc\r", std::nullopt}, {"\r\r\r\n", "\r\r\n"}, {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        testing::TempDir dir;
+        dir.write("a.hll", c.bytes);
+        const SourceOverlay overlay{{"b.hll", c.bytes}};
+        const Directory on_disk(dir.path());
+        const Directory overlaid = Directory::read_only(dir.path(), overlay);
+        for (const auto& [directory, name] : {std::pair{&on_disk, "a.hll"}, std::pair{&overlaid, "b.hll"}}) {
+            const std::optional<TextUpTo> read = directory->read_located_up_to(*directory->locate(name), 3);
+            ASSERT_TRUE(read);
+            EXPECT_EQ(read->larger_than_limit, !c.text);
+            EXPECT_EQ(read->text, c.text.value_or(""));
+        }
+    }
+}
+
+// A terabyte of zeros: read whole it would not fit in memory.
+TEST(Directory, ABoundedReadOfAHugeFileReadsNoMoreThanTheLimit) {
+    testing::TempDir dir;
+    const std::error_code error = make_sparse_file(dir.path() / "zeros", std::uint64_t{1} << 40);
+    if (error == std::errc::function_not_supported) GTEST_SKIP() << "the file system keeps no sparse files";
+    ASSERT_FALSE(error) << error.message();
+    const Directory directory(dir.path());
+    const std::optional<TextUpTo> read = directory.read_located_up_to(dir.path() / "zeros", 1 << 20);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->larger_than_limit);
 }
 
 TEST(Directory, FindsANameIgnoringCaseAndTakesBackslashAsSeparator) {

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 
+#include "platform/special_files.h"
 #include "prep_fixture.h"
 
 namespace vorn::prep {
@@ -152,6 +154,60 @@ TEST(Includes, FilesThatFanOutStopAtTheExpansionLimit) {
     EXPECT_EQ(run.fatal_log([&] { expand_includes("#include \"f0\"\n", run.directory, run.stop); }),
               " \n #include \"f29\"\n\n ERROR: Fatal Error in f28. Too many #include expansions (more than "
               "10000 files or 256 MB) \n\n");
+}
+
+// An include whose text would take the program past the size limit (1 MB
+// here) is refused at its directive, the last one too; the temporary source
+// file holds what the pass wrote up to it.
+TEST(Includes, AnIncludeBeyondTheSizeLimitIsRefusedAtItsDirective) {
+    constexpr std::size_t limit = std::size_t{1} << 20;
+    const std::string half(limit / 2, 'x');
+    const struct {
+        const char* name;
+        Files files;
+        std::string source;
+        std::string temporary;
+    } cases[] = {
+        {"larger than the limit", Files{{"big.inc", std::string(limit + 1, 'x')}}, "a\n#include \"big.inc\"\n",
+         "a\n#include \"big.inc\"\n"},
+        {"passing it with what came before", Files{{"half.inc", half}},
+         "#include \"half.inc\"\n#include \"half.inc\"\n",
+         "#include \"half.inc\"\n" + half + "\n#include \"half.inc\"\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrepDir run;
+        for (const auto& [name, text] : c.files) run.dir.write(name, text);
+        const FatalStop stop(temporary_name, scratch_name, run.directory, limit);
+        std::string reason;
+        const std::string log = run.fatal_log([&] { expand_includes(c.source, run.directory, stop); }, &reason);
+        EXPECT_EQ(log, " \n #include \"" + c.files.begin()->first +
+                           "\"\n\n ERROR: Fatal Error line 002.  Too many #include expansions (more than 10000 "
+                           "files or 256 MB)\n\n");
+        EXPECT_EQ(reason, "vornc: cannot include " + c.files.begin()->first +
+                              ": the program with its include files is larger than 1 MB\n");
+        EXPECT_EQ(run.dir.read(temporary_name), c.temporary);
+    }
+    // Filling the program up to the limit, it is included.
+    PrepDir run;
+    const std::string echo = "#include \"fits.inc\"\n";
+    const std::string fits(limit - echo.size(), 'x');
+    run.dir.write("fits.inc", fits);
+    const FatalStop stop(temporary_name, scratch_name, run.directory, limit);
+    EXPECT_EQ(expand_includes(echo, run.directory, stop), echo + fits + "\n");
+}
+
+// A terabyte of zeros on disk: read whole it would not fit in memory, and the
+// stop comes having read a megabyte.
+TEST(Includes, AnIncludeFarBeyondTheLimitIsNotReadWhole) {
+    PrepDir run;
+    const std::error_code error = platform::make_sparse_file(run.dir.path() / "zeros.inc", std::uint64_t{1} << 40);
+    if (error == std::errc::function_not_supported) GTEST_SKIP() << "the file system keeps no sparse files";
+    ASSERT_FALSE(error) << error.message();
+    const FatalStop stop(temporary_name, scratch_name, run.directory, std::size_t{1} << 20);
+    std::string reason;
+    run.fatal_log([&] { expand_includes("#include \"zeros.inc\"\n", run.directory, stop); }, &reason);
+    EXPECT_EQ(reason, "vornc: cannot include zeros.inc: the program with its include files is larger than 1 MB\n");
 }
 
 }  // namespace

@@ -22,14 +22,16 @@ struct PrepDir {
     platform::Directory directory{dir.path()};
     FatalStop stop{temporary_name, scratch_name, directory};
 
-    // Runs `pass`, which must end the run by the fatal stop; returns the log text.
-    std::string fatal_log(const std::function<void()>& pass) const {
+    // Runs `pass`, which must end the run by the fatal stop; returns the log
+    // text, and leaves what the stop says on standard error in `reason`.
+    std::string fatal_log(const std::function<void()>& pass, std::string* reason = nullptr) const {
         try {
             pass();
         } catch (const EarlyEnd& end) {
             EXPECT_EQ(end.exit_status(), 0);
             EXPECT_TRUE(end.ending().error_status && end.ending().ok_status);
             EXPECT_FALSE(end.ending().delete_temporary_files);
+            if (reason) *reason = end.reason();
             return end.log_text();
         }
         ADD_FAILURE() << "the pass ended without a fatal stop";

@@ -43,7 +43,7 @@ std::string download_file(const std::uint8_t* data, std::size_t size) {
         at += 2 + 2 * words;
     }
     file.rewrite_header(count);
-    return file.bytes();
+    return std::string(file.bytes());
 }
 
 }  // namespace

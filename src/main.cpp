@@ -26,11 +26,21 @@ int main(int argc, char** argv) {
     vorn::platform::Environment environment = vorn::platform::process_environment();
     // A check reads and compiles the program as a run does: its process is tuned alike.
     vorn::platform::tune_compiler_process(environment);
-    if (!arguments.empty() && arguments[0] == "--check") {
-        return vorn::check_command(std::span(arguments).subspan(1), environment,
-                                   vorn::platform::standard_input_stream(), vorn::platform::standard_error_stream());
+    const bool checking = !arguments.empty() && arguments[0] == "--check";
+    const bool formatting = !arguments.empty() && arguments[0] == "--format";
+    if (!formatting) {
+        if (const auto setting = vorn::platform::unknown_diagnostics_setting()) {
+            std::fprintf(stderr, "vornc: VORNC_DIAGNOSTICS=%s names no diagnostics format (gcc, json, sarif or off)\n",
+                         setting->c_str());
+            return 2;
+        }
     }
-    if (!arguments.empty() && arguments[0] == "--format") {
+    if (checking) {
+        return vorn::check_command(std::span(arguments).subspan(1), environment,
+                                   vorn::platform::standard_input_stream(), vorn::platform::standard_output_stream(),
+                                   vorn::platform::standard_error_stream());
+    }
+    if (formatting) {
         // A layout keeps every byte: CR LF and Ctrl-Z pass through standard input and output untouched.
         vorn::platform::use_binary_standard_streams();
         return vorn::format_command(std::span(arguments).subspan(1), environment,

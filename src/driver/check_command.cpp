@@ -5,9 +5,13 @@
 #include <iterator>
 #include <optional>
 #include <ostream>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "driver/report_collector.h"
 #include "driver/run.h"
+#include "driver/diagnostic_documents.h"
 #include "driver/terminal_report.h"
 #include "output/file_names.h"
 #include "platform/path_names.h"
@@ -41,19 +45,42 @@ std::optional<ProgramInItsFolder> program_in_its_folder(const std::string& progr
     return ProgramInItsFolder{program.substr(0, last + 1), program.substr(last + 1)};
 }
 
+// The format a "-fdiagnostics-format=NAME" (or "--diagnostics-format=NAME") word asks for.
+struct FormatOption {
+    bool given = false;
+    std::optional<platform::DiagnosticsFormat> format;  // null: a name of no format
+    std::string name;
+};
+FormatOption format_option(std::string_view word) {
+    for (const std::string_view option : {"-fdiagnostics-format=", "--diagnostics-format="})
+        if (word.starts_with(option)) {
+            const std::string_view name = word.substr(option.size());
+            return {true, platform::diagnostics_format_named(name), std::string(name)};
+        }
+    return {};
+}
+
 }  // namespace
 
 int check_command(std::span<const std::string> arguments, const platform::Environment& environment,
-                  std::istream& standard_input, std::ostream& diagnostics) {
+                  std::istream& standard_input, std::ostream& standard_output, std::ostream& diagnostics) {
     platform::SourceOverlay overlay;
     if (std::find(arguments.begin(), arguments.end(), "-") != arguments.end())
         overlay[standard_input_name].assign(std::istreambuf_iterator<char>(standard_input), {});
     const platform::Directory directory = platform::Directory::read_only(environment.working_directory, overlay);
 
+    platform::DiagnosticsFormat format = environment.diagnostics_format;
     std::string switches;
     std::vector<std::string> programs;
     for (const std::string& word : arguments) {
-        if (is_switch(word, directory))
+        if (const FormatOption option = format_option(word); option.given) {
+            if (!option.format) {
+                diagnostics << "vornc: unknown diagnostics format '" << option.name
+                            << "' (the formats are text, json and sarif)\n";
+                return 2;
+            }
+            format = *option.format;
+        } else if (is_switch(word, directory))
             switches += " " + word;
         else
             programs.push_back(word);
@@ -65,6 +92,12 @@ int check_command(std::span<const std::string> arguments, const platform::Enviro
 
     platform::Environment quiet = environment;
     quiet.terminal_diagnostics = nullptr;
+    const bool text = format == platform::DiagnosticsFormat::text;
+    // JSON and SARIF are one document for all the programs, written when the last is checked.
+    std::vector<CheckResult> results;
+    std::vector<platform::Directory> directories;
+    results.reserve(programs.size());
+    directories.reserve(programs.size());
     int status = 0;
     for (const std::string& program : programs) {
         // A program whose folder's name holds a blank is checked from its folder,
@@ -86,9 +119,20 @@ int check_command(std::span<const std::string> arguments, const platform::Enviro
         if (in_folder)
             for (CheckedFile& file : result.files)
                 if (!platform::path_from_utf8(file.name).is_absolute()) file.name = in_folder->folder + file.name;
-        print_diagnostics(diagnostics, result, directory,
-                          {.colour = environment.terminal_colour, .summary = collector.summary_reached()});
         status = std::max(status, result.stopped ? 2 : result.errors > 0 ? 1 : 0);
+        if (text) {
+            print_diagnostics(diagnostics, result, directory,
+                              {.colour = environment.terminal_colour, .summary = collector.summary_reached()});
+        } else {
+            results.push_back(std::move(result));
+            directories.push_back(directory);
+        }
+    }
+    if (!text) {
+        std::vector<CheckedProgram> checked;
+        for (std::size_t i = 0; i < results.size(); ++i) checked.push_back({results[i], directories[i]});
+        write_diagnostics(standard_output, checked, format, {});
+        if (!standard_output.flush()) return 2;
     }
     // Diagnostics nobody could read are no check that passed.
     return diagnostics.flush() ? status : 2;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <new>
 #include <optional>
+#include <span>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -17,7 +18,7 @@
 #include "output/format.h"
 #include "output/hllcodes.h"
 #include "driver/report_collector.h"
-#include "driver/terminal_report.h"
+#include "driver/diagnostic_documents.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/output_lock.h"
@@ -432,8 +433,10 @@ int run_with_strategy(std::string_view command_line, const platform::Environment
     if (!environment.terminal_diagnostics) return run_with(command_line, environment, directory, nullptr, strategy);
     ReportCollector collector;
     const int status = run_with(command_line, environment, directory, &collector, strategy);
-    print_diagnostics(*environment.terminal_diagnostics, collector.result(directory),
-                      directory, {.colour = environment.terminal_colour, .summary = collector.summary_reached()});
+    const CheckResult result = collector.result(directory);
+    const CheckedProgram program{result, directory};
+    write_diagnostics(*environment.terminal_diagnostics, std::span(&program, 1), environment.diagnostics_format,
+                      {.colour = environment.terminal_colour, .summary = collector.summary_reached()});
     return status;
 }
 

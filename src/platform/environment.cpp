@@ -28,9 +28,18 @@ Environment process_environment() {
     environment.settings = process_settings().settings;
     environment.start_time = start_time(lookup);
     const bool terminal = standard_error_is_terminal();
-    if (terminal_diagnostics_wanted(lookup, terminal)) environment.terminal_diagnostics = &standard_error_stream();
-    environment.terminal_colour = terminal_colour_wanted(lookup, terminal) && standard_error_takes_colour();
+    const DiagnosticsSetting diagnostics = diagnostics_setting(lookup, terminal).value_or(DiagnosticsSetting{});
+    environment.diagnostics_format = diagnostics.format;
+    const bool text = diagnostics.format == DiagnosticsFormat::text;
+    if (diagnostics.shown) environment.terminal_diagnostics = text ? &standard_error_stream() : &standard_output_stream();
+    environment.terminal_colour = text && terminal_colour_wanted(lookup, terminal) && standard_error_takes_colour();
     return environment;
+}
+
+std::optional<std::string> unknown_diagnostics_setting() {
+    const VariableLookup lookup = process_variables();
+    if (diagnostics_setting(lookup, false)) return std::nullopt;
+    return lookup("VORNC_DIAGNOSTICS");
 }
 
 }  // namespace vorn::platform

@@ -6,10 +6,13 @@
 #include <cstddef>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <ostream>
+#include <string>
 
 #include "platform/files.h"
 #include "platform/settings.h"
+#include "platform/terminal.h"
 
 namespace vorn::platform {
 
@@ -17,7 +20,10 @@ struct Environment {
     std::filesystem::path working_directory;
     Settings settings;
     std::tm start_time{};
-    std::ostream* terminal_diagnostics = nullptr;  // standard error when they are on; null when off
+    // Where a run's diagnostics go: standard error for text, standard output for
+    // the one JSON or SARIF document; null when off.
+    std::ostream* terminal_diagnostics = nullptr;
+    DiagnosticsFormat diagnostics_format = DiagnosticsFormat::text;  // also the form of --check's diagnostics
     bool terminal_colour = false;                  // they may be coloured: a terminal, and NO_COLOR unset
     // Where the run says what kept it from its files (a write that failed, the
     // system's reason); null: the process's standard error.
@@ -42,8 +48,11 @@ VariableLookup process_variables();
 SettingsReading process_settings();
 
 // The environment of this process: current directory, environment variables,
-// clock, and standard error for the diagnostics when it is a terminal or
-// VORNC_DIAGNOSTICS asks for them.
+// clock, and where the diagnostics go: standard error when it is a terminal or
+// VORNC_DIAGNOSTICS asks for text, standard output when it asks for JSON or SARIF.
 Environment process_environment();
+
+// The value of VORNC_DIAGNOSTICS when it names neither a format nor "off".
+std::optional<std::string> unknown_diagnostics_setting();
 
 }  // namespace vorn::platform

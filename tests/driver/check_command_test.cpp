@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -21,6 +23,7 @@ using Files = std::map<std::string, std::string>;
 struct CheckOutcome {
     int status = 0;
     std::string shown;
+    std::string document;  // what goes to standard output: a JSON or SARIF document
 };
 
 platform::Environment environment_in(const testing::TempDir& dir) {
@@ -46,9 +49,9 @@ std::vector<std::string> names_in(const testing::TempDir& dir) {
 
 CheckOutcome check_command_in(const testing::TempDir& dir, std::vector<std::string> arguments, const std::string& input = "") {
     std::istringstream in(input);
-    std::ostringstream out;
-    const int status = check_command(arguments, environment_in(dir), in, out);
-    return {status, out.str()};
+    std::ostringstream document, out;
+    const int status = check_command(arguments, environment_in(dir), in, document, out);
+    return {status, out.str(), document.str()};
 }
 
 const std::string erroneous_program = "plc_program:\nend\n\tDelya(2) ; pause\nvar1 = var2 / 0 + 1\n";
@@ -78,6 +81,52 @@ TEST(CheckCommand, PrintsWhatARunPrintsAndWritesNothing) {
               "prog.hll: 2 errors, 0 warnings\n");
 }
 
+// JSON and SARIF are one document on standard output for all the programs,
+// the option's format before VORNC_DIAGNOSTICS's, the exit status unchanged;
+// a name of no format is refused before any program is checked.
+TEST(CheckCommand, WritesOneDocumentOfTheFormatAskedForAndRefusesAnUnknownFormat) {
+    testing::TempDir dir;
+    write_all(dir, {{"bad.hll", erroneous_program}, {"clean.hll", "plc_program:\nend\n"}});
+    const CheckOutcome json = check_command_in(dir, {"-fdiagnostics-format=json", "bad", "clean", "bad"});
+    EXPECT_EQ(json.status, 1);
+    EXPECT_EQ(json.shown, "");
+    EXPECT_TRUE(json.document.starts_with("[\n  {\"kind\": \"error\", \"message\": \"Invalid identifier\""))
+        << json.document;
+    EXPECT_TRUE(json.document.ends_with("}\n]\n")) << json.document;
+    EXPECT_EQ(std::count(json.document.begin(), json.document.end(), '\n'), 6) << "one line for each of 4 records";
+
+    const CheckOutcome sarif = check_command_in(dir, {"bad", "--diagnostics-format=SARIF"});
+    EXPECT_EQ(sarif.status, 1);
+    EXPECT_NE(sarif.document.find("\"ruleId\": \"VORN016\", \"ruleIndex\": 15, \"level\": \"error\""),
+              std::string::npos) << sarif.document;
+
+    const CheckOutcome text = check_command_in(dir, {"-fdiagnostics-format=text", "bad"});
+    EXPECT_EQ(text.document, "");
+    EXPECT_TRUE(text.shown.starts_with("bad.hll:3:9: error: Invalid identifier\n")) << text.shown;
+
+    // A run writes the same document where its diagnostics go.
+    std::ostringstream run_document;
+    platform::Environment run_environment = environment_in(dir);
+    run_environment.terminal_diagnostics = &run_document;
+    run_environment.diagnostics_format = platform::DiagnosticsFormat::json;
+    run("bad", run_environment);
+    EXPECT_EQ(run_document.str(), check_command_in(dir, {"-fdiagnostics-format=json", "bad"}).document);
+
+    std::istringstream in;
+    std::ostringstream document, shown;
+    platform::Environment environment = environment_in(dir);
+    environment.diagnostics_format = platform::DiagnosticsFormat::sarif;
+    EXPECT_EQ(check_command(std::vector<std::string>{"clean"}, environment, in, document, shown), 0);
+    EXPECT_TRUE(document.str().find("\"results\": []") != std::string::npos) << document.str();
+
+    for (const char* option : {"-fdiagnostics-format=json-lines", "-fdiagnostics-format=", "--diagnostics-format=xml"}) {
+        const CheckOutcome refused = check_command_in(dir, {option, "bad"});
+        EXPECT_EQ(refused.status, 2) << option;
+        EXPECT_EQ(refused.document, "") << option;
+        EXPECT_TRUE(refused.shown.starts_with("vornc: unknown diagnostics format '")) << refused.shown;
+    }
+}
+
 TEST(CheckCommand, ExitStatusTellsCleanErrorsAndStops) {
     testing::TempDir dir;
     write_all(dir, {{"clean.hll", "plc_program:\nend\n"},
@@ -100,7 +149,7 @@ TEST(CheckCommand, NotesNoFileNamesOfAFolderWithADot) {
     std::ostringstream shown, complaint;
     platform::Environment environment = environment_in(dir);
     environment.standard_error = &complaint;
-    EXPECT_EQ(check_command(std::vector<std::string>{"x/v1.2/good.hll"}, environment, in, shown), 0);
+    EXPECT_EQ(check_command(std::vector<std::string>{"x/v1.2/good.hll"}, environment, in, shown, shown), 0);
     EXPECT_EQ(complaint.str(), "");
 }
 

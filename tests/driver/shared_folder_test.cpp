@@ -153,7 +153,7 @@ TEST(SharedFolder, ACheckTakesNoLock) {
     const std::vector<std::string> arguments{"prog.hll"};
     std::istringstream no_input;
     std::ostringstream shown;
-    EXPECT_EQ(check_command(arguments, environment, no_input, shown), 0) << shown.str();
+    EXPECT_EQ(check_command(arguments, environment, no_input, shown, shown), 0) << shown.str();
     EXPECT_FALSE(check("prog", environment).stopped);
     EXPECT_EQ(contents_of(dir), before);
 }

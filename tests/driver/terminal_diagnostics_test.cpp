@@ -97,21 +97,37 @@ TEST(TerminalDiagnostics, ShowWholeProgramErrorsAtTheirBestPlaceAndStopsWithoutO
     EXPECT_EQ(shown_diagnostics("absent", {}), "vornc: fatal error: absent.HLL file not found\n");
 }
 
-TEST(TerminalDiagnosticsSetting, OffWinsOverTheTerminalAndGccWinsOverItsAbsence) {
+TEST(TerminalDiagnosticsSetting, OffWinsOverTheTerminalAFormatOverItsAbsenceAndAnyOtherValueIsRefused) {
+    using platform::DiagnosticsFormat;
     struct Case {
         const char* setting;  // nullptr: unset
         bool terminal;
+        bool known;
         bool shown;
+        DiagnosticsFormat format;
     };
-    for (const Case& c : {Case{nullptr, true, true}, Case{nullptr, false, false}, Case{"gcc", false, true},
-                          Case{"GCC", false, true}, Case{"off", true, false}, Case{"Off", true, false},
-                          Case{"other", true, true}, Case{"other", false, false}}) {
+    for (const Case& c : {Case{nullptr, true, true, true, DiagnosticsFormat::text},
+                          Case{nullptr, false, true, false, DiagnosticsFormat::text},
+                          Case{"", true, true, true, DiagnosticsFormat::text},
+                          Case{"gcc", false, true, true, DiagnosticsFormat::text},
+                          Case{"GCC", false, true, true, DiagnosticsFormat::text},
+                          Case{"text", false, true, true, DiagnosticsFormat::text},
+                          Case{"json", false, true, true, DiagnosticsFormat::json},
+                          Case{"Sarif", true, true, true, DiagnosticsFormat::sarif},
+                          Case{"off", true, true, false, DiagnosticsFormat::text},
+                          Case{"Off", true, true, false, DiagnosticsFormat::text},
+                          Case{"other", true, false, false, DiagnosticsFormat::text},
+                          Case{"jsonl", false, false, false, DiagnosticsFormat::text}}) {
         platform::VariableLookup lookup = [&](const std::string& name) -> std::optional<std::string> {
             if (name == "VORNC_DIAGNOSTICS" && c.setting) return c.setting;
             return std::nullopt;
         };
-        EXPECT_EQ(platform::terminal_diagnostics_wanted(lookup, c.terminal), c.shown)
-            << (c.setting ? c.setting : "unset") << ", terminal " << c.terminal;
+        const std::optional<platform::DiagnosticsSetting> setting = platform::diagnostics_setting(lookup, c.terminal);
+        const std::string what = std::string(c.setting ? c.setting : "unset") + ", terminal " + (c.terminal ? "yes" : "no");
+        ASSERT_EQ(setting.has_value(), c.known) << what;
+        if (!setting) continue;
+        EXPECT_EQ(setting->shown, c.shown) << what;
+        EXPECT_EQ(setting->format, c.format) << what;
     }
 }
 

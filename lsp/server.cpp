@@ -19,6 +19,7 @@
 #include "long_strings.h"
 #include "quick_fixes.h"
 #include "rename.h"
+#include "semantic_tokens.h"
 #include "uri.h"
 #include "workspace_symbols.h"
 
@@ -161,6 +162,8 @@ private:
     json folding_range(const json& params);
     json workspace_symbol(const json& params);
     json inlay_hint(const json& params);
+    json semantic_tokens(const json& params);
+    json semantic_tokens_in_range(const json& params);
 
     void initialized(const json&) {}
     void exit(const json&) { exited_ = true; }
@@ -204,6 +207,8 @@ const std::map<std::string, Server::RequestHandler>& Server::requests() {
         {"textDocument/foldingRange", &Server::folding_range},
         {"workspace/symbol", &Server::workspace_symbol},
         {"textDocument/inlayHint", &Server::inlay_hint},
+        {"textDocument/semanticTokens/full", &Server::semantic_tokens},
+        {"textDocument/semanticTokens/range", &Server::semantic_tokens_in_range},
     };
     return table;
 }
@@ -389,6 +394,10 @@ json Server::initialize(const json& params) {
               {"foldingRangeProvider", true},
               {"workspaceSymbolProvider", true},
               {"inlayHintProvider", true},
+              {"semanticTokensProvider",
+               {{"legend", {{"tokenTypes", semantic_token_types()}, {"tokenModifiers", semantic_token_modifiers()}}},
+                {"full", true},
+                {"range", true}}},
               {"workspace", {{"workspaceFolders", {{"supported", true}, {"changeNotifications", true}}}}}}},
             {"serverInfo", {{"name", "vornc-lsp"}, {"version", "5.0"}}}};
 }
@@ -597,6 +606,18 @@ json Server::inlay_hint(const json& params) {
                          {parameter ? "paddingRight" : "paddingLeft", true}});
     }
     return hints;
+}
+
+json Server::semantic_tokens(const json& params) {
+    const DocumentView view = view_for(params);
+    const auto tokens = lsp::semantic_tokens(view, 0, view.document.text.line_count() - 1);
+    return {{"data", encoded_tokens(view.document.text, tokens)}};
+}
+
+json Server::semantic_tokens_in_range(const json& params) {
+    const Range range = range_of(params.at("range"));
+    const DocumentView view = view_for(params);
+    return {{"data", encoded_tokens(view.document.text, lsp::semantic_tokens(view, range.start.line, range.end.line))}};
 }
 
 }  // namespace

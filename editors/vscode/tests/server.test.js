@@ -67,7 +67,7 @@ class Client {
   }
 }
 
-test('rename, hints, folding, links, symbols, ranged changes and settings through the real server', {
+test('rename, hints, semantic tokens, folding, links, symbols, ranged changes and settings through the real server', {
   skip: !isLinuxProgram(server) && 'stand-ins only: VORNC_PROGRAMS_LINUX_X64 names no native build',
 }, async () => {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'vorn-features-'));
@@ -97,6 +97,18 @@ test('rename, hints, folding, links, symbols, ranged changes and settings throug
 
     const hints = (await client.request('textDocument/inlayHint', { ...doc, range: { start: { line: 4, character: 0 }, end: { line: 5, character: 0 } } })).result;
     assert.deepStrictEqual(hints.map((h) => h.label), ['axes:', 'acceleration:', 'position:', '= 250', 'velocity:']);
+
+    // Semantic tokens of the call and motion lines, decoded with the announced legend.
+    const { tokenTypes } = initialized.result.capabilities.semanticTokensProvider.legend;
+    const { data } = (await client.request('textDocument/semanticTokens/range', { ...doc, range: { start: { line: 3, character: 0 }, end: { line: 4, character: 0 } } })).result;
+    const tokens = [];
+    for (let at = 0, line = 0, start = 0; at + 5 <= data.length; at += 5) {
+      if (data[at] !== 0) start = 0;
+      line += data[at];
+      start += data[at + 1];
+      tokens.push([line, start, data[at + 2], tokenTypes[data[at + 3]]]);
+    }
+    assert.deepStrictEqual(tokens, [[3, 4, 4, 'statement'], [3, 9, 4, 'label'], [4, 4, 6, 'controllerCommand'], [4, 19, 4, 'define']]);
 
     const prepared = (await client.request('textDocument/prepareRename', { ...doc, position: { line: 3, character: 11 } })).result;
     assert.deepStrictEqual(prepared, { start: { line: 3, character: 9 }, end: { line: 3, character: 13 } });

@@ -3,7 +3,7 @@
 -- their lines and columns (the include file's too), a hover text, a definition,
 -- the symbols, completion lists (labels in call(, a keyword with its signature),
 -- an edit that clears a diagnostic, highlight, folding, links, workspace
--- symbols, and a rename applied in the buffer.
+-- symbols, semantic tokens, and a rename applied in the buffer.
 -- Lines and columns are Neovim's: from 0, columns in bytes.
 local cell = os.getenv('CELL')
 local passed, failed = 0, 0
@@ -148,6 +148,27 @@ local symbols = (vim.lsp.buf_request_sync(buffer, 'workspace/symbol', { query = 
 local symbol = symbols and symbols.result and symbols.result[1] or {}
 check(symbol.name == expect.workspace_symbol.name and symbol.location.uri == vim.uri_from_fname(cell .. '/' .. expect.include.file),
   'workspace symbol from the include file', symbols)
+
+-- Semantic tokens of the call and motion lines: the label and the define the
+-- check found, the keywords by their family, decoded with the announced legend.
+local legend = vim.lsp.get_client_by_id(client).server_capabilities.semanticTokensProvider.legend
+local token_answer = (vim.lsp.buf_request_sync(buffer, 'textDocument/semanticTokens/full', {
+  textDocument = { uri = vim.uri_from_bufnr(buffer) },
+}, 5000) or {})[client] or {}
+local data = token_answer.result and token_answer.result.data or {}
+local tokens, token_line, token_start = {}, 0, 0
+for at = 1, #data - 4, 5 do
+  if data[at] ~= 0 then token_start = 0 end
+  token_line, token_start = token_line + data[at], token_start + data[at + 1]
+  if expect.tokens[token_line] then
+    table.insert(tokens, { token_line, token_start, data[at + 2], legend.tokenTypes[data[at + 3] + 1] })
+  end
+end
+local expected_tokens = {}
+for line = 0, 20 do
+  for _, token in ipairs(expect.tokens[line] or {}) do table.insert(expected_tokens, { line, unpack(token) }) end
+end
+check(vim.deep_equal(tokens, expected_tokens), 'semantic tokens of labels, defines and keywords', tokens)
 
 -- Rename a define: the edit applies in the buffer, whose changes go to the
 -- server as ranges, and the program stays as clean as before.

@@ -22,6 +22,10 @@ return {
   folds = { { 3, 7 }, { 9, 11 } },  -- feeder: and home: up to their end
   link_line = 2,
   workspace_symbol = { query = 'par', name = 'park' },
+  tokens = {  -- by line: column, length, type
+    [4] = { { 4, 4, 'statement' }, { 9, 4, 'label' } },                          -- call(home)
+    [5] = { { 4, 6, 'controllerCommand' }, { 19, 4, 'define' } },                -- axmove(1, 0.5, FEED, 400)
+  },
   rename = { line = 5, character = 20, name = 'FEEDRATE', defined = 1, defined_text = '#define FEEDRATE 250' },
   edit = { line = 6, text = '    delay(5)', col = 4, message = 'Invalid identifier' },
 }

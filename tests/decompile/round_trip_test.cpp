@@ -132,16 +132,19 @@ TEST(RoundTrip, AResetCommandCompilesBackWithItsSignature) {
     EXPECT_NE(program.text.find(", reset signature 85 (the setting ResetSignature)."), std::string::npos) << program.text;
 }
 
+// Appends one instruction of these words to a download file.
+void append_instruction(DownloadFile& file, int32_t hllcode, const std::vector<uint16_t>& words) {
+    Instruction instruction;
+    instruction.start(hllcode);
+    for (uint16_t word : words) instruction.append(word);
+    file.append(instruction);
+}
+
 // A download file of the PLC entry and the given instructions, each under a label of its own.
 std::string file_of(const std::vector<testing::DecodedInstruction>& instructions) {
     DownloadFile file;
     file.restart();
-    auto add = [&](int32_t hllcode, const std::vector<uint16_t>& words) {
-        Instruction instruction;
-        instruction.start(hllcode);
-        for (uint16_t word : words) instruction.append(word);
-        file.append(instruction);
-    };
+    auto add = [&](int32_t hllcode, const std::vector<uint16_t>& words) { append_instruction(file, hllcode, words); };
     add(hllcode::plc_entry, {1});
     add(hllcode::end_program, {});
     for (const testing::DecodedInstruction& instruction : instructions) {
@@ -224,12 +227,7 @@ TEST(RoundTrip, AConditionLongerThanALineCompilesBack) {
 TEST(RoundTrip, AWaitUntilBeyondInstruction65535IsAComment) {
     DownloadFile file;
     file.restart();
-    auto add = [&](int32_t hllcode, const std::vector<uint16_t>& words) {
-        Instruction instruction;
-        instruction.start(hllcode);
-        for (uint16_t word : words) instruction.append(word);
-        file.append(instruction);
-    };
+    auto add = [&](int32_t hllcode, const std::vector<uint16_t>& words) { append_instruction(file, hllcode, words); };
     add(hllcode::plc_entry, {1});
     add(hllcode::end_program, {});
     constexpr int32_t wait_at = 65535;

@@ -109,6 +109,12 @@ test('rename, hints, semantic tokens, folding, links, symbols, ranged changes an
       tokens.push([line, start, data[at + 2], tokenTypes[data[at + 3]]]);
     }
     assert.deepStrictEqual(tokens, [[3, 4, 4, 'statement'], [3, 9, 4, 'label'], [4, 4, 6, 'controllerCommand'], [4, 19, 4, 'define']]);
+    // Every type of the server's own the extension declares, so that themes colour it as its super type.
+    const standardTypes = new Set(['namespace', 'type', 'class', 'enum', 'interface', 'struct', 'typeParameter',
+      'parameter', 'variable', 'property', 'enumMember', 'event', 'function', 'method', 'macro', 'keyword',
+      'modifier', 'comment', 'string', 'number', 'regexp', 'operator', 'decorator', 'label']);
+    const declared = require('../package.json').contributes.semanticTokenTypes.map((type) => type.id);
+    assert.deepStrictEqual(declared.sort(), tokenTypes.filter((type) => !standardTypes.has(type)).sort());
 
     const prepared = (await client.request('textDocument/prepareRename', { ...doc, position: { line: 3, character: 11 } })).result;
     assert.deepStrictEqual(prepared, { start: { line: 3, character: 9 }, end: { line: 3, character: 13 } });

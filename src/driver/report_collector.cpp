@@ -83,7 +83,8 @@ void ReportCollector::compiling(std::string_view program, const Context& context
 // next one of its file, or to the file's last line.
 void ReportCollector::add_label_symbols(const std::vector<ProgramLabel>& labels) {
     label_symbols_.clear();
-    std::vector<int32_t> last_lines(lines.files.size());  // of each file
+    // of each file; the lines a statement was flattened into stand for its own line, so the pieces before flattening tell
+    std::vector<int32_t> last_lines(lines.files.size());
     for (const LineOrigin& origin : lines.lines)
         if (static_cast<std::size_t>(origin.file) < last_lines.size())
             last_lines[static_cast<std::size_t>(origin.file)] = std::max(last_lines[static_cast<std::size_t>(origin.file)], origin.line);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 #include <vector>
 
 #include "prep/line_tracker.h"
@@ -48,11 +49,26 @@ struct Statement {
     std::vector<int32_t> origins;
 };
 
+LineMap flattened_statement_map(const LineMap& before_flattening, std::string_view statement, uint32_t piece);
+
 class Flattener {
 public:
+    // The pass: `lines`, when given, learns which statements it flattened.
     Flattener(std::string_view text, const FatalStop& stop, LineMap* lines)
-        : text_(text), stop_(stop), tracker_(lines) {
+        : text_(text), stop_(&stop), flattened_(lines), tracker_(nullptr) {
         statements_.reserve(max_generated_statements);  // a statement being built stays where it is
+    }
+
+    // One statement flattened again, its bytes tracked against the map of the text before flattening.
+    Flattener(std::string_view statement, const LineMap& before_flattening, LineMap& statement_lines)
+        : text_(statement), stop_(nullptr), flattened_(nullptr), tracker_(before_flattening, statement_lines) {
+        statements_.reserve(max_generated_statements);
+    }
+
+    // The second form's work: the map of the lines the statement, piece `piece` (from 0) and on, became.
+    void track_again(std::size_t piece) {
+        flatten_piece(text_, piece, text_.size() <= piece_length ? 1 : 2);
+        tracker_.finish(out_);
     }
 
     std::string run() {
@@ -63,23 +79,23 @@ public:
         // before the next flattened one and at the end.
         std::size_t unchanged_from = 0;
         for (std::size_t index = 0; pieces.next(piece); index += pieces.pieces()) {
-            const std::size_t piece_start = pieces.position() - piece.size();
-            // generated lines belong to their statement's line
-            tracker_.from_piece(out_.size() + (piece_start - unchanged_from), index);
             if (!needs_flattening(piece)) continue;
+            const std::size_t piece_start = pieces.position() - piece.size();
             out_.append(text_, unchanged_from, piece_start - unchanged_from);
             unchanged_from = pieces.position();
-            flatten_piece(piece, index, pieces.pieces() == 1);
+            flatten_piece(piece, index, pieces.pieces());
         }
         out_.append(text_, unchanged_from);
-        tracker_.finish(out_);
+        if (flattened_) flattened_->flatten_again = &flattened_statement_map;
         return std::move(out_);
     }
 
 private:
-    // `one_piece`: the statement was read as one piece, so each line made of it
-    // must be one too; the joined pieces of a longer line make lines of any length.
-    void flatten_piece(std::string_view piece, std::size_t index, bool one_piece) {
+    // A statement read as one piece makes lines of one piece each; the joined
+    // pieces of a longer line make lines of any length.
+    void flatten_piece(std::string_view piece, std::size_t index, std::size_t piece_count) {
+        const bool one_piece = piece_count == 1;
+        const std::size_t out_start = out_.size();
         piece_ = piece;
         stripped_columns_.clear();
         stripped_.resize(piece.size());
@@ -121,9 +137,23 @@ private:
             out_ += statement.text;
             out_ += '\n';
         }
-        if (auto too_large = stop_.beyond_size_limit(out_.size(), "flattening")) fail(*too_large);
+        if (stop_)
+            if (auto too_large = stop_->beyond_size_limit(out_.size(), "flattening")) fail(*too_large);
+        if (flattened_) record_flattened(piece, index, piece_count, out_start);
         used_statements_ = 0;
         taken_.fill(false);
+    }
+
+    void record_flattened(std::string_view piece, std::size_t index, std::size_t piece_count, std::size_t out_start) {
+        PieceReader lines(std::string_view(out_).substr(out_start));
+        std::string_view line;
+        uint32_t line_count = 0;
+        while (lines.next(line)) ++line_count;
+        const auto first_line = static_cast<std::ptrdiff_t>(index) + added_lines_ + 1;
+        flattened_->add_flattened({static_cast<uint32_t>(first_line), line_count, static_cast<uint32_t>(index),
+                                   static_cast<uint32_t>(piece_count), 0, 0},
+                                  piece);
+        added_lines_ += static_cast<std::ptrdiff_t>(line_count) - static_cast<std::ptrdiff_t>(piece_count);
     }
 
     // Flattens the operands depth first, the left before the right, then
@@ -276,12 +306,16 @@ private:
     [[noreturn]] void fail_too_large() const { fail("Expression to large"); }
 
     [[noreturn]] void fail(std::string_view what) const {
-        stop_.leaving({"\n ERROR: " + std::string(what) + ": \n" + std::string(piece_) + "\n\n", std::string(what)},
+        // flattened once, a statement flattens the same way again
+        if (!stop_) throw std::logic_error("a flattened statement no longer flattens");
+        stop_->leaving({"\n ERROR: " + std::string(what) + ": \n" + std::string(piece_) + "\n\n", std::string(what)},
                       text_, out_);
     }
 
     std::string_view text_;
-    const FatalStop& stop_;
+    const FatalStop* stop_;  // none when a statement is flattened again
+    LineMap* flattened_;
+    std::ptrdiff_t added_lines_ = 0;  // by the statements flattened so far
     LineTracker tracker_;
     std::string out_;
     std::string_view piece_;  // the source statement being flattened, for the messages
@@ -292,6 +326,12 @@ private:
     std::size_t used_statements_ = 0;
     std::array<bool, temporary_count> taken_{};
 };
+
+LineMap flattened_statement_map(const LineMap& before_flattening, std::string_view statement, uint32_t piece) {
+    LineMap statement_lines;
+    Flattener(statement, before_flattening, statement_lines).track_again(piece);
+    return statement_lines;
+}
 
 }  // namespace
 

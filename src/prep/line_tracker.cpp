@@ -28,7 +28,7 @@ void LineTracker::add_spans(const Mark& mark, std::size_t piece_start, std::size
         // Text generated for one range comes in several runs (a flattened line's statements).
         if (mark.file_or_piece != generated_.piece || mark.column != generated_.begin || mark.column_end != generated_.end)
             generated_ = {mark.file_or_piece, mark.column, mark.column_end,
-                          map_->original(mark.file_or_piece + 1, mark.column, mark.column_end)};
+                          map_->piece_original(mark.file_or_piece + 1, mark.column, mark.column_end)};
         const OriginalRange& range = generated_.range;
         if (range.file >= 0) spans.push_back({at, range.file, range.line, range.begin, range.end, false});
         return;
@@ -127,9 +127,9 @@ void LineTracker::finish(std::string_view output) {
         lines.push_back(first < spans.size() ? LineOrigin{spans[first].file, spans[first].line} : LineOrigin{});
     }
     first_span.push_back(static_cast<uint32_t>(spans.size()));
-    map_->lines = std::move(lines);
-    map_->spans = std::move(spans);
-    map_->first_span = std::move(first_span);
+    target_->lines = std::move(lines);
+    target_->spans = std::move(spans);
+    target_->first_span = std::move(first_span);
     marks_.clear();
     generated_ = {};
 }

@@ -19,10 +19,12 @@ namespace vorn::prep {
 class LineTracker {
 public:
     // `map` describes the pieces of the pass's input; null to track nothing.
-    explicit LineTracker(LineMap* map) : map_(map) {
+    explicit LineTracker(LineMap* map) : map_(map), target_(map) {
         // a mark for each piece read, and about as many again where text is replaced
         if (map_) marks_.reserve(2 * map_->lines.size());
     }
+    // Tracks a text made from the pieces `input` describes into a map of its own, `target`.
+    LineTracker(const LineMap& input, LineMap& target) : map_(&input), target_(&target) {}
 
     bool tracking() const { return map_ != nullptr; }
 
@@ -60,10 +62,10 @@ public:
         if (!map_) return {};
         const int32_t before = begin;
         const int32_t piece = in_piece(input_piece, begin);
-        return map_->original(piece + 1, begin, end - (before - begin));
+        return map_->piece_original(piece + 1, begin, end - (before - begin));
     }
 
-    // Replaces the map's lines and spans by those of `output`, piece by piece.
+    // Replaces the target map's lines and spans by those of `output`, piece by piece.
     void finish(std::string_view output);
 
 private:
@@ -100,7 +102,8 @@ private:
         OriginalRange range;
     };
 
-    LineMap* map_;
+    const LineMap* map_;  // of the input
+    LineMap* target_;
     std::vector<Mark> marks_;  // output offsets, ascending
     GeneratedRange generated_;
 };

@@ -103,6 +103,11 @@ INSTANTIATE_TEST_SUITE_P(
         LocationCase{"FlattenedLongLine",
                      {{"prog.hll", plc_program_text + "var1 = var2 * 3 +" + std::string(250, ' ') + "var3 / 0 + 7\n"}},
                      "prog.hll:3:274-275 Cannot divide by zero"},
+        // The lines behind a flattened long line keep their own places.
+        LocationCase{"AfterAFlattenedLongLine",
+                     {{"prog.hll", plc_program_text + "var1 = var2 * 3 +" + std::string(250, ' ') + "var3 * 2 + 7\n" +
+                                       "var4 = var5 * 2 + 1\ndelay(70000)\n"}},
+                     "prog.hll:5:6-11 Number out of range"},
         // A fatal stop's message is its own, whatever the line it quotes in the log says.
         LocationCase{"StopQuotingALineThatSaysError",
                      {{"prog.hll", "x\n#define a 1 ; ERROR: not this\n"}},

@@ -33,7 +33,7 @@ std::string mapped_lines(const LineMapCase& c) {
         LineOrigin origin = lines.origin(++n);
         shown += lines.files.at(static_cast<size_t>(origin.file)) + ":" + std::to_string(origin.line) + "\n";
     }
-    EXPECT_EQ(lines.lines.size(), static_cast<size_t>(n));
+    EXPECT_EQ(lines.line_count(), static_cast<size_t>(n));
     return shown;
 }
 

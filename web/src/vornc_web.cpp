@@ -75,7 +75,8 @@ val compile(const std::string& directory, const std::string& command_line, const
     for (const std::string& name : collector.lines.files) names.call<void>("push", name);
     result.set("files", names);
     val lines = val::array();
-    for (const vorn::LineOrigin& origin : collector.lines.lines) {
+    for (size_t n = 1; n <= collector.lines.line_count(); ++n) {
+        const vorn::LineOrigin origin = collector.lines.origin(static_cast<int32_t>(n));
         lines.call<void>("push", origin.file);
         lines.call<void>("push", origin.line);
     }

@@ -19,6 +19,15 @@ bool refuse_here(Scanner& scanner, Message message) {
     return false;
 }
 
+bool refuse_argument(Scanner& scanner, Message message, const SourcePosition& argument) {
+    if (argument.line_number == scanner.source_line_number)
+        scanner.report_error_shown_at(message, argument);
+    else
+        scanner.report_error(message);
+    scanner.kind = TokenKind::ERROR;
+    return false;
+}
+
 bool refuse_at(Context& context, Message message, SourcePlace place) {
     Scanner& scanner = context.scanner;
     if (place.line_number == scanner.source_line_number) {

@@ -30,6 +30,10 @@ bool refuse_token(Scanner& scanner, Message message, std::optional<AcceptedRange
 // At the current position: the caret under the character before the look-ahead.
 bool refuse_here(Scanner& scanner, Message message);
 
+// At the current position, as the listing and the log place it; shown to
+// people under `argument`, the token of the value refused (from token_position()).
+bool refuse_argument(Scanner& scanner, Message message, const SourcePosition& argument);
+
 // At a place read earlier, or at the current position when the scanner has since
 // left that line.
 bool refuse_at(Context& context, Message message, SourcePlace place);

@@ -38,6 +38,8 @@ struct SourceLocation {
     int32_t begin = 0;
     int32_t end = 0;
     int32_t end_line = 0;  // the line `end` stands on when it lies beyond `line` (an extent); 0: on `line`
+
+    bool operator==(const SourceLocation&) const = default;
 };
 
 // Further information that belongs to a diagnostic, at a place of its own.
@@ -53,6 +55,7 @@ struct Diagnostic {
     std::string text;             // as the terminal shows it: no surrounding blanks, no final "."
     SourceLocation at;
     std::vector<DiagnosticNote> notes;
+    std::vector<SourceLocation> included_from;  // for a place in an include file: the #include lines that lead there, innermost first
 };
 
 enum class SymbolKind { motion_program, subroutine, plc_program, define, macro, include };

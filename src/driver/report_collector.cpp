@@ -58,6 +58,23 @@ SourceLocation location_of(const OriginalRange& range) {
     return {range.file, range.line, range.begin, range.end};
 }
 
+bool same_place(const OriginalRange& range, const SourceLocation& at) {
+    return range.file == at.file && range.line == at.line && range.begin == at.begin;
+}
+
+// Program text quoted in a message: a control byte shown as "?", so that none reaches the terminal.
+std::string in_quotes(std::string_view text) {
+    std::string shown = "'";
+    for (char c : text) shown += (static_cast<unsigned char>(c) < 32 || c == 127) ? '?' : c;
+    return shown + "'";
+}
+
+std::string_view without_blanks_around(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") + 1 - first);
+}
+
 }  // namespace
 
 void ReportCollector::program_read(std::string_view source_text) {
@@ -157,12 +174,60 @@ void ReportCollector::add(Severity severity, Message message, std::string_view t
 void ReportCollector::report(Severity severity, Message message, std::string_view text, const SourcePosition& at,
                              std::optional<AcceptedRange> accepted) {
     add(severity, message, text, locate(at));
+    diagnostics_.back().included_from = include_chain(at.line_number);
     if (accepted && std::isfinite(accepted->low) && std::isfinite(accepted->high))
         diagnostics_.back().notes.push_back(
             {format("the accepted range is %.12g to %.12g", accepted->low, accepted->high), diagnostics_.back().at, {}});
     const std::string_view line = without_line_end(at.line);
     const auto [begin, end] = token_around(line, byte_of_column(line, at.column));
     add_notes(diagnostics_.back(), at, line.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin)));
+    add_expansion_note(diagnostics_.back(), at.line_number);
+}
+
+// The #include lines that lead to line n of the prepared program: an include
+// file's text follows the echo of its directive, so the nearest earlier line
+// of another file that is a directive of this one is where it was included.
+std::vector<SourceLocation> ReportCollector::include_chain(int32_t line_number) {
+    const int32_t start = line_number;
+    std::vector<SourceLocation> chain;
+    int32_t file = lines.origin(line_number).file;
+    while (file > 0 && --line_number > 0) {
+        const LineOrigin origin = lines.origin(line_number);
+        if (origin.file == file) {
+            if (line_number == chain_line_ && chain_line_ > 0) {
+                chain.insert(chain.end(), chain_.begin(), chain_.end());
+                break;
+            }
+            continue;
+        }
+        const auto directive = std::find_if(record.includes.begin(), record.includes.end(), [&](const prep::IncludeRecord& include) {
+            return include.file == file && include.directive.file == origin.file && include.directive.line == origin.line;
+        });
+        if (directive == record.includes.end()) continue;
+        chain.push_back(location_of(directive->directive));
+        file = origin.file;
+    }
+    chain_line_ = start;
+    chain_ = chain;
+    return chain;
+}
+
+// When the place is text a #define or a library macro put there: what the name or the call expanded to.
+void ReportCollector::add_expansion_note(Diagnostic& diagnostic, int32_t line_number) const {
+    for (const prep::DefineUse& use : record.define_uses)
+        if (same_place(use.at, diagnostic.at) && use.at.end == diagnostic.at.end) {
+            const prep::DefineRecord& define = record.defines[static_cast<std::size_t>(use.define)];
+            diagnostic.notes.push_back({in_quotes(define.name) + " expands to " + in_quotes(define.value), location_of(define.at), {}});
+            return;
+        }
+    for (const prep::MacroUse& use : record.macro_uses)
+        if (same_place(use.at, diagnostic.at) && diagnostic.at.end > use.at.end) {
+            const prep::MacroRecord& macro = record.macros[static_cast<std::size_t>(use.macro)];
+            diagnostic.notes.push_back({"the call of " + in_quotes(macro.name) + " expands to " +
+                                            in_quotes(without_blanks_around(prepared_line(line_number))),
+                                        location_of(macro.at), {}});
+            return;
+        }
 }
 
 void ReportCollector::add_notes(Diagnostic& diagnostic, const SourcePosition& at, std::string_view word) const {

@@ -55,6 +55,8 @@ private:
     SourceLocation locate_structure(int32_t line_number, int32_t column) const;
     std::string_view prepared_line(int32_t line_number) const;
     void add_notes(Diagnostic& diagnostic, const SourcePosition& at, std::string_view word) const;
+    void add_expansion_note(Diagnostic& diagnostic, int32_t line_number) const;
+    std::vector<SourceLocation> include_chain(int32_t line_number);
     SourceLocation program_file() const;
     void add(Severity severity, Message message, std::string_view text, SourceLocation at);
     void add_label_symbols(const std::vector<ProgramLabel>& labels);
@@ -68,6 +70,10 @@ private:
     std::vector<std::size_t> line_starts_;  // of the prepared program's lines
     std::vector<Symbol> label_symbols_;     // the program labels pass 1 found
     const Context* context_ = nullptr;
+    // The last include chain found, for the line it was found at: the lines
+    // after it in the same file share it, so a search goes back no further.
+    int32_t chain_line_ = 0;
+    std::vector<SourceLocation> chain_;
 };
 
 }  // namespace vorn

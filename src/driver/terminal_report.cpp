@@ -36,7 +36,19 @@ class Printer {
 public:
     Printer(std::ostream& out, FileLines& lines, bool colour) : out_(out), lines_(lines), colour_(colour) {}
 
-    void print(const SourceLocation& at, std::string_view kind, std::string_view kind_colour, std::string_view text) {
+    // GCC's "In file included from A:1,\n                 from B:2:" before a place in an include file,
+    // once for a run of reports in the same one.
+    void print_include_chain(const std::vector<SourceLocation>& chain) {
+        if (chain == last_chain_) return;
+        last_chain_ = chain;
+        for (std::size_t i = 0; i < chain.size(); ++i)
+            out_ << (i == 0 ? "In file included from " : "                 from ") << lines_.file_name(chain[i].file)
+                 << ':' << chain[i].line << (i + 1 == chain.size() ? ":\n" : ",\n");
+    }
+
+    // The place's line with its caret and, for a suggested replacement, the text under it as GCC's fix-it line.
+    void print(const SourceLocation& at, std::string_view kind, std::string_view kind_colour, std::string_view text,
+               std::string_view replacement = {}) {
         const std::optional<std::string_view> line = lines_.line(at.file, at.line);
         paint(bold);
         out_ << lines_.file_name(at.file);
@@ -60,6 +72,12 @@ public:
         out_ << '^' << std::string(static_cast<std::size_t>(std::max(0, last - first - 1)), '~');
         paint(reset);
         out_ << '\n';
+        if (replacement.empty()) return;
+        out_ << std::string(static_cast<std::size_t>(first), ' ');
+        paint(green);
+        out_ << displayed(replacement);
+        paint(reset);
+        out_ << '\n';
     }
 
 private:
@@ -70,6 +88,7 @@ private:
     std::ostream& out_;
     FileLines& lines_;
     bool colour_;
+    std::vector<SourceLocation> last_chain_;
 };
 
 }  // namespace
@@ -79,9 +98,10 @@ void print_diagnostics(std::ostream& out, const CheckResult& result, const platf
     FileLines lines(result, directory);
     Printer printer(out, lines, style.colour);
     for (const Diagnostic& diagnostic : result.diagnostics) {
+        printer.print_include_chain(diagnostic.included_from);
         printer.print(diagnostic.at, severity_label(diagnostic.severity),
                       diagnostic.severity == Severity::warning ? magenta : red, diagnostic.text);
-        for (const DiagnosticNote& note : diagnostic.notes) printer.print(note.at, "note", cyan, note.text);
+        for (const DiagnosticNote& note : diagnostic.notes) printer.print(note.at, "note", cyan, note.text, note.replacement);
     }
     if (style.summary)
         out << lines.file_name(result.files.empty() ? -1 : 0) << ": " << result.errors

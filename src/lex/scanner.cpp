@@ -285,6 +285,11 @@ void Scanner::report_error_at_token(Message message, std::optional<AcceptedRange
     if (!diagnostics_.silent) forget_token_text();
 }
 
+void Scanner::report_error_shown_at(Message message, SourcePosition shown_at) {
+    diagnostics_.report_error_shown_at(message, current_position(), shown_at);
+    if (!diagnostics_.silent) forget_token_text();
+}
+
 void Scanner::report_warning(Message message) { diagnostics_.report_warning(message, current_position()); }
 
 void Scanner::report_warning_at_token(Message message) { diagnostics_.report_warning(message, token_position()); }

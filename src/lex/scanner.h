@@ -104,6 +104,9 @@ public:
     // range the refused number had to lie in, which the report carries.
     void report_error(Message message, std::optional<AcceptedRange> accepted = std::nullopt);
     void report_error_at_token(Message message, std::optional<AcceptedRange> accepted = std::nullopt);
+    // At the current position in the listing and the log, shown to the reports'
+    // reader at `shown_at`, a place read earlier in the current line.
+    void report_error_shown_at(Message message, SourcePosition shown_at);
     void report_warning(Message message);
     void report_warning_at_token(Message message);
     // Forgets the token's text, as a report does: a later report at the token

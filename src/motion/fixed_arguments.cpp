@@ -49,18 +49,20 @@ void compile_fixed_arguments(Context& context, int command_code) {
     Instruction& instruction = context.instruction;
     if (!open_command(context, command_code)) return;
     bool first = true;
+    SourcePosition first_argument;  // where the final check's value stands
     for (const ValueForm& argument : command.arguments) {
         if (!first && !expect_next(scanner, TokenKind::COMMA, Message::COMMA_EXPECTED)) return;
-        first = false;
         scanner.next_token();
         if (scanner.kind == TokenKind::ERROR) return;
+        if (first) first_argument = scanner.token_position();
+        first = false;
         if (command.variable_flag) instruction.append(is_user_variable(scanner.kind) ? 1 : 0);
         if (!append_value(context, argument, {}).ok) return;
     }
     if (!expect_next(scanner, TokenKind::RPAREN, Message::MISSING_RPAREN)) return;
     if (const Message message = final_check_message(command.final_check, instruction.words[1]);
         message != Message::NO_ERROR)
-        refuse_here(scanner, message);
+        refuse_argument(scanner, message, first_argument);
 }
 
 }  // namespace vorn

@@ -39,6 +39,15 @@ void Diagnostics::abort_run(std::string_view line) {
 }
 
 void Diagnostics::report_error(Message message, SourcePosition at, std::optional<AcceptedRange> accepted) {
+    report_error(message, at, at, accepted);
+}
+
+void Diagnostics::report_error_shown_at(Message message, SourcePosition at, SourcePosition shown_at) {
+    report_error(message, at, shown_at, std::nullopt);
+}
+
+void Diagnostics::report_error(Message message, SourcePosition at, SourcePosition shown_at,
+                               std::optional<AcceptedRange> accepted) {
     if (silent) {
         ++silenced_reports;
         return;
@@ -48,7 +57,7 @@ void Diagnostics::report_error(Message message, SourcePosition at, std::optional
     const std::string text(message_text(message));
     write_both(format(" ***ERROR: %s.\n\n", text.c_str()));
     log_ += separator_line;
-    if (observer) observer->report(Severity::error, message, plain_text(text), at, accepted);
+    if (observer) observer->report(Severity::error, message, plain_text(text), shown_at, accepted);
     if (++errors > report_limit) abort_run("TOO MANY SYNTAX ERRORS. PROGRAM ABORTED.\n");
 }
 

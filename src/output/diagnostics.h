@@ -31,6 +31,9 @@ public:
     // counted among the silenced reports. `accepted`: the range a refused number
     // had to lie in, for whoever reads the reports.
     void report_error(Message message, SourcePosition at, std::optional<AcceptedRange> accepted = std::nullopt);
+    // An error the listing and the log place at `at` and the reports' reader at
+    // `shown_at`: a value refused only once the statement is read stands under that value.
+    void report_error_shown_at(Message message, SourcePosition at, SourcePosition shown_at);
     // A warning at the position; the statement is still compiled.
     void report_warning(Message message, SourcePosition at);
     // A message as a fatal error: ends the run at once, in either pass.
@@ -51,6 +54,7 @@ public:
     int32_t warnings = 0;
 
 private:
+    void report_error(Message message, SourcePosition at, SourcePosition shown_at, std::optional<AcceptedRange> accepted);
     void write_caret(SourcePosition at);
     void write_both(std::string_view text);
     [[noreturn]] void abort_run(std::string_view line);

@@ -75,6 +75,7 @@ TEST(CheckCommand, PrintsWhatARunPrintsAndWritesNothing) {
               "prog.hll:3:9: note: did you mean 'delay'?\n"
               "        Delya(2) ; pause\n"
               "        ^~~~~\n"
+              "        delay\n"
               "prog.hll:4:15: error: Cannot divide by zero\n"
               "var1 = var2 / 0 + 1\n"
               "              ^\n"
@@ -179,6 +180,7 @@ TEST(CheckCommand, ReadsAProgramFromStandardInputWithIncludesFromTheDirectory) {
     const CheckOutcome outcome = check_command_in(dir, {"-"}, "plc_program:\nend\n#include \"defs.inc\"\n");
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.shown,
+              "In file included from <stdin>.hll:3:\n"
               "defs.inc:1:8: error: VAR# Expected\n"
               "var1 = = 2\n"
               "       ^\n"

@@ -55,13 +55,79 @@ TEST(TerminalDiagnostics, ShowTheUsersOwnLineInTheIncludeFileAndAtTheMacroCall) 
         {"hll/system.lib", "#start_macro\nscale(p)\n  p = p / 0\n#end_macro\n"},
     };
     EXPECT_EQ(shown_diagnostics("prog", files),
+              "In file included from prog.hll:2:\n"
               "defs.inc:2:16: error: VAR# Expected\n"
               "        var2 = = 3\n"
               "               ^\n"
               "prog.hll:4:3: error: Cannot divide by zero\n"
               "  scale(var3)\n"
               "  ^~~~~~~~~~~\n"
+              "hll/system.lib:2:1: note: the call of 'scale' expands to 'var3 = var3 / 0'\n"
+              "scale(p)\n"
+              "^~~~~\n"
               "prog.hll: 2 errors, 0 warnings\n");
+}
+
+// Each case: a program (with its include files) and the exact terminal text of its first diagnostics.
+TEST(TerminalDiagnostics, ShowFixesIncludeChainsExpansionsAndArgumentsAsGccDoes) {
+    struct Case {
+        const char* what;
+        Files files;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"a suggested word as a fix-it line under the caret",
+         {{"prog.hll", "plc_program:\n\tdlay(100)\nend\n"}},
+         "prog.hll:2:9: error: Invalid identifier\n"
+         "        dlay(100)\n"
+         "        ^~~~\n"
+         "prog.hll:2:9: note: did you mean 'delay'?\n"
+         "        dlay(100)\n"
+         "        ^~~~\n"
+         "        delay\n"},
+        {"the include chain, innermost first, once for reports in the same file, again after the program's own",
+         {{"prog.hll", "#include \"a.inc\"\nplc_program:\n var1 = = 1\n#include \"b.inc\"\nend\n"},
+          {"a.inc", "#include \"b.inc\"\n"},
+          {"b.inc", "var4 = = 1\nvar5 = = 1\n"}},
+         "In file included from a.inc:1,\n"
+         "                 from prog.hll:1:\n"
+         "b.inc:1:8: error: VAR# Expected\n"
+         "var4 = = 1\n"
+         "       ^\n"
+         "b.inc:2:8: error: VAR# Expected\n"
+         "var5 = = 1\n"
+         "       ^\n"
+         "prog.hll:3:9: error: VAR# Expected\n"
+         " var1 = = 1\n"
+         "        ^\n"
+         "In file included from prog.hll:4:\n"
+         "b.inc:1:8: error: VAR# Expected\n"
+         "var4 = = 1\n"
+         "       ^\n"},
+        {"what a #define's name expanded to, at its definition",
+         {{"prog.hll", "#define FEED 99999999\nplc_program:\n delay(FEED)\nend\n"}},
+         "prog.hll:3:8: error: Number out of range\n"
+         " delay(FEED)\n"
+         "       ^~~~\n"
+         "prog.hll:3:8: note: the accepted range is 0 to 65535\n"
+         " delay(FEED)\n"
+         "       ^~~~\n"
+         "prog.hll:1:9: note: 'feed' expands to '99999999'\n"
+         "#define FEED 99999999\n"
+         "        ^~~~\n"},
+        {"a value refused once the command is read, under the value rather than the parenthesis",
+         {{"prog.hll", "plc_program:\n btrate(7)\n en_index(  3 )\nend\n"}},
+         "prog.hll:2:9: error: Invalid m\n"
+         " btrate(7)\n"
+         "        ^\n"
+         "prog.hll:3:13: error: Invalid index axis code\n"
+         " en_index(  3 )\n"
+         "            ^\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string shown = shown_diagnostics("prog", c.files);
+        EXPECT_EQ(shown.substr(0, std::string_view(c.shown).size()), c.shown) << c.what << "\n" << shown;
+    }
 }
 
 TEST(TerminalDiagnostics, AFlattenedStatementShowsTheUsersLineWithItsCaseAndComment) {

@@ -17,6 +17,8 @@
 #include "framing.h"
 #include "inlay_hints.h"
 #include "long_strings.h"
+#include "output/message_explanations.h"
+#include "platform/path_names.h"
 #include "quick_fixes.h"
 #include "rename.h"
 #include "semantic_tokens.h"
@@ -49,12 +51,18 @@ json to_json(const Position& position) { return {{"line", position.line}, {"char
 json to_json(const Range& range) { return {{"start", to_json(range.start)}, {"end", to_json(range.end)}}; }
 json to_json(const Location& location) { return {{"uri", location.uri}, {"range", to_json(location.range)}}; }
 
-json to_json(const FileDiagnostic& diagnostic) {
+// A diagnostic, its code linked to the code's section of the message page.
+json to_json(const FileDiagnostic& diagnostic, const std::string& message_page) {
     json converted = {{"range", to_json(diagnostic.range)},
                       {"severity", static_cast<int>(diagnostic.severity)},
                       {"source", "vornc"},
                       {"message", diagnostic.message}};
-    if (diagnostic.code != 0) converted["code"] = diagnostic.code;
+    if (diagnostic.code != 0) {
+        converted["code"] = diagnostic.code;
+        if (!message_page.empty())
+            converted["codeDescription"] = {
+                {"href", message_page + "#" + message_anchor(static_cast<Message>(diagnostic.code))}};
+    }
     if (!diagnostic.related.empty()) {
         json related = json::array();
         for (const RelatedInformation& note : diagnostic.related)
@@ -333,7 +341,7 @@ void Server::check_and_publish() {
     if (!initialized_ || shut_down_ || !workspace_.has_pending_checks()) return;
     for (const PublishedDiagnostics& published : workspace_.check_pending()) {
         json diagnostics = json::array();
-        for (const FileDiagnostic& diagnostic : published.diagnostics) diagnostics.push_back(to_json(diagnostic));
+        for (const FileDiagnostic& diagnostic : published.diagnostics) diagnostics.push_back(to_json(diagnostic, options_.message_page));
         json params = {{"uri", published.uri}, {"diagnostics", std::move(diagnostics)}};
         if (published.version) params["version"] = *published.version;
         send({{"jsonrpc", "2.0"}, {"method", "textDocument/publishDiagnostics"}, {"params", std::move(params)}});
@@ -537,7 +545,7 @@ json Server::code_action(const json& params) {
         actions.push_back({{"title", action.title},
                            {"kind", "quickfix"},
                            {"isPreferred", true},
-                           {"diagnostics", json::array({to_json(action.diagnostic)})},
+                           {"diagnostics", json::array({to_json(action.diagnostic, options_.message_page)})},
                            {"edit", {{"changes", {{action.uri, json::array({std::move(edit)})}}}}}});
     }
     return actions;
@@ -621,6 +629,8 @@ json Server::semantic_tokens_in_range(const json& params) {
 }
 
 }  // namespace
+
+std::string installed_message_page() { return uri_from_path(platform::path_from_utf8(VORNC_MESSAGE_PAGE)); }
 
 ServerOptions process_server_options() {
     return {vorn::check,

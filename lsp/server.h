@@ -14,10 +14,15 @@
 
 namespace vorn::lsp {
 
+// The address of the message page installed with the server (share/doc/vornc/messages.md
+// under the install prefix), as a file URI: each diagnostic's code links to its section.
+std::string installed_message_page();
+
 struct ServerOptions {
     Analyser analyser;                       // vorn::check, or a stand-in in tests
     platform::VariableLookup environment;    // defaults of the ZR6_* settings
     platform::RegistryLookup registry;       // where the environment sets none (the system's; none in tests)
+    std::string message_page = installed_message_page();  // empty: diagnostics link to no page
 };
 
 ServerOptions process_server_options();

@@ -8,6 +8,7 @@
 #include "driver/check_command.h"
 #include "driver/command_help.h"
 #include "driver/compiler_entry.h"
+#include "driver/explain_command.h"
 #include "driver/format_command.h"
 #include "platform/environment.h"
 #include "platform/process.h"
@@ -20,6 +21,11 @@ int main(int argc, char** argv) {
         if (auto help = vorn::command_help(arguments[0])) {
             const bool printed = std::fputs(help->c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
             return printed ? 0 : 1;
+        }
+        // An explanation reads no setting: a setting it would refuse does not hide it.
+        if (arguments[0] == "--explain") {
+            return vorn::explain_command(std::span(arguments).subspan(1), vorn::platform::standard_output_stream(),
+                                         vorn::platform::standard_error_stream());
         }
         for (const std::string& line : vorn::platform::process_settings().warnings) std::fputs(line.c_str(), stderr);
     }

@@ -1,18 +1,20 @@
-// vorn_reference_pages [--check] MARKDOWN MANPAGE: writes the language reference
-// page and the vorn(7) manual page made from the keyword reference, or, with
-// --check, tells whether the files hold exactly what would be written.
+// vorn_reference_pages [--check] MARKDOWN MANPAGE MESSAGES: writes the language
+// reference page and the vorn(7) manual page made from the keyword reference
+// and the message page made from the message explanations, or, with --check,
+// tells whether the files hold exactly what would be written.
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <string_view>
 
+#include "output/message_explanations.h"
 #include "reference/reference_pages.h"
 
 namespace {
 
 constexpr std::string_view regenerate =
-    "regenerate both from the source folder with: build/vorn_reference_pages docs/language.md man/vorn.7\n";
+    "regenerate them from the source folder with: build/vorn_reference_pages docs/language.md man/vorn.7 docs/messages.md\n";
 
 std::string read(const char* path) {
     std::ifstream in(path, std::ios::binary);
@@ -30,24 +32,26 @@ bool write(const char* path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool check = argc == 4 && std::string_view(argv[1]) == "--check";
-    if (argc != 3 && !check) {
-        std::cerr << "Usage: vorn_reference_pages [--check] MARKDOWN_FILE MAN_FILE\n";
+    const bool check = argc == 5 && std::string_view(argv[1]) == "--check";
+    if (argc != 4 && !check) {
+        std::cerr << "Usage: vorn_reference_pages [--check] MARKDOWN_FILE MAN_FILE MESSAGES_FILE\n";
         return 2;
     }
-    const char* markdown_path = argv[argc - 2];
-    const char* man_path = argv[argc - 1];
-    const std::string markdown = vorn::language_reference_markdown();
-    const std::string man_page = vorn::language_reference_man_page();
+    const std::pair<const char*, std::string> pages[] = {{argv[argc - 3], vorn::language_reference_markdown()},
+                                                         {argv[argc - 2], vorn::language_reference_man_page()},
+                                                         {argv[argc - 1], vorn::message_page_markdown()}};
     if (!check) {
-        if (write(markdown_path, markdown) && write(man_path, man_page)) return 0;
-        std::cerr << "vorn_reference_pages: cannot write " << markdown_path << " or " << man_path << "\n";
-        return 1;
+        for (const auto& [path, text] : pages)
+            if (!write(path, text)) {
+                std::cerr << "vorn_reference_pages: cannot write " << path << "\n";
+                return 1;
+            }
+        return 0;
     }
     bool current = true;
-    for (const auto& [path, text] : {std::pair{markdown_path, &markdown}, std::pair{man_path, &man_page}})
-        if (read(path) != *text) {
-            std::cerr << path << " is stale: it is not what the keyword reference makes.\n";
+    for (const auto& [path, text] : pages)
+        if (read(path) != text) {
+            std::cerr << path << " is stale: it is not what the keyword reference and the message explanations make.\n";
             current = false;
         }
     if (!current) std::cerr << regenerate;

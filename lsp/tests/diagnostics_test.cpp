@@ -40,6 +40,7 @@ TEST(Diagnostics, PublishedOnOpenUpdatedOnChangeClearedWhenGone) {
     EXPECT_EQ(first["range"], range(1, 2, 5));
     EXPECT_EQ(first["severity"], 1);
     EXPECT_EQ(first["code"], 5);
+    EXPECT_EQ(first["codeDescription"]["href"], installed_message_page() + "#vorn005");
     EXPECT_EQ(first["source"], "vornc");
     EXPECT_EQ(first["message"], "Syntax error");
     EXPECT_EQ(first["relatedInformation"][0]["message"], "did you mean 'good'?");

@@ -4,6 +4,7 @@
 #include "driver/file_lines.h"
 #include "driver/json_text.h"
 #include "driver/release.h"
+#include "output/message_explanations.h"
 #include "platform/path_names.h"
 
 namespace vorn {
@@ -76,6 +77,10 @@ void append_rules(std::string& out) {
         out += "{\"id\": \"" + message_code(message) + "\", \"name\": \"" + rule_name(message) + "\", ";
         const std::string_view text = trimmed(message_text(message));
         append_text_object(out, "shortDescription", text.empty() ? std::string_view("(a warning without text)") : text);
+        out += ", ";
+        append_text_object(out, "fullDescription", message_explanation(message).meaning);
+        out += ", ";
+        append_text_object(out, "help", explanation_help(message));
         out += ", \"defaultConfiguration\": {\"level\": \"";
         out += message_is_warning(message) ? "warning" : "error";
         out += "\"}}";

@@ -154,7 +154,7 @@ std::string language_reference_markdown() {
         "Every word of the language: what it is, what it takes and what it does. Numbers are\n"
         "given as they are written in a program; a unit is named only where the language\n"
         "has one. This page is generated from the compiler's keyword table\n"
-        "(`build/vorn_reference_pages docs/language.md man/vorn.7`); edit\n"
+        "(`build/vorn_reference_pages docs/language.md man/vorn.7 docs/messages.md`); edit\n"
         "`src/reference/keyword_rows.cpp`, not this page.\n\n";
     for (const Section& section : sections()) {
         page += "## " + section.title + "\n\n";

@@ -28,8 +28,9 @@ foreach(page vornc.1 vorndump.1 vornc-lsp.1 vorn.7)
 endforeach()
 add_custom_target(man_pages ALL DEPENDS ${VORNC_MAN_PAGES})
 
-install(FILES docs/language.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-list(APPEND VORNC_INSTALLED_FILES ${CMAKE_INSTALL_DOCDIR}/language.md)
+# The language reference, and the message page the language server links each diagnostic code to.
+install(FILES docs/language.md docs/messages.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+list(APPEND VORNC_INSTALLED_FILES ${CMAKE_INSTALL_DOCDIR}/language.md ${CMAKE_INSTALL_DOCDIR}/messages.md)
 file(GLOB VORNC_EXAMPLES CONFIGURE_DEPENDS examples/*.hll)
 install(FILES ${VORNC_EXAMPLES} DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 foreach(example ${VORNC_EXAMPLES})

@@ -23,7 +23,7 @@ endforeach()
 add_custom_target(man_pages ALL DEPENDS ${VORNC_MAN_HTML})
 install(FILES ${VORNC_MAN_HTML} DESTINATION man)
 
-install(FILES docs/language.md README.md DESTINATION .)
+install(FILES docs/language.md docs/messages.md README.md DESTINATION .)
 install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
 
 set(CPACK_GENERATOR ZIP)

@@ -14,6 +14,7 @@
 
 #include "answers.h"
 #include "folding.h"
+#include "formatting.h"
 #include "framing.h"
 #include "inlay_hints.h"
 #include "long_strings.h"
@@ -168,6 +169,8 @@ private:
     json document_highlight(const json& params);
     json document_link(const json& params);
     json folding_range(const json& params);
+    json formatting(const json& params);
+    json range_formatting(const json& params);
     json workspace_symbol(const json& params);
     json inlay_hint(const json& params);
     json semantic_tokens(const json& params);
@@ -213,6 +216,8 @@ const std::map<std::string, Server::RequestHandler>& Server::requests() {
         {"textDocument/documentHighlight", &Server::document_highlight},
         {"textDocument/documentLink", &Server::document_link},
         {"textDocument/foldingRange", &Server::folding_range},
+        {"textDocument/formatting", &Server::formatting},
+        {"textDocument/rangeFormatting", &Server::range_formatting},
         {"workspace/symbol", &Server::workspace_symbol},
         {"textDocument/inlayHint", &Server::inlay_hint},
         {"textDocument/semanticTokens/full", &Server::semantic_tokens},
@@ -332,6 +337,8 @@ void Server::dispatch(const json& message) {
         if (is_request) respond_error(id, invalid_params, error.what());
     } catch (const RenameRefused& error) {
         if (is_request) respond_error(id, request_failed, error.what());
+    } catch (const FormattingRefused& error) {
+        if (is_request) respond_error(id, request_failed, error.what());
     } catch (const std::exception& error) {
         if (is_request) respond_error(id, internal_error, error.what());
     }
@@ -400,6 +407,8 @@ json Server::initialize(const json& params) {
               {"documentHighlightProvider", true},
               {"documentLinkProvider", {{"resolveProvider", false}}},
               {"foldingRangeProvider", true},
+              {"documentFormattingProvider", true},
+              {"documentRangeFormattingProvider", true},
               {"workspaceSymbolProvider", true},
               {"inlayHintProvider", true},
               {"semanticTokensProvider",
@@ -590,6 +599,22 @@ json Server::folding_range(const json& params) {
         ranges.push_back(std::move(converted));
     }
     return ranges;
+}
+
+// The edits of the one layout, whole lines each, or refused with the reason.
+json edits_to_json(const std::vector<SuggestedEdit>& edits) {
+    json list = json::array();
+    for (const SuggestedEdit& edit : edits) list.push_back({{"range", to_json(edit.range)}, {"newText", edit.new_text}});
+    return list;
+}
+
+json Server::formatting(const json& params) {
+    return edits_to_json(lsp::formatting_edits(view_for(params).document, workspace_.settings().controller));
+}
+
+json Server::range_formatting(const json& params) {
+    return edits_to_json(
+        lsp::formatting_edits(view_for(params).document, workspace_.settings().controller, range_of(params.at("range"))));
 }
 
 json Server::workspace_symbol(const json& params) {

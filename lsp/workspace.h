@@ -66,6 +66,7 @@ public:
     // A file changed outside the editor (created, changed or deleted).
     void file_changed(const std::filesystem::path& path);
     void set_settings(AnalysisSettings settings);
+    const AnalysisSettings& settings() const { return settings_; }
     // The client's workspace folders. The user's files are the open documents
     // and the files inside these folders (without any, inside the folders of
     // the open documents): diagnostics are published for them alone, those of

@@ -20,7 +20,8 @@ TEST(Protocol, InitializeAnnouncesIncrementalSyncAndEveryFeature) {
     EXPECT_EQ(capabilities["positionEncoding"], "utf-16");
     for (const char* provider : {"hoverProvider", "definitionProvider", "documentSymbolProvider", "referencesProvider",
                                  "completionProvider", "signatureHelpProvider", "codeActionProvider", "renameProvider",
-                                 "documentHighlightProvider", "documentLinkProvider", "foldingRangeProvider",
+                                 "documentHighlightProvider", "documentLinkProvider", "foldingRangeProvider", "documentFormattingProvider",
+                                 "documentRangeFormattingProvider",
                                  "workspaceSymbolProvider"})
         EXPECT_TRUE(capabilities.contains(provider)) << provider;
     EXPECT_EQ(capabilities["workspace"]["workspaceFolders"]["changeNotifications"], true);

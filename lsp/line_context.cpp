@@ -36,24 +36,42 @@ std::optional<WordSpan> word_at(std::string_view line, int32_t column) {
     return word;
 }
 
-std::optional<EnclosingCall> enclosing_call(std::string_view line, int32_t column) {
-    if (column < 0 || column > comment_start(line)) return std::nullopt;
-    std::vector<EnclosingCall> open;
+namespace {
+
+// Walks the parentheses and commas of a line up to `limit`, outside quoted
+// texts; an opening one comes with the word written before it.
+template <typename Open, typename Comma, typename Close>
+void walk_calls(std::string_view line, int32_t limit, Open on_open, Comma on_comma, Close on_close) {
     bool in_text = false;
-    for (int32_t i = 0; i < column; ++i) {
+    for (int32_t i = 0; i < limit; ++i) {
         const char c = line[i];
         if (c == '"') in_text = !in_text;
         if (in_text) continue;
         if (c == '(') {
             int32_t name_end = i;
             while (name_end > 0 && (line[name_end - 1] == ' ' || line[name_end - 1] == '\t')) --name_end;
-            open.push_back({word_ending_at(line, name_end), 0});
-        } else if (c == ')' && !open.empty()) {
-            open.pop_back();
-        } else if (c == ',' && !open.empty()) {
-            ++open.back().argument;
+            on_open(i, word_ending_at(line, name_end));
+        } else if (c == ',') {
+            on_comma(i);
+        } else if (c == ')') {
+            on_close(i);
         }
     }
+}
+
+}  // namespace
+
+std::optional<EnclosingCall> enclosing_call(std::string_view line, int32_t column) {
+    if (column < 0 || column > comment_start(line)) return std::nullopt;
+    std::vector<EnclosingCall> open;
+    walk_calls(
+        line, column, [&](int32_t, WordSpan name) { open.push_back({name, 0}); },
+        [&](int32_t) {
+            if (!open.empty()) ++open.back().argument;
+        },
+        [&](int32_t) {
+            if (!open.empty()) open.pop_back();
+        });
     if (open.empty() || open.back().name.begin == open.back().name.end) return std::nullopt;
     return open.back();
 }
@@ -76,23 +94,20 @@ std::vector<CallArguments> calls_in(std::string_view line) {
         if (call.arguments.size() == 1 && call.arguments[0].begin == call.arguments[0].end) call.arguments.clear();
         if (call.name.begin != call.name.end) calls.push_back(std::move(call));
     };
-    bool in_text = false;
-    for (int32_t i = 0; i < limit; ++i) {
-        const char c = line[i];
-        if (c == '"') in_text = !in_text;
-        if (in_text) continue;
-        if (c == '(') {
-            int32_t name_end = i;
-            while (name_end > 0 && (line[name_end - 1] == ' ' || line[name_end - 1] == '\t')) --name_end;
-            open.push_back({word_ending_at(line, name_end), {}});
-            argument_starts.push_back(i + 1);
-        } else if (c == ',' && !open.empty()) {
-            close_argument(i);
-            argument_starts.back() = i + 1;
-        } else if (c == ')' && !open.empty()) {
-            close_call(i);
-        }
-    }
+    walk_calls(
+        line, limit,
+        [&](int32_t at, WordSpan name) {
+            open.push_back({name, {}});
+            argument_starts.push_back(at + 1);
+        },
+        [&](int32_t at) {
+            if (open.empty()) return;
+            close_argument(at);
+            argument_starts.back() = at + 1;
+        },
+        [&](int32_t at) {
+            if (!open.empty()) close_call(at);
+        });
     while (!open.empty()) close_call(limit);
     return calls;
 }

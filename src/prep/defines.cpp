@@ -23,9 +23,8 @@ bool only_blanks(std::string_view text) {
     return text.find_first_not_of(" \n\t") == std::string_view::npos;
 }
 
-// Lower case, cut at the first ";" which becomes the line end.
-void append_without_comment(std::string& out, std::string_view piece) {
-    std::size_t comment = piece.find(';');
+// Lower case, cut at the first ";" (at `comment`) which becomes the line end.
+void append_without_comment(std::string& out, std::string_view piece, std::size_t comment) {
     if (comment == std::string_view::npos) {
         append_lower(out, piece);
     } else {
@@ -157,7 +156,7 @@ public:
         std::size_t index = 0;
         for (; pieces.next(piece); index += pieces.pieces()) take_section_piece(piece, index, out);
         JoinedPieceReader program(text.substr(section_end));
-        for (; program.next(piece); index += program.pieces()) substitute_piece(piece, index, program.pieces(), out);
+        for (; program.next(piece); index += program.pieces()) substitute_piece(piece, piece.find(';'), index, program.pieces(), out);
         tracker_.finish(out);
         return out;
     }
@@ -166,7 +165,7 @@ public:
     // and written lower case, without its comment; any other line is dropped.
     void take_section_piece(std::string_view piece, std::size_t index, std::string& out) {
         lowered_.clear();
-        append_without_comment(lowered_, piece);
+        append_without_comment(lowered_, piece, piece.find(';'));
         if (!contains(lowered_, define_directive)) return;
         const std::string_view lowered = section_.emplace_back(lowered_);
         collect(lowered, index);
@@ -178,12 +177,13 @@ public:
     // pieces, written lower case at the end of `out` with its names replaced;
     // only a line holding a name is written again, from a copy. `before`: what
     // the pass has written in front of it.
-    void substitute_piece(std::string_view piece, std::size_t index, std::size_t piece_count, std::string& out,
-                          WrittenBefore before = {}) {
+    // `comment`: where its first ";" stands, if anywhere.
+    void substitute_piece(std::string_view piece, std::size_t comment, std::size_t index, std::size_t piece_count,
+                          std::string& out, WrittenBefore before = {}) {
         tracker_.from_piece(out.size(), index);
         const std::size_t line_start = out.size();
         const std::size_t written = before.size(out);
-        append_without_comment(out, piece);
+        append_without_comment(out, piece, comment);
         if (table_.size() == 0) return;
         std::string_view line = std::string_view(out).substr(line_start);
         if (table_.replaces_a_token(line)) {
@@ -311,7 +311,8 @@ public:
         JoinedPieceReader pieces(line);
         std::string_view piece;
         while (pieces.next(piece)) {
-            const std::string_view code = piece.substr(0, piece.find(';'));
+            const std::size_t comment = piece.find(';');
+            const std::string_view code = piece.substr(0, comment);
             if (in_section_) {
                 if (DefinePass::holds_directive(code)) {
                     waiting_.clear();
@@ -329,19 +330,19 @@ public:
             } else if (code.find('#') != std::string_view::npos && DefinePass::holds_directive(code)) {
                 pass_.fail_outside_section(piece);
             }
-            substitute(piece, pieces.pieces(), out);
+            substitute(piece, comment, pieces.pieces(), out);
         }
     }
 
     void finish(std::string& out) override {
-        for (const auto& [piece, piece_count] : waiting_) substitute(piece, piece_count, out);
+        for (const auto& [piece, piece_count] : waiting_) substitute(piece, piece.find(';'), piece_count, out);
         waiting_.clear();
     }
 
 private:
-    void substitute(std::string_view piece, std::size_t piece_count, std::string& out) {
+    void substitute(std::string_view piece, std::size_t comment, std::size_t piece_count, std::string& out) {
         const std::size_t start = out.size();
-        pass_.substitute_piece(piece, 0, piece_count, out, {written_, start});
+        pass_.substitute_piece(piece, comment, 0, piece_count, out, {written_, start});
         written_ += out.size() - start;
     }
 

@@ -91,9 +91,9 @@ private:
             // again after each included file
             tracker_.from(out_.size(), origin.line, origin.column + static_cast<int32_t>(cursor));
             std::string_view rest = piece.substr(cursor);
-            std::size_t directive = contains(rest, "#") ? find_ignoring_case(rest, include_directive) : rest.npos;
-            std::size_t comment = rest.find(';');
-            if (directive == std::string_view::npos || comment < directive) {
+            const std::size_t directive =
+                contains(rest, "#") ? find_ignoring_case(rest, include_directive) : rest.npos;
+            if (directive == std::string_view::npos || rest.find(';') < directive) {
                 out_.append(rest);
                 return;
             }

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -38,12 +37,21 @@ class IncludeOutput {
 public:
     explicit IncludeOutput(LineConsumer* next = nullptr) : next_(next) {}
 
+    // `text` holds a line end only as its last byte, as every piece does.
     void append(std::string_view text) {
         if (!next_) {
             text_ += text;
-            return;
+        } else if (text.empty() || text.back() != '\n') {
+            text_ += text;
+        } else if (text_.empty()) {
+            next_->take_line(text);  // most lines come whole
+            handed_on_ += text.size();
+        } else {
+            text_ += text;
+            next_->take_line(text_);
+            handed_on_ += text_.size();
+            text_.clear();
         }
-        hand_on(text);
     }
 
     // How much the pass has written, handed on or not.
@@ -61,23 +69,6 @@ public:
     }
 
 private:
-    void hand_on(std::string_view text) {
-        while (const void* line_end = std::memchr(text.data(), '\n', text.size())) {
-            const std::size_t length = static_cast<std::size_t>(static_cast<const char*>(line_end) - text.data()) + 1;
-            if (text_.empty()) {
-                next_->take_line(text.substr(0, length));  // most lines come whole
-                handed_on_ += length;
-            } else {
-                text_ += text.substr(0, length);
-                next_->take_line(text_);
-                handed_on_ += text_.size();
-                text_.clear();
-            }
-            text.remove_prefix(length);
-        }
-        text_ += text;
-    }
-
     std::string text_;  // the whole text, or the start of a line not handed on yet
     LineConsumer* next_;
     std::size_t handed_on_ = 0;

@@ -1,6 +1,7 @@
 #include "prep/macros.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "prep/line_steps.h"
@@ -80,6 +81,7 @@ public:
                 stop_.leaving(message("More than 49 macros in the macro library", header), text_);
             macros_.push_back(Macro{std::string(*name), {parameters.begin(), parameters.end()},
                                     body_at(pieces.position())});
+            starts_name_[static_cast<unsigned char>(name->front())] = true;
             if (record_) record_macro(macros_.back(), header);
         }
     }
@@ -87,6 +89,9 @@ public:
     // Whether the piece's first word names a macro.
     bool calls_a_macro(std::string_view piece) const {
         std::size_t position = 0;
+        while (position < piece.size() && macro_delimiters(piece[position])) ++position;
+        // Most first words differ from every name in their first character.
+        if (position == piece.size() || !starts_name_[static_cast<unsigned char>(piece[position])]) return false;
         const auto first = take_token(piece, position, macro_delimiters);
         return first && find(*first);
     }
@@ -207,6 +212,7 @@ private:
     LineTracker tracker_;
     PrepRecord* record_;
     std::vector<Macro> macros_;
+    std::array<bool, 256> starts_name_{};      // the first characters of the macros' names
     std::vector<std::string_view> arguments_;  // of the call being expanded
     std::string line_;                         // the body line being expanded
     ByteOrigins origins_;  // of the body line being expanded, when tracking

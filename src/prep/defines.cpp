@@ -307,31 +307,12 @@ class DefineLines final : public DefineStep {
 public:
     DefineLines(std::string_view source_name, const FatalStop& stop) : pass_(source_name, stop, nullptr, nullptr) {}
 
-    void take_line(std::string_view line, std::string& out) override {
+    bool take_line(std::string_view line, bool one_piece, std::string& out) override {
+        if (one_piece) return take_piece(line, 1, out);
         JoinedPieceReader pieces(line);
         std::string_view piece;
-        while (pieces.next(piece)) {
-            const std::size_t comment = piece.find(';');
-            const std::string_view code = piece.substr(0, comment);
-            if (in_section_) {
-                if (DefinePass::holds_directive(code)) {
-                    waiting_.clear();
-                    const std::size_t start = out.size();
-                    pass_.take_section_piece(piece, 0, out);
-                    written_ += out.size() - start;
-                    continue;
-                }
-                if (only_blanks(code)) {
-                    waiting_.emplace_back(piece, pieces.pieces());
-                    continue;
-                }
-                in_section_ = false;
-                finish(out);
-            } else if (code.find('#') != std::string_view::npos && DefinePass::holds_directive(code)) {
-                pass_.fail_outside_section(piece);
-            }
-            substitute(piece, comment, pieces.pieces(), out);
-        }
+        while (pieces.next(piece)) take_piece(piece, pieces.pieces(), out);
+        return false;
     }
 
     void finish(std::string& out) override {
@@ -340,6 +321,35 @@ public:
     }
 
 private:
+    // True when the piece wrote a single piece (or nothing): a piece read as
+    // one stays one, only the lines waiting before it add their own.
+    bool take_piece(std::string_view piece, std::size_t piece_count, std::string& out) {
+        const std::size_t comment = piece.find(';');
+        const std::string_view code = piece.substr(0, comment);
+        if (in_section_) {
+            if (DefinePass::holds_directive(code)) {
+                waiting_.clear();
+                const std::size_t start = out.size();
+                pass_.take_section_piece(piece, 0, out);
+                written_ += out.size() - start;
+                return true;
+            }
+            if (only_blanks(code)) {
+                waiting_.emplace_back(piece, piece_count);
+                return true;
+            }
+            in_section_ = false;
+            const bool none_waiting = waiting_.empty();
+            finish(out);
+            substitute(piece, comment, piece_count, out);
+            return none_waiting;
+        }
+        if (code.find('#') != std::string_view::npos && DefinePass::holds_directive(code))
+            pass_.fail_outside_section(piece);
+        substitute(piece, comment, piece_count, out);
+        return true;
+    }
+
     void substitute(std::string_view piece, std::size_t comment, std::size_t piece_count, std::string& out) {
         const std::size_t start = out.size();
         pass_.substitute_piece(piece, comment, 0, piece_count, out, {written_, start});

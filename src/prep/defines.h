@@ -29,8 +29,10 @@ std::string substitute_defines(std::string_view text, std::string_view source_na
 class DefineStep {
 public:
     virtual ~DefineStep() = default;
-    // One line of the include pass's text, with its line end (the last may lack one).
-    virtual void take_line(std::string_view line, std::string& out) = 0;
+    // One line of the include pass's text, with its line end (the last may
+    // lack one); `one_piece`: the line is read as a single piece. True when
+    // what the pass writes of it is a single piece too (or nothing).
+    virtual bool take_line(std::string_view line, bool one_piece, std::string& out) = 0;
     // After the last line.
     virtual void finish(std::string& out) = 0;
 };

@@ -348,6 +348,9 @@ public:
     std::size_t rewrite(std::string& out, std::size_t from, std::size_t end, std::size_t written) override {
         return rewrite_in_place(out, from, end, written, *this, scratch_);
     }
+    bool rewrite_piece(std::string& out, std::size_t from, std::size_t end, std::size_t written) override {
+        return rewrite_piece_in_place(out, from, end, written, *this, scratch_);
+    }
 
     static bool changes(std::string_view piece) { return needs_flattening(piece); }
     void rewrite_piece(std::string_view piece, std::size_t piece_count, std::string& out, WrittenBefore before) {

@@ -14,9 +14,29 @@ LinePipeline::LinePipeline(const platform::Directory& directory, const FatalStop
     out_.reserve(2 * size_hint);  // the passes lengthen the text; untouched room costs nothing
 }
 
-void LinePipeline::take_line(std::string_view line) {
-    defines_->take_line(line, out_);
+void LinePipeline::take_line(std::string_view line, bool one_piece) {
+    const bool caught_up = flattening_from_ == out_.size();
+    const std::size_t start = out_.size();
+    if (defines_->take_line(line, one_piece, out_) && caught_up && one_piece) {
+        if (out_.size() > start) advance_piece();
+        return;
+    }
     advance(false);
+}
+
+void LinePipeline::advance_piece() {
+    const std::size_t from = flattening_from_;
+    const std::size_t end = out_.size();
+    if (macros_ && macros_->rewrite_piece(out_, from, end, macro_written_)) {
+        // The macro pass wrote lines of its own: the flattening takes them as it takes any.
+        macro_written_ += out_.size() - from;
+        macros_from_ = out_.size();
+        advance(false);
+        return;
+    }
+    macro_written_ += end - from;
+    flattening_->rewrite_piece(out_, from, end, from);
+    flattening_from_ = macros_from_ = out_.size();
 }
 
 std::string LinePipeline::finish() {

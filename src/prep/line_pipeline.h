@@ -32,12 +32,15 @@ public:
     std::string finish();
 
     // A line of the include pass's text.
-    void take_line(std::string_view line) override;
+    void take_line(std::string_view line, bool one_piece) override;
 
 private:
     // Lets the macro pass and then the flattening rewrite the lines the pass
     // before each has completed; at the end of the text, its last line too.
     void advance(bool at_end);
+    // The same when the define pass has just written a single piece, which
+    // most lines are, after lines the later passes have all taken.
+    void advance_piece();
 
     // Where the whole lines of out_[from, end) end.
     std::size_t end_of_lines(std::size_t from, std::size_t end) const;

@@ -16,7 +16,8 @@ namespace vorn::prep {
 class LineConsumer {
 public:
     // A line with its line end; only the text's last line may lack one.
-    virtual void take_line(std::string_view line) = 0;
+    // `one_piece`: the line is read as a single piece.
+    virtual void take_line(std::string_view line, bool one_piece) = 0;
 
 protected:
     ~LineConsumer() = default;
@@ -44,11 +45,11 @@ public:
         } else if (text.empty() || text.back() != '\n') {
             text_ += text;
         } else if (text_.empty()) {
-            next_->take_line(text);  // most lines come whole
+            next_->take_line(text, text.size() <= piece_length);  // most lines come whole
             handed_on_ += text.size();
         } else {
             text_ += text;
-            next_->take_line(text_);
+            next_->take_line(text_, false);
             handed_on_ += text_.size();
             text_.clear();
         }
@@ -63,7 +64,7 @@ public:
     // Hands on the last line, which has no line end.
     void finish() {
         if (!next_ || text_.empty()) return;
-        next_->take_line(text_);
+        next_->take_line(text_, false);
         handed_on_ += text_.size();
         text_.clear();
     }
@@ -83,12 +84,32 @@ public:
     // that text's last line), keeping the bytes after `end` behind them; returns
     // where the rewritten lines end. `written`: what the pass has written before them.
     virtual std::size_t rewrite(std::string& out, std::size_t from, std::size_t end, std::size_t written) = 0;
+    // The same for out[from, end) read as a single piece; false, having left it, when the pass leaves it as it is.
+    virtual bool rewrite_piece(std::string& out, std::size_t from, std::size_t end, std::size_t written) = 0;
 };
 
 // An InPlaceStep's work, piece by piece: `step.changes(piece)` says whether the
 // pass writes anything else than the piece, `step.rewrite_piece(piece,
 // piece_count, out, before)` writes that at the end of `out`. Nothing moves
 // until a piece changes; from there on the lines are written again from a copy.
+template <class Step>
+std::size_t rewrite_in_place(std::string& out, std::size_t from, std::size_t end, std::size_t written, Step& step,
+                             std::string& scratch);
+
+// The same for out[from, end) read as a single piece, which most lines are:
+// false when the step leaves it as it is.
+template <class Step>
+bool rewrite_piece_in_place(std::string& out, std::size_t from, std::size_t end, std::size_t written, Step& step,
+                            std::string& scratch) {
+    if (!step.changes(std::string_view(out).substr(from, end - from))) return false;
+    scratch.assign(out, from, std::string::npos);
+    out.resize(from);
+    const std::string_view moved(scratch);
+    step.rewrite_piece(moved.substr(0, end - from), 1, out, WrittenBefore{written, from});
+    out += moved.substr(end - from);
+    return true;
+}
+
 template <class Step>
 std::size_t rewrite_in_place(std::string& out, std::size_t from, std::size_t end, std::size_t written, Step& step,
                              std::string& scratch) {

@@ -61,6 +61,7 @@ Prepared prepare(const PipelineCase& c, bool keeping_line_map) {
 const std::string macro_library =
     "#start_macro\nlimit(v)\nv = v * 2 + 1\n#end_macro\n"
     "#start_macro\nnothing\n#end_macro\n"
+    "#start_macro\nwrap(w)\nlimit(w)\n#end_macro\n"  // a body is not expanded again
     "#start_macro\nopen(a)\nx = a +";  // a body that runs to the library's end, with no line end
 
 const std::string long_sum_of_a = [] {
@@ -86,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "#define B 7\n#include \"a.inc\" ; note\nx = y + B * 2\n#include \"b.inc\"",
                      {{"a.inc", "Y = B+1"}, {"b.inc", "limit(z)\n#include \"a.inc\"\n"}}},
         PipelineCase{"macro_bodies_empty_or_without_line_end",
-                     "LIMIT(var9)\nnothing\nopen(b)\nc * d - e\nz = 1\n",
+                     "LIMIT(var9)\nwrap(q)\nnothing\nopen(b)\nc * d - e\nz = 1\n",
                      {{"hll/system.lib", macro_library}}},
         PipelineCase{"long_lines_joined_cut_or_blank",
                      std::string(254, ' ') + "x = a+b*c\n" + long_sum_of_a + " ; " + std::string(300, 'c') + "\n" +
@@ -94,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "y = longname * " + std::string(250, ' ') + "2 + 1\n",
                      {{"hll/system.lib", macro_library}}},
         PipelineCase{"last_line_without_line_end_zero_bytes_and_the_end_marker",
-                     std::string("x = 1\0y\n\x7f trailing = a+b*c", 29)},
+                     std::string("x = 1\0y\n\x7f trailing = a+b*c", 26)},
         PipelineCase{"define_after_program_text_stops_before_a_flattening_stop_met_earlier",
                      "x = a" + [] { std::string s; for (int i = 0; i < 60; ++i) s += "+a"; return s; }() +
                          "\ny = 1\n#define K 1\n"},

@@ -64,7 +64,7 @@ std::span<const ColumnSpan> LineMap::piece_spans(size_t layer, uint32_t piece, C
         if (segment->source == PieceSegment::with_spans)
             return std::span(pieces.spans).subspan(pieces.first_span[into], pieces.first_span[into + 1] - pieces.first_span[into]);
         if (segment->source >= 0) {
-            implied = {0, segment->source, static_cast<int32_t>(into), 0, 0, true};
+            implied = ColumnSpan::at(0, segment->source, static_cast<int32_t>(into), 0, 0, true);
             return {&implied, 1};
         }
         if (layer == 0) return {};

@@ -22,13 +22,19 @@ struct LineOrigin {
 // copied from there byte for byte (lower-cased at most), or generated for a
 // range of it (a #define's value for the name, a macro body for the call, a
 // temporary of the flattening for the statement).
+// Kept for most pieces that a pass changes, so kept small: a piece holds at
+// most 255 bytes, and a program at most 10002 files.
 struct ColumnSpan {
-    int32_t begin = 0;       // first byte in the prepared line; the span runs to the next one's begin
-    int32_t file = 0;
     int32_t line = 0;        // from 1
     int32_t column = 0;      // byte column from 0: where a copied span's first byte stands, or a generated span's range begins
     int32_t column_end = 0;  // a generated span: one past its range
+    int16_t file = 0;
+    uint8_t begin = 0;       // first byte in the piece; the span runs to the next one's begin
     bool copied = true;
+
+    static ColumnSpan at(int32_t begin, int32_t file, int32_t line, int32_t column, int32_t column_end, bool copied) {
+        return {line, column, column_end, static_cast<int16_t>(file), static_cast<uint8_t>(begin), copied};
+    }
 };
 
 // How the pieces one text pass wrote stand to the pieces it read. Most pieces

@@ -18,8 +18,8 @@ void LineTracker::add_spans(const Mark& mark, std::size_t piece_start, std::size
     const auto at = static_cast<int32_t>(begin - piece_start);
     const auto moved = static_cast<int32_t>(begin - mark.output_offset);  // bytes of the mark already behind
     if (mark.direct) {
-        spans.push_back({at, mark.file_or_piece, mark.line, mark.column + (mark.copied ? moved : 0),
-                         mark.column_end, mark.copied});
+        spans.push_back(ColumnSpan::at(at, mark.file_or_piece, mark.line, mark.column + (mark.copied ? moved : 0),
+                                       mark.column_end, mark.copied));
         return;
     }
     const auto piece = static_cast<std::size_t>(mark.file_or_piece);
@@ -30,7 +30,7 @@ void LineTracker::add_spans(const Mark& mark, std::size_t piece_start, std::size
             generated_ = {mark.file_or_piece, mark.column, mark.column_end,
                           map_->piece_original(mark.file_or_piece + 1, mark.column, mark.column_end)};
         const OriginalRange& range = generated_.range;
-        if (range.file >= 0) spans.push_back({at, range.file, range.line, range.begin, range.end, false});
+        if (range.file >= 0) spans.push_back(ColumnSpan::at(at, range.file, range.line, range.begin, range.end, false));
         return;
     }
     // Copied bytes take the input pieces' own spans, moved to where they now
@@ -57,9 +57,9 @@ void LineTracker::add_copied_spans(std::size_t piece, int32_t from, int32_t to, 
         const int32_t input_end = i + 1 < last ? input_spans[i + 1].begin : to;
         if (input_end <= from && i + 1 < last) continue;
         if (input.begin >= to) break;
-        const int32_t start = std::max(from, input.begin);
+        const int32_t start = std::max(from, int32_t{input.begin});
         ColumnSpan span = input;
-        span.begin = at + (start - from);
+        span.begin = static_cast<uint8_t>(at + (start - from));
         if (input.copied) span.column += start - input.begin;
         spans.push_back(span);
     }

@@ -126,23 +126,19 @@ void ReusableStatements::find_next_record(const unsigned char* at) {
     next_ = at;
 }
 
-const unsigned char* ReusableStatements::read_end(ScannerPlace& end, int32_t& hllcode,
-                                                  int32_t& register_class_or_channel, int& word_count) const {
+void ReusableStatements::skip_next_record() {
     const unsigned char* at = next_;
-    end.line_number = next_start_.line_number + static_cast<int32_t>(get_unsigned(at));
+    last_read_end_.line_number = next_start_.line_number + static_cast<int32_t>(get_unsigned(at));
     if (next_shape_ & ends_at_line_end) {
-        end.cursor = 0;
-        end.current = '\n';
+        last_read_end_.cursor = line_end_cursor;
     } else {
-        end.cursor = static_cast<uint16_t>(get_unsigned(at));
-        end.current = *at++;
+        last_read_end_.cursor = get_unsigned(at);
+        ++at;  // the look-ahead
     }
-    end.column = next_shape_ & column_at_cursor ? 0 : get_signed(at);
-    end.kind = static_cast<TokenKind>(get_unsigned(at));
-    hllcode = get_signed(at);
-    register_class_or_channel = get_signed(at);
-    word_count = *at++;  // at most max_words: keep() takes no more
-    return at;
+    if (!(next_shape_ & column_at_cursor)) skip_numbers(at, 1);
+    skip_numbers(at, 3);  // the token kind, the hllcode, the register class or channel
+    skip_numbers(at, *at++);
+    find_next_record(at);
 }
 
 bool ReusableStatements::take(const ScannerPlace& start, Scanner& scanner, Instruction& instruction,
@@ -158,28 +154,32 @@ bool ReusableStatements::take(const ScannerPlace& start, Scanner& scanner, Instr
         return next_start_.line_number != start.line_number ? next_start_.line_number < start.line_number
                                                              : next_start_cursor() < start.cursor;
     };
-    ScannerPlace end;
-    int32_t hllcode = 0;
-    int word_count = 0;
-    while (next_ && before_start()) {
-        int32_t skipped_channel = 0;
-        const unsigned char* at = read_end(end, hllcode, skipped_channel, word_count);
-        skip_numbers(at, word_count);
-        last_read_end_ = {end.line_number, next_shape_ & ends_at_line_end ? line_end_cursor : end.cursor};
-        find_next_record(at);
-    }
+    while (next_ && before_start()) skip_next_record();
     if (!next_ || next_start_.line_number != start.line_number || next_start_cursor() != start.cursor) return false;
-    const unsigned char* at = read_end(end, hllcode, register_class_or_channel, word_count);
-    instruction.hllcode = hllcode;
+    const unsigned char* at = next_;
+    ScannerPlace end;
+    end.line_number = next_start_.line_number + static_cast<int32_t>(get_unsigned(at));
+    const bool at_line_end = next_shape_ & ends_at_line_end;
+    if (!at_line_end) {
+        end.cursor = static_cast<uint16_t>(get_unsigned(at));
+        end.current = *at++;
+    }
+    const bool column_at_end_cursor = next_shape_ & column_at_cursor;
+    if (!column_at_end_cursor) end.column = get_signed(at);
+    end.kind = static_cast<TokenKind>(get_unsigned(at));
+    instruction.hllcode = get_signed(at);
+    register_class_or_channel = get_signed(at);
+    const int word_count = *at++;  // at most max_words: keep() takes no more
     instruction.word_count = word_count;
     for (size_t i = 0; i < static_cast<size_t>(word_count); ++i)
         instruction.words[i] = static_cast<int32_t>(get_unsigned(at));
-    const bool at_line_end = next_shape_ & ends_at_line_end;
-    const bool column_at_end_cursor = next_shape_ & column_at_cursor;
     last_read_end_ = {end.line_number, at_line_end ? line_end_cursor : end.cursor};
     find_next_record(at);
     scanner.advance_to_line(end.line_number);
-    if (at_line_end) end.cursor = static_cast<uint16_t>(scanner.line_end());
+    if (at_line_end) {
+        end.cursor = static_cast<uint16_t>(scanner.line_end());
+        end.current = '\n';
+    }
     if (column_at_end_cursor) end.column = end.cursor;
     scanner.move_to(end);
     return true;

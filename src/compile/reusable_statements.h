@@ -56,10 +56,8 @@ private:
     // Decodes where the record at `at` starts, on from the end of the one before;
     // past the last record, next_ is null.
     void find_next_record(const unsigned char* at);
-    // Decodes the rest of the next record into `end` (its cursor line_end_cursor
-    // where it ended at its line's end) and the fields after it; returns where its words start.
-    const unsigned char* read_end(ScannerPlace& end, int32_t& hllcode, int32_t& register_class_or_channel,
-                                  int& word_count) const;
+    // Passes over the next record, which pass 2 does not reach.
+    void skip_next_record();
 
     std::vector<Block> blocks_;
     ScannerPlace last_kept_end_;  // where the last record written ended

@@ -60,7 +60,9 @@ public:
     // Given `next`, hands each line written on to it instead of keeping the text.
     IncludeExpander(const platform::Directory& directory, const FatalStop& stop, LineMap* lines, PrepRecord* record,
                     LineConsumer* next = nullptr)
-        : directory_(directory), stop_(stop), lines_(lines), record_(record), tracker_(lines), out_(next) {}
+        : directory_(directory), stop_(stop), lines_(lines), record_(record), tracker_(lines), out_(next) {
+        tracker_.follow(out_.text());
+    }
 
     void reserve(std::size_t size) { out_.text().reserve(size); }
 

@@ -47,6 +47,7 @@ public:
         collect();
         std::string out;
         out.reserve(2 * text_.size());  // expansion lengthens the text; untouched room costs nothing
+        tracker_.follow(out);
         JoinedPieceReader pieces(text_);
         std::string_view piece;
         for (std::size_t index = 0; pieces.next(piece); index += pieces.pieces()) {

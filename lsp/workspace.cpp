@@ -286,10 +286,17 @@ std::string Workspace::command_line_for(const fs::path& program) const {
     return command_line;
 }
 
-std::vector<PublishedDiagnostics> Workspace::check_pending() {
+std::vector<fs::path> Workspace::inputs_of(const fs::path& program) const {
+    std::vector<fs::path> inputs{program};
+    if (const auto check = checks_.find(program); check != checks_.end())
+        for (const CheckedFile& file : check->second.result.files) inputs.push_back(file.path);
+    for (const OpenDocument& document : documents_)
+        if (program_serving(document) == program) inputs.push_back(document.path);
+    return inputs;
+}
+
+std::vector<PublishedDiagnostics> Workspace::check_pending(CheckCancellation* cancellation) {
     disk_texts_.clear();  // files that are not open are read afresh for each round of checks
-    republish_ = false;
-    std::set<fs::path> checked_programs;
     for (int round = 0; round < max_check_rounds; ++round) {
         std::set<fs::path> wanted;
         for (const OpenDocument& document : documents_) wanted.insert(program_serving(document));
@@ -299,18 +306,24 @@ std::vector<PublishedDiagnostics> Workspace::check_pending() {
         for (const OpenDocument& document : documents_) overlay[document.path] = document.text.text();
         bool checked = false;
         for (const fs::path& program : wanted) {
-            ProgramCheck& check = checks_[program];
-            if (!check.stale) continue;
+            const auto last = checks_.find(program);
+            if (last != checks_.end() && !last->second.stale) continue;
             platform::Environment environment;
             environment.working_directory = program.parent_path();
             environment.settings = settings_.controller;
-            check.result = analyser_(command_line_for(program), environment, overlay);
-            check.stale = false;
+            if (cancellation) environment.cancel = cancellation->starting(inputs_of(program));
+            CheckResult result = analyser_(command_line_for(program), environment, overlay);
+            if (cancellation) cancellation->finished();
+            if (result.cancelled) return {};
+            checks_[program] = {std::move(result), false};
             checked = true;
-            checked_programs.insert(program);
+            checked_unpublished_.insert(program);
         }
         if (!checked) break;
     }
+    republish_ = false;
+    const std::set<fs::path> checked_programs = std::move(checked_unpublished_);
+    checked_unpublished_.clear();
 
     std::map<std::string, std::vector<FileDiagnostic>> current = diagnostics_by_uri();
     std::vector<PublishedDiagnostics> changes;

@@ -17,10 +17,12 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "check_cancellation.h"
 #include "driver/check.h"
 #include "platform/settings.h"
 #include "protocol_types.h"
@@ -81,7 +83,10 @@ public:
     // Checks every program that waits for it and returns the diagnostics to
     // publish: those of every open document whose program was checked, and of
     // every other file whose diagnostics changed (an empty list clears a file).
-    std::vector<PublishedDiagnostics> check_pending();
+    // Given a cancellation, a check that a newer message outdates stops: then
+    // nothing is published, the program keeps its last result and waits for
+    // the next call, which also publishes what this one checked.
+    std::vector<PublishedDiagnostics> check_pending(CheckCancellation* cancellation = nullptr);
 
     const OpenDocument* document(const std::string& uri) const;
     const OpenDocument* document_at(const std::filesystem::path& path) const;
@@ -110,6 +115,9 @@ private:
     std::filesystem::path program_serving(const OpenDocument& document) const;
     void mark_stale_where_read(const std::filesystem::path& path);
     std::string command_line_for(const std::filesystem::path& program) const;
+    // What a check of the program reads, as far as is known before it runs:
+    // the program, the files its last check read and the open documents it serves.
+    std::vector<std::filesystem::path> inputs_of(const std::filesystem::path& program) const;
     std::map<std::string, std::vector<FileDiagnostic>> diagnostics_by_uri() const;
     // Where a place of a check is shown: itself in a file of the user's, else
     // the directive through which one of the user's files reads its file (up a
@@ -123,6 +131,7 @@ private:
     bool republish_ = false;  // the user's files changed: diagnostics to publish again without a check
     std::vector<OpenDocument> documents_;                          // in the order they were opened
     std::map<std::filesystem::path, ProgramCheck> checks_;         // by program path
+    std::set<std::filesystem::path> checked_unpublished_;          // checked since diagnostics were last published
     std::map<std::string, std::vector<FileDiagnostic>> published_; // by URI
     mutable std::map<std::filesystem::path, SourceText> disk_texts_;
 };

@@ -4,7 +4,7 @@
 // file, a program that includes it (an open document whose last check read the
 // file, a program in the file's folder that names it in an #include, directly
 // or through include files of that folder, else a program anywhere under the
-// user's folders whose #include names it). Each
+// user's folders that includes it, directly or through include files). Each
 // such program is checked with the compiler's working directory set to its
 // folder and the open documents laid over the disk, so include files and the
 // macro library resolve as they do for a run started there. A program is
@@ -49,6 +49,7 @@ struct OpenDocument {
 };
 
 class Workspace;
+class IncludeDirectiveScanner;
 
 // What a request about one open document may read.
 struct DocumentView {
@@ -109,9 +110,12 @@ private:
     };
 
     // A program of the file's folder that includes it, else one anywhere under
-    // the user's folders whose #include names it.
+    // the user's folders that includes it, directly or through include files.
     std::optional<std::filesystem::path> find_includer(const std::filesystem::path& file) const;
     std::optional<std::filesystem::path> find_folder_includer(const std::filesystem::path& file) const;
+    bool reaches(const std::filesystem::path& program, const std::filesystem::path& file) const;
+    // Feeds the scanner the first bytes of a file, its open text when it is open; returns how many.
+    size_t scan_for_includes(const std::filesystem::path& path, size_t max_bytes, IncludeDirectiveScanner& scanner) const;
     std::filesystem::path program_serving(const OpenDocument& document) const;
     void mark_stale_where_read(const std::filesystem::path& path);
     std::string command_line_for(const std::filesystem::path& program) const;

@@ -24,6 +24,7 @@
 #include "long_strings.h"
 #include "output/message_explanations.h"
 #include "platform/path_names.h"
+#include "platform/process.h"
 #include "quick_fixes.h"
 #include "rename.h"
 #include "semantic_tokens.h"
@@ -748,7 +749,19 @@ void read_messages(std::istream& in, Inbox& inbox, CheckCancellation& cancellati
 
 }  // namespace
 
-std::string installed_message_page() { return uri_from_path(platform::path_from_utf8(VORNC_MESSAGE_PAGE)); }
+const std::filesystem::path message_page_from_program = platform::path_from_utf8(VORNC_MESSAGE_PAGE);
+
+std::string message_page_beside(const std::filesystem::path& program_file) {
+    std::error_code error;
+    const std::filesystem::path page = (program_file.parent_path() / message_page_from_program).lexically_normal();
+    if (!std::filesystem::is_regular_file(page, error)) return {};
+    return uri_from_path(page);
+}
+
+std::string installed_message_page() {
+    const auto program = platform::running_program_file();
+    return program ? message_page_beside(*program) : std::string();
+}
 
 ServerOptions process_server_options() {
     return {vorn::check,

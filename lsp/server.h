@@ -6,6 +6,7 @@
 // completion and the like answer from the last check at once.
 #pragma once
 
+#include <filesystem>
 #include <istream>
 #include <ostream>
 
@@ -14,8 +15,14 @@
 
 namespace vorn::lsp {
 
-// The address of the message page installed with the server (share/doc/vornc/messages.md
-// under the install prefix), as a file URI: each diagnostic's code links to its section.
+// The address of the message page installed with a server started from
+// `program_file` (share/doc/vornc/messages.md beside its bin folder in the
+// Debian package, beside the program in the Windows zip), as a file URI: each
+// diagnostic's code links to its section. Empty where no page is installed
+// there, so that no link leads nowhere; found from the program's own place, an
+// installation moved elsewhere (an unpacked zip) still finds its page.
+std::string message_page_beside(const std::filesystem::path& program_file);
+extern const std::filesystem::path message_page_from_program;  // the page's path from the program's folder
 std::string installed_message_page();
 
 struct ServerOptions {

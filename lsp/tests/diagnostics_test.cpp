@@ -41,7 +41,7 @@ TEST(Diagnostics, PublishedOnOpenUpdatedOnChangeClearedWhenGone) {
     EXPECT_EQ(first["range"], range(1, 2, 5));
     EXPECT_EQ(first["severity"], 1);
     EXPECT_EQ(first["code"], 5);
-    EXPECT_EQ(first["codeDescription"]["href"], installed_message_page() + "#vorn005");
+    EXPECT_EQ(first["codeDescription"]["href"], test_message_page + "#vorn005");
     EXPECT_EQ(first["source"], "vornc");
     EXPECT_EQ(first["message"], "Syntax error");
     EXPECT_EQ(first["relatedInformation"][0]["message"], "did you mean 'good'?");
@@ -49,6 +49,16 @@ TEST(Diagnostics, PublishedOnOpenUpdatedOnChangeClearedWhenGone) {
     ASSERT_EQ(lists[1].size(), 2u);
     EXPECT_EQ(lists[1][1]["range"], range(2, 6, 9));
     EXPECT_TRUE(lists[2].empty());
+}
+
+TEST(Diagnostics, MessagePageFoundFromTheServersOwnFolder) {
+    TempDir dir;
+    const auto program = dir.path() / "bin" / "vornc-lsp";
+    EXPECT_EQ(message_page_beside(program), "");  // none installed there: no link that leads nowhere
+    const auto page = (program.parent_path() / message_page_from_program).lexically_normal();
+    std::filesystem::create_directories(page.parent_path());
+    std::ofstream(page) << "# Messages\n";
+    EXPECT_EQ(message_page_beside(program), uri_from_path(page));
 }
 
 TEST(Diagnostics, IncludeFileGetsItsOwnUriAndColumnsInUtf16Units) {

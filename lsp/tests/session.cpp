@@ -50,7 +50,7 @@ CheckResult FakeCheck::operator()(std::string_view command_line, const platform:
 }
 
 Session::Session(Analyser analyser, platform::VariableLookup environment)
-    : options_{std::move(analyser), std::move(environment)} {}
+    : options_{std::move(analyser), std::move(environment), {}, test_message_page} {}
 
 Session& Session::initialize(json capabilities, json options) {
     request("initialize", {{"processId", nullptr}, {"capabilities", capabilities}, {"initializationOptions", options}});

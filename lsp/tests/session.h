@@ -36,6 +36,9 @@ struct FakeCheck {
                            const SourceOverlay& overlay) const;
 };
 
+// The message page the tests' servers link diagnostics to.
+inline const std::string test_message_page = "file:///doc/messages.md";
+
 class Session {
 public:
     explicit Session(Analyser analyser = FakeCheck{}, platform::VariableLookup environment = {});

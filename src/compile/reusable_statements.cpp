@@ -7,8 +7,16 @@ namespace {
 // says that another follows. Signed numbers are folded first (0, -1, 1, -2, ...
 // become 0, 1, 2, 3, ...) so that small negative numbers stay short.
 constexpr size_t longest_number = 5;
-// Nine numbers, two bytes and the words (a 16-bit word takes at most three bytes).
-constexpr size_t longest_record = 9 * longest_number + 2 + Instruction::max_words * 3;
+// The shape and look-ahead bytes, eight numbers, the word count and the words
+// (a 16-bit word takes at most three bytes).
+constexpr size_t longest_record = 2 + 8 * longest_number + 1 + Instruction::max_words * 3;
+
+// What a record leaves out, one bit each.
+enum Shape : unsigned char {
+    starts_where_last_ended = 1,  // no start line and cursor: the end of the record before
+    ends_at_line_end = 2,         // no end cursor and look-ahead: the newline that ends the end line
+    column_at_cursor = 4,         // no end column: the end cursor's (no TAB before it in its line)
+};
 
 inline unsigned char* put_unsigned(unsigned char* out, uint32_t value) {
     while (value >= 0x80) {
@@ -45,8 +53,9 @@ int32_t get_signed(const unsigned char*& in) {
 
 }  // namespace
 
-// A record: the start line (on from the record before) and cursor, then the
-// end's line (on from the start), cursor, column, token kind and look-ahead, the
+// A record: its shape, then the start line (on from the end line of the record
+// before) and cursor, the end line (on from the start), cursor and look-ahead,
+// the end column, each unless the shape leaves it out; then the token kind, the
 // hllcode, the register class or channel, the word count and the words.
 void ReusableStatements::keep(const ScannerPlace& start, const Scanner& scanner, const Instruction& instruction,
                               int32_t register_class_or_channel) {
@@ -54,24 +63,35 @@ void ReusableStatements::keep(const ScannerPlace& start, const Scanner& scanner,
     // Only statements that run forward from the last one kept; the rest are
     // simply compiled again.
     if (instruction.word_count < 0 || instruction.word_count > Instruction::max_words ||
-        start.line_number < last_kept_line_ || end.line_number < start.line_number)
+        start.line_number < last_kept_end_.line_number || end.line_number < start.line_number)
         return;
     unsigned char* out = room_for_record();
     unsigned char* const begin = out;
-    out = put_unsigned(out, static_cast<uint32_t>(start.line_number - last_kept_line_));
-    out = put_unsigned(out, start.cursor);
+    unsigned char& shape = *out++;
+    shape = 0;
+    if (start.line_number == last_kept_end_.line_number && start.cursor == last_kept_end_.cursor) {
+        shape |= starts_where_last_ended;
+    } else {
+        out = put_unsigned(out, static_cast<uint32_t>(start.line_number - last_kept_end_.line_number));
+        out = put_unsigned(out, start.cursor);
+    }
     out = put_unsigned(out, static_cast<uint32_t>(end.line_number - start.line_number));
-    out = put_unsigned(out, end.cursor);
-    out = put_signed(out, end.column);
-    out = put_signed(out, static_cast<int32_t>(end.kind));
-    *out++ = end.current;
+    if (scanner.at_line_end()) {
+        shape |= ends_at_line_end;
+    } else {
+        out = put_unsigned(out, end.cursor);
+        *out++ = end.current;
+    }
+    if (end.column == end.cursor) shape |= column_at_cursor;
+    else out = put_signed(out, end.column);
+    out = put_unsigned(out, static_cast<uint32_t>(end.kind));
     out = put_signed(out, instruction.hllcode);
     out = put_signed(out, register_class_or_channel);
     *out++ = static_cast<unsigned char>(instruction.word_count);
     for (int i = 0; i < instruction.word_count; ++i)
         out = put_unsigned(out, static_cast<uint16_t>(instruction.words[static_cast<size_t>(i)]));
     blocks_.back().used += static_cast<size_t>(out - begin);
-    last_kept_line_ = start.line_number;
+    last_kept_end_ = end;
 }
 
 unsigned char* ReusableStatements::room_for_record() {
@@ -83,10 +103,11 @@ unsigned char* ReusableStatements::room_for_record() {
 void ReusableStatements::rewind() {
     read_block_ = 0;
     read_end_ = blocks_.empty() ? nullptr : blocks_.front().bytes.get() + blocks_.front().used;
-    find_next_record(blocks_.empty() ? nullptr : blocks_.front().bytes.get(), 0);
+    last_read_end_ = {};
+    find_next_record(blocks_.empty() ? nullptr : blocks_.front().bytes.get());
 }
 
-void ReusableStatements::find_next_record(const unsigned char* at, int32_t previous_start_line) {
+void ReusableStatements::find_next_record(const unsigned char* at) {
     if (at == read_end_) {  // the records of the next block, if any
         if (++read_block_ >= blocks_.size()) {
             next_ = nullptr;
@@ -95,42 +116,71 @@ void ReusableStatements::find_next_record(const unsigned char* at, int32_t previ
         at = blocks_[read_block_].bytes.get();
         read_end_ = at + blocks_[read_block_].used;
     }
-    next_start_line_ = previous_start_line + static_cast<int32_t>(get_unsigned(at));
-    next_start_cursor_ = get_unsigned(at);
+    next_shape_ = *at++;
+    if (next_shape_ & starts_where_last_ended) {
+        next_start_ = last_read_end_;
+    } else {
+        next_start_.line_number = last_read_end_.line_number + static_cast<int32_t>(get_unsigned(at));
+        next_start_.cursor = get_unsigned(at);
+    }
     next_ = at;
+}
+
+void ReusableStatements::skip_next_record() {
+    const unsigned char* at = next_;
+    last_read_end_.line_number = next_start_.line_number + static_cast<int32_t>(get_unsigned(at));
+    if (next_shape_ & ends_at_line_end) {
+        last_read_end_.cursor = line_end_cursor;
+    } else {
+        last_read_end_.cursor = get_unsigned(at);
+        ++at;  // the look-ahead
+    }
+    if (!(next_shape_ & column_at_cursor)) skip_numbers(at, 1);
+    skip_numbers(at, 3);  // the token kind, the hllcode, the register class or channel
+    skip_numbers(at, *at++);
+    find_next_record(at);
 }
 
 bool ReusableStatements::take(const ScannerPlace& start, Scanner& scanner, Instruction& instruction,
                               int32_t& register_class_or_channel) {
+    // A start at a line's end is known by its line alone; the scanner stands in
+    // the start's line, whose end it knows.
+    auto next_start_cursor = [&] {
+        return next_start_.cursor == line_end_cursor ? scanner.line_end() : next_start_.cursor;
+    };
     // Statements pass 2 compiles itself can end elsewhere than in pass 1; the
     // kept ones that start before this place are never reached.
     auto before_start = [&] {
-        return next_start_line_ < start.line_number ||
-               (next_start_line_ == start.line_number && next_start_cursor_ < start.cursor);
+        return next_start_.line_number != start.line_number ? next_start_.line_number < start.line_number
+                                                             : next_start_cursor() < start.cursor;
     };
-    while (next_ && before_start()) {
-        const unsigned char* at = next_;
-        skip_numbers(at, 4);  // the end's line, cursor, column and kind
-        ++at;                 // its look-ahead
-        skip_numbers(at, 2);  // the hllcode, the register class or channel
-        skip_numbers(at, *at++);
-        find_next_record(at, next_start_line_);
-    }
-    if (!next_ || next_start_line_ != start.line_number || next_start_cursor_ != start.cursor) return false;
+    while (next_ && before_start()) skip_next_record();
+    if (!next_ || next_start_.line_number != start.line_number || next_start_cursor() != start.cursor) return false;
     const unsigned char* at = next_;
     ScannerPlace end;
-    end.line_number = next_start_line_ + static_cast<int32_t>(get_unsigned(at));
-    end.cursor = static_cast<uint16_t>(get_unsigned(at));
-    end.column = get_signed(at);
-    end.kind = static_cast<TokenKind>(get_signed(at));
-    end.current = *at++;
+    end.line_number = next_start_.line_number + static_cast<int32_t>(get_unsigned(at));
+    const bool at_line_end = next_shape_ & ends_at_line_end;
+    if (!at_line_end) {
+        end.cursor = static_cast<uint16_t>(get_unsigned(at));
+        end.current = *at++;
+    }
+    const bool column_at_end_cursor = next_shape_ & column_at_cursor;
+    if (!column_at_end_cursor) end.column = get_signed(at);
+    end.kind = static_cast<TokenKind>(get_unsigned(at));
     instruction.hllcode = get_signed(at);
     register_class_or_channel = get_signed(at);
     const int word_count = *at++;  // at most max_words: keep() takes no more
     instruction.word_count = word_count;
     for (size_t i = 0; i < static_cast<size_t>(word_count); ++i)
         instruction.words[i] = static_cast<int32_t>(get_unsigned(at));
-    find_next_record(at, next_start_line_);
+    last_read_end_ = {end.line_number, at_line_end ? line_end_cursor : end.cursor};
+    find_next_record(at);
+    scanner.advance_to_line(end.line_number);
+    if (at_line_end) {
+        end.cursor = static_cast<uint16_t>(scanner.line_end());
+        end.current = '\n';
+    }
+    if (column_at_end_cursor) end.column = end.cursor;
     scanner.move_to(end);
     return true;
 }

@@ -34,27 +34,40 @@ public:
 
 private:
     // A large program keeps millions of statements, so each is kept as a record
-    // of variable-length numbers: mostly one byte a field and one or two a word.
-    // The records fill blocks that never move, which take the room the text
-    // passes freed rather than one reservation sized for the whole program.
+    // of variable-length numbers: mostly one byte a field and one or two a word,
+    // and no field at all for what the usual statement shares with the one
+    // before (it starts where that one ended) or with its line (it ends at its
+    // line's end). The records fill blocks that never move, which take the room
+    // the text passes freed rather than one reservation sized for the whole program.
     struct Block {
         std::unique_ptr<unsigned char[]> bytes;
         size_t used = 0;
     };
     static constexpr size_t block_size = size_t{1} << 16;
+    // A cursor that stands for the end of its line, whose length only the scanner knows.
+    static constexpr uint32_t line_end_cursor = UINT32_MAX;
+    // Where a kept statement ended: its line and cursor (or line_end_cursor).
+    struct End {
+        int32_t line_number = 0;
+        uint32_t cursor = 0;
+    };
 
     unsigned char* room_for_record();
-    // Decodes where the record at `at` starts; past the last record, next_ is null.
-    void find_next_record(const unsigned char* at, int32_t previous_start_line);
+    // Decodes where the record at `at` starts, on from the end of the one before;
+    // past the last record, next_ is null.
+    void find_next_record(const unsigned char* at);
+    // Passes over the next record, which pass 2 does not reach.
+    void skip_next_record();
 
     std::vector<Block> blocks_;
-    int32_t last_kept_line_ = 0;  // the start line of the last record written
+    ScannerPlace last_kept_end_;  // where the last record written ended
     // Pass 2: the next record, past its start, and where it starts.
     size_t read_block_ = 0;
     const unsigned char* read_end_ = nullptr;  // the end of the read block's records
     const unsigned char* next_ = nullptr;
-    int32_t next_start_line_ = 0;
-    uint32_t next_start_cursor_ = 0;
+    unsigned char next_shape_ = 0;
+    End next_start_;
+    End last_read_end_;  // of the record before the next one
 };
 
 }  // namespace vorn

@@ -92,7 +92,9 @@ void ReportCollector::compiling(std::string_view program, const Context& context
     line_starts_.clear();
     prep::PieceReader pieces(program);
     std::string_view piece;
-    for (std::size_t start = 0; pieces.next(piece); start = pieces.position()) line_starts_.push_back(start);
+    line_count_ = 0;
+    for (std::size_t start = 0; pieces.next(piece); ++line_count_, start = pieces.position())
+        if (line_count_ % lines_per_start == 0) line_starts_.push_back(start);
     add_label_symbols(context.records.labels);
 }
 
@@ -101,10 +103,7 @@ void ReportCollector::compiling(std::string_view program, const Context& context
 void ReportCollector::add_label_symbols(const std::vector<ProgramLabel>& labels) {
     label_symbols_.clear();
     // of each file; the lines a statement was flattened into stand for its own line, so the pieces before flattening tell
-    std::vector<int32_t> last_lines(lines.files.size());
-    for (const LineOrigin& origin : lines.lines)
-        if (static_cast<std::size_t>(origin.file) < last_lines.size())
-            last_lines[static_cast<std::size_t>(origin.file)] = std::max(last_lines[static_cast<std::size_t>(origin.file)], origin.line);
+    const std::vector<int32_t> last_lines = lines.last_lines();
     for (std::size_t i = 0; i < labels.size(); ++i) {
         const ProgramLabel& label = labels[i];
         const SymbolKind kind = label.name == "plc_program" ? SymbolKind::plc_program
@@ -126,12 +125,12 @@ void ReportCollector::add_label_symbols(const std::vector<ProgramLabel>& labels)
 }
 
 std::string_view ReportCollector::prepared_line(int32_t line_number) const {
-    if (line_number < 1 || static_cast<std::size_t>(line_number) > line_starts_.size()) return {};
-    const std::size_t start = line_starts_[static_cast<std::size_t>(line_number) - 1];
-    const std::size_t end = static_cast<std::size_t>(line_number) < line_starts_.size()
-                                ? line_starts_[static_cast<std::size_t>(line_number)]
-                                : program_.size();
-    return without_line_end(program_.substr(start, end - start));
+    if (line_number < 1 || static_cast<std::size_t>(line_number) > line_count_) return {};
+    const auto index = static_cast<std::size_t>(line_number) - 1;
+    prep::PieceReader pieces(program_.substr(line_starts_[index / lines_per_start]));
+    std::string_view line;
+    for (std::size_t n = index - index % lines_per_start; n <= index; ++n) pieces.next(line);
+    return without_line_end(line);
 }
 
 SourceLocation ReportCollector::locate(int32_t line_number, int32_t begin, int32_t end) const {

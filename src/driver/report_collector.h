@@ -71,7 +71,11 @@ private:
     bool cancelled_ = false;
     SourceLocation program_end_;
     std::string_view program_;
-    std::vector<std::size_t> line_starts_;  // of the prepared program's lines
+    // Where every lines_per_start-th line of the prepared program starts, from its first:
+    // a line is read from the start before it, so the starts cost little beside the program.
+    static constexpr std::size_t lines_per_start = 64;
+    std::vector<std::size_t> line_starts_;
+    std::size_t line_count_ = 0;  // of the prepared program
     std::vector<Symbol> label_symbols_;     // the program labels pass 1 found
     const Context* context_ = nullptr;
     // The last include chain found, for the line it was found at: the lines

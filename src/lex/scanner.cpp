@@ -62,8 +62,12 @@ void Scanner::find_next_zero() {
     next_zero_ = zero == std::string_view::npos ? program_.size() : program_offset_ + zero;
 }
 
+void Scanner::advance_to_line(int32_t line_number) {
+    while (source_line_number < line_number && read_source_line()) {}
+}
+
 void Scanner::move_to(const ScannerPlace& place) {
-    while (source_line_number < place.line_number && read_source_line()) {}
+    advance_to_line(place.line_number);
     cursor_ = place.cursor;
     current = place.current;
     column = place.column;

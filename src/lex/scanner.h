@@ -77,6 +77,14 @@ public:
     bool read_source_line();
 
     ScannerPlace place() const { return {source_line_number, static_cast<uint16_t>(cursor_), current, column, kind}; }
+    // Whether the look-ahead is the newline that ends the line read: the place
+    // is then that line's end, whatever the line holds.
+    bool at_line_end() const { return current == '\n' && cursor_ == line_end(); }
+    // The cursor at the end of the line read.
+    size_t line_end() const { return line_length_; }
+    // Reads (and echoes) the lines up to `line_number` of this pass as the
+    // characters in between would have.
+    void advance_to_line(int32_t line_number);
     // Moves on to a place further on in this pass, reading (and echoing) the lines
     // up to its line as the characters in between would have.
     void move_to(const ScannerPlace& place);

@@ -42,17 +42,90 @@ OriginalRange LineMap::original(int32_t line_number, int32_t begin, int32_t end)
     return statement_map(*place.statement).piece_original(place.number, begin, end);
 }
 
-OriginalRange LineMap::piece_original(int32_t line_number, int32_t begin, int32_t end) const {
-    if (line_number < 1 || static_cast<size_t>(line_number) >= first_span.size()) return {};
-    const size_t first = first_span[static_cast<size_t>(line_number) - 1];
-    const size_t last = first_span[static_cast<size_t>(line_number)];
-    if (first == last) {
-        const LineOrigin whole = piece_origin(line_number);
-        return whole.line > 0 ? OriginalRange{whole.file, whole.line, 0, 0} : OriginalRange{};
+namespace {
+
+// The segment that holds a piece, or null.
+const PieceSegment* segment_of(const PieceLayer& layer, uint32_t piece) {
+    auto after = std::upper_bound(layer.segments.begin(), layer.segments.end(), piece,
+                                  [](uint32_t p, const PieceSegment& s) { return p < s.first_piece; });
+    if (after == layer.segments.begin()) return nullptr;
+    const PieceSegment& segment = *(after - 1);
+    return piece - segment.first_piece < segment.count ? &segment : nullptr;
+}
+
+}  // namespace
+
+std::span<const ColumnSpan> LineMap::piece_spans(size_t layer, uint32_t piece, ColumnSpan& implied) const {
+    while (layer < layers.size()) {
+        const PieceLayer& pieces = layers[layer];
+        const PieceSegment* segment = segment_of(pieces, piece);
+        if (!segment) return {};
+        const uint32_t into = segment->start + (piece - segment->first_piece);
+        if (segment->source == PieceSegment::with_spans)
+            return std::span(pieces.spans).subspan(pieces.first_span[into], pieces.first_span[into + 1] - pieces.first_span[into]);
+        if (segment->source >= 0) {
+            implied = ColumnSpan::at(0, segment->source, static_cast<int32_t>(into), 0, 0, true);
+            return {&implied, 1};
+        }
+        if (layer == 0) return {};
+        piece = into;  // copied whole from the layer below
+        --layer;
     }
+    return {};
+}
+
+LineOrigin LineMap::piece_origin(int32_t piece_number) const {
+    if (piece_number < 1 || layers.empty()) return {};
+    ColumnSpan implied;
+    const auto spans = piece_spans(layers.size() - 1, static_cast<uint32_t>(piece_number) - 1, implied);
+    return spans.empty() ? LineOrigin{} : LineOrigin{spans.front().file, spans.front().line};
+}
+
+std::vector<int32_t> LineMap::last_lines() const {
+    std::vector<int32_t> last(files.size());
+    if (!layers.empty()) note_last_lines(layers.size() - 1, 0, layers.back().piece_count, last);
+    return last;
+}
+
+// Raises `last` to the lines of pieces [first, first + count) of a layer, a run at a time.
+void LineMap::note_last_lines(size_t layer, uint32_t first, uint32_t count, std::vector<int32_t>& last) const {
+    const PieceLayer& pieces = layers[layer];
+    auto note = [&](int32_t file, int32_t line) {
+        if (static_cast<size_t>(file) < last.size()) last[static_cast<size_t>(file)] = std::max(last[static_cast<size_t>(file)], line);
+    };
+    auto segment = std::upper_bound(pieces.segments.begin(), pieces.segments.end(), first,
+                                    [](uint32_t p, const PieceSegment& s) { return p < s.first_piece; });
+    if (segment != pieces.segments.begin()) --segment;
+    for (; count > 0 && segment != pieces.segments.end() && segment->first_piece <= first; ++segment) {
+        const uint32_t into = first - segment->first_piece;
+        if (into >= segment->count) continue;
+        const uint32_t n = std::min(count, segment->count - into);
+        const uint32_t start = segment->start + into;
+        if (segment->source >= 0) {
+            note(segment->source, static_cast<int32_t>(start + n - 1));
+        } else if (segment->source == PieceSegment::copied_pieces) {
+            if (layer > 0) note_last_lines(layer - 1, start, n, last);
+        } else {
+            for (uint32_t k = start; k < start + n; ++k)
+                if (pieces.first_span[k] < pieces.first_span[k + 1]) {
+                    const ColumnSpan& span = pieces.spans[pieces.first_span[k]];
+                    note(span.file, span.line);
+                }
+        }
+        first += n;
+        count -= n;
+    }
+}
+
+OriginalRange LineMap::piece_original(int32_t line_number, int32_t begin, int32_t end) const {
+    if (line_number < 1 || layers.empty()) return {};
+    ColumnSpan implied;
+    const std::span<const ColumnSpan> spans = piece_spans(layers.size() - 1, static_cast<uint32_t>(line_number) - 1, implied);
+    if (spans.empty()) return {};
+    const size_t last = spans.size();
     // The span holding a byte: the last one that begins at or before it.
     auto span_at = [&](int32_t byte) {
-        size_t i = first;
+        size_t i = 0;
         while (i + 1 < last && spans[i + 1].begin <= byte) ++i;
         return i;
     };

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,13 +22,39 @@ struct LineOrigin {
 // copied from there byte for byte (lower-cased at most), or generated for a
 // range of it (a #define's value for the name, a macro body for the call, a
 // temporary of the flattening for the statement).
+// Kept for most pieces that a pass changes, so kept small: a piece holds at
+// most 255 bytes, and a program at most 10002 files.
 struct ColumnSpan {
-    int32_t begin = 0;       // first byte in the prepared line; the span runs to the next one's begin
-    int32_t file = 0;
     int32_t line = 0;        // from 1
     int32_t column = 0;      // byte column from 0: where a copied span's first byte stands, or a generated span's range begins
     int32_t column_end = 0;  // a generated span: one past its range
+    int16_t file = 0;
+    uint8_t begin = 0;       // first byte in the piece; the span runs to the next one's begin
     bool copied = true;
+
+    static ColumnSpan at(int32_t begin, int32_t file, int32_t line, int32_t column, int32_t column_end, bool copied) {
+        return {line, column, column_end, static_cast<int16_t>(file), static_cast<uint8_t>(begin), copied};
+    }
+};
+
+// How the pieces one text pass wrote stand to the pieces it read. Most pieces
+// copy a piece of its input whole, or (the pass that reads the files) a line of
+// a file from its first byte: runs of those are kept as runs, and only the
+// other pieces keep spans, which already name the original text.
+struct PieceSegment {
+    static constexpr int32_t copied_pieces = -1;  // piece first_piece + k copies input piece start + k
+    static constexpr int32_t with_spans = -2;     // piece first_piece + k has the spans of its entry start + k
+    uint32_t first_piece;  // from 0
+    uint32_t count;
+    int32_t source;        // copied_pieces, with_spans, or a file whose lines start + k the pieces copy
+    uint32_t start;
+};
+
+struct PieceLayer {
+    std::vector<PieceSegment> segments;  // every piece's, in order
+    std::vector<uint32_t> first_span;    // per piece with spans: its first span; one more entry ends the last
+    std::vector<ColumnSpan> spans;
+    uint32_t piece_count = 0;
 };
 
 // A byte range of one original line; file -1 when there is none.
@@ -56,18 +83,18 @@ using FlattenAgain = LineMap (*)(const LineMap& before_flattening, std::string_v
 
 struct LineMap {
     std::vector<std::string> files;  // [0] the program file, then each include file once, the macro library
-    // The pieces of the text as the last pass before flattening left it (the
-    // prepared program itself when nothing was flattened):
-    std::vector<LineOrigin> lines;   // one per piece, in order
-    std::vector<ColumnSpan> spans;   // the spans of every piece, piece after piece
-    std::vector<uint32_t> first_span;  // per piece: its first span's index; one more entry ends the last piece
+    // One layer for each pass before flattening, the one that read the files
+    // first; the last describes the pieces of the text before flattening (the
+    // prepared program itself when nothing was flattened).
+    std::vector<PieceLayer> layers;
     // What flattening changed, in order; every other piece stands as one line of the prepared program.
     std::vector<FlattenedStatement> flattened;
     std::string flattened_text;
     FlattenAgain flatten_again = nullptr;
 
-    // How many lines the prepared program has.
-    size_t line_count() const { return static_cast<size_t>(static_cast<std::ptrdiff_t>(lines.size()) + added_lines_); }
+    // How many pieces the text before flattening has, and how many lines the prepared program.
+    size_t piece_count() const { return layers.empty() ? 0 : layers.back().piece_count; }
+    size_t line_count() const { return static_cast<size_t>(static_cast<std::ptrdiff_t>(piece_count()) + added_lines_); }
 
     // The origin of line n (from 1) of the prepared program; unknown outside the map.
     LineOrigin origin(int32_t line_number) const;
@@ -78,11 +105,15 @@ struct LineMap {
     OriginalRange original(int32_t line_number, int32_t begin, int32_t end) const;
 
     // The same for piece n (from 1) of the text before flattening.
-    LineOrigin piece_origin(int32_t piece_number) const {
-        if (piece_number < 1 || static_cast<size_t>(piece_number) > lines.size()) return {};
-        return lines[static_cast<size_t>(piece_number) - 1];
-    }
+    LineOrigin piece_origin(int32_t piece_number) const;
     OriginalRange piece_original(int32_t piece_number, int32_t begin, int32_t end) const;
+
+    // The spans of piece `piece` (from 0) of layer `layer`; one that a run
+    // implies is made in `implied`. None for a piece the layer does not have.
+    std::span<const ColumnSpan> piece_spans(size_t layer, uint32_t piece, ColumnSpan& implied) const;
+
+    // Per file, the last line that a piece of the text before flattening comes from (0: none).
+    std::vector<int32_t> last_lines() const;
 
     // Records a flattened statement; they come in order.
     void add_flattened(FlattenedStatement statement, std::string_view text);
@@ -96,6 +127,7 @@ private:
     };
     Place place_of(int32_t line_number) const;
     LineMap statement_map(const FlattenedStatement& statement) const;
+    void note_last_lines(size_t layer, uint32_t first, uint32_t count, std::vector<int32_t>& last) const;
 
     std::ptrdiff_t added_lines_ = 0;  // by flattening, fewer when it joined the pieces of a long line
 };

@@ -106,12 +106,13 @@ std::optional<fs::path> entry_ignoring_case(const fs::path& folder, const fs::pa
     return std::nullopt;
 }
 
-// The file a path names when every part of it may differ in case from the
-// entry on disk: each part is taken as written where that entry exists, else
-// the entry of its folder whose name differs only in case.
-std::optional<fs::path> located_ignoring_case(const fs::path& path, bool any_kind) {
-    fs::path found = path.root_path();
-    const fs::path parts = path.relative_path();
+// The file a name names in `folder` (none: the name is a whole path) when every
+// part of the name may differ in case from the entry on disk: each part is
+// taken as written where that entry exists, else the entry of its folder whose
+// name differs only in case. The folder is taken as it is.
+std::optional<fs::path> located_ignoring_case(const fs::path& folder, const fs::path& name, bool any_kind) {
+    fs::path found = folder.empty() ? name.root_path() : folder;
+    const fs::path parts = folder.empty() ? name.relative_path() : name;
     for (auto part = parts.begin(); part != parts.end(); ++part) {
         const bool last = std::next(part) == parts.end();
         const fs::path as_written = found / *part;
@@ -160,7 +161,10 @@ std::optional<fs::path> Directory::locate(std::string_view name, bool any_kind) 
     const std::string wanted = utf8_from_path(exact.lexically_normal(), true);
     for (const auto& [path, text] : overlay_)
         if (same_ignoring_case(utf8_from_path(path, true), wanted)) return path;
-    return located_ignoring_case(exact, any_kind);
+    // A name inside the run's folder is looked up from there: the folder's own path is no part of it.
+    const fs::path written = path_from_utf8(portable_name(name));
+    if (!written.has_root_path()) return located_ignoring_case(root_, written, any_kind);
+    return located_ignoring_case({}, exact, any_kind);
 }
 
 std::optional<std::string> Directory::read_text(std::string_view name) const {

@@ -3,6 +3,8 @@
 // tuning of a process that compiles is process_tuning.h's).
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,5 +23,9 @@ std::vector<std::string> command_arguments(int argc, char** argv);
 // The process exit status for a run's status: -1 (an aborted run) is the exit
 // code 0xFFFFFFFF on Windows and 255 elsewhere.
 int exit_status_of(int status);
+
+// The file the running program was started from, where the system says
+// (nothing in a build without one, such as the browser's).
+std::optional<std::filesystem::path> running_program_file();
 
 }  // namespace vorn::platform

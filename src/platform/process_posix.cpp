@@ -1,5 +1,7 @@
 #include "platform/process.h"
 
+#include <system_error>
+
 namespace vorn::platform {
 
 std::string command_line_text(int argc, char** argv) {
@@ -16,5 +18,12 @@ std::vector<std::string> command_arguments(int argc, char** argv) {
 }
 
 int exit_status_of(int status) { return status & 0xFF; }
+
+std::optional<std::filesystem::path> running_program_file() {
+    std::error_code error;
+    std::filesystem::path file = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return std::nullopt;
+    return file;
+}
 
 }  // namespace vorn::platform

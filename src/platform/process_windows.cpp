@@ -39,4 +39,17 @@ std::vector<std::string> command_arguments(int, char**) {
 
 int exit_status_of(int status) { return status; }
 
+std::optional<std::filesystem::path> running_program_file() {
+    std::wstring file(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, file.data(), static_cast<DWORD>(file.size()));
+        if (length == 0) return std::nullopt;
+        if (length < file.size()) {
+            file.resize(length);
+            return std::filesystem::path(file);
+        }
+        file.resize(file.size() * 2);  // cut at the buffer's size: try a larger one
+    }
+}
+
 }  // namespace vorn::platform

@@ -148,6 +148,7 @@ public:
         const std::size_t section_end = check_section(text);
         std::string out;
         out.reserve(2 * text.size());  // a replacement may be longer than its name; untouched room costs nothing
+        tracker_.follow(out);
         section_.reserve(section_end);  // lowering never lengthens a piece; the table points into this
         JoinedPieceReader pieces(text.substr(0, section_end));
         std::string_view piece;

@@ -61,6 +61,7 @@ public:
                     LineMap* lines, PrepRecord* record)
         : directory_(directory), stop_(stop), lines_(lines), record_(record), tracker_(lines) {
         out_.reserve(size_hint);
+        tracker_.follow(out_);
     }
 
     void expand_main(std::string_view source_text) {

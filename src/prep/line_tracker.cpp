@@ -18,19 +18,19 @@ void LineTracker::add_spans(const Mark& mark, std::size_t piece_start, std::size
     const auto at = static_cast<int32_t>(begin - piece_start);
     const auto moved = static_cast<int32_t>(begin - mark.output_offset);  // bytes of the mark already behind
     if (mark.direct) {
-        spans.push_back({at, mark.file_or_piece, mark.line, mark.column + (mark.copied ? moved : 0),
-                         mark.column_end, mark.copied});
+        spans.push_back(ColumnSpan::at(at, mark.file_or_piece, mark.line, mark.column + (mark.copied ? moved : 0),
+                                       mark.column_end, mark.copied));
         return;
     }
     const auto piece = static_cast<std::size_t>(mark.file_or_piece);
-    if (piece + 1 >= map_->first_span.size()) return;
+    if (piece >= input_pieces()) return;
     if (!mark.copied) {
         // Text generated for one range comes in several runs (a flattened line's statements).
         if (mark.file_or_piece != generated_.piece || mark.column != generated_.begin || mark.column_end != generated_.end)
             generated_ = {mark.file_or_piece, mark.column, mark.column_end,
                           map_->piece_original(mark.file_or_piece + 1, mark.column, mark.column_end)};
         const OriginalRange& range = generated_.range;
-        if (range.file >= 0) spans.push_back({at, range.file, range.line, range.begin, range.end, false});
+        if (range.file >= 0) spans.push_back(ColumnSpan::at(at, range.file, range.line, range.begin, range.end, false));
         return;
     }
     // Copied bytes take the input pieces' own spans, moved to where they now
@@ -38,8 +38,7 @@ void LineTracker::add_spans(const Mark& mark, std::size_t piece_start, std::size
     int32_t from = mark.column + moved;
     auto input_piece = static_cast<std::size_t>(in_piece(piece, from));
     int32_t placed_at = at;
-    for (auto count = static_cast<int32_t>(end - begin); count > 0 && input_piece + 1 < map_->first_span.size();
-         ++input_piece) {
+    for (auto count = static_cast<int32_t>(end - begin); count > 0 && input_piece < input_pieces(); ++input_piece) {
         const int32_t to = std::min(from + count, static_cast<int32_t>(piece_length));
         add_copied_spans(input_piece, from, to, placed_at, spans);
         placed_at += to - from;
@@ -50,16 +49,17 @@ void LineTracker::add_spans(const Mark& mark, std::size_t piece_start, std::size
 
 void LineTracker::add_copied_spans(std::size_t piece, int32_t from, int32_t to, int32_t at,
                                    std::vector<ColumnSpan>& spans) const {
-    const std::size_t first = map_->first_span[piece];
-    const std::size_t last = map_->first_span[piece + 1];
-    for (std::size_t i = first; i < last; ++i) {
-        const ColumnSpan& input = map_->spans[i];
-        const int32_t input_end = i + 1 < last ? map_->spans[i + 1].begin : to;
+    ColumnSpan implied;
+    const std::span<const ColumnSpan> input_spans = map_->piece_spans(input_layer(), static_cast<uint32_t>(piece), implied);
+    const std::size_t last = input_spans.size();
+    for (std::size_t i = 0; i < last; ++i) {
+        const ColumnSpan& input = input_spans[i];
+        const int32_t input_end = i + 1 < last ? input_spans[i + 1].begin : to;
         if (input_end <= from && i + 1 < last) continue;
         if (input.begin >= to) break;
-        const int32_t start = std::max(from, input.begin);
+        const int32_t start = std::max(from, int32_t{input.begin});
         ColumnSpan span = input;
-        span.begin = at + (start - from);
+        span.begin = static_cast<uint8_t>(at + (start - from));
         if (input.copied) span.column += start - input.begin;
         spans.push_back(span);
     }
@@ -80,56 +80,81 @@ void LineTracker::from_bytes(std::size_t output_offset, std::size_t input_piece,
     }
 }
 
-bool LineTracker::copies_whole_input_piece(const Mark* mark, std::size_t start, std::size_t next_mark,
-                                           std::size_t end) const {
-    return mark && mark->copied && !mark->direct && mark->output_offset == start && mark->column == 0 &&
-           (next_mark == marks_.size() || marks_[next_mark].output_offset >= end) &&
-           static_cast<std::size_t>(mark->file_or_piece) + 1 < map_->first_span.size();
+bool LineTracker::copies_whole(const Mark* mark, std::size_t start, std::size_t next_mark, std::size_t end) const {
+    if (target_ != map_ || !mark || !mark->copied || mark->output_offset != start || mark->column != 0 ||
+        (next_mark < marks_.size() && marks_[next_mark].output_offset < end))
+        return false;
+    if (mark->direct) return true;  // a file's line from its first byte
+    if (static_cast<uint32_t>(mark->file_or_piece) >= input_pieces()) return false;
+    // ... and only where the copy keeps every span of the input piece
+    ColumnSpan implied;
+    const auto spans = map_->piece_spans(input_layer(), static_cast<uint32_t>(mark->file_or_piece), implied);
+    return !spans.empty() && spans.back().begin < static_cast<int32_t>(end - start);
+}
+
+void LineTracker::add_to_segments(int32_t source, uint32_t start) {
+    const uint32_t piece = layer_.piece_count++;
+    if (!layer_.segments.empty()) {
+        PieceSegment& last = layer_.segments.back();
+        if (last.source == source && last.start + last.count == start && last.first_piece + last.count == piece) {
+            ++last.count;
+            return;
+        }
+    }
+    layer_.segments.push_back({piece, 1, source, start});
+}
+
+void LineTracker::place_piece(std::size_t start, std::size_t end, std::size_t& next_mark) {
+    // The mark in force is the last one taken.
+    auto in_force = [&]() -> const Mark* { return next_mark > 0 ? &marks_[next_mark - 1] : nullptr; };
+    const Mark* mark = in_force();
+    if (copies_whole(mark, start, next_mark, end)) {
+        // Most pieces of a pass stand as they stood: a run of them says so.
+        if (mark->direct)
+            add_to_segments(mark->file_or_piece, static_cast<uint32_t>(mark->line));
+        else
+            add_to_segments(PieceSegment::copied_pieces, static_cast<uint32_t>(mark->file_or_piece));
+        return;
+    }
+    add_to_segments(PieceSegment::with_spans, static_cast<uint32_t>(layer_.first_span.size()));
+    layer_.first_span.push_back(static_cast<uint32_t>(layer_.spans.size()));
+    for (std::size_t at = start; at < end;) {
+        std::size_t until = end;
+        if (next_mark < marks_.size() && marks_[next_mark].output_offset < end) until = marks_[next_mark].output_offset;
+        if (mark && until > at) add_spans(*mark, start, at, until, layer_.spans);
+        at = until;
+        while (next_mark < marks_.size() && marks_[next_mark].output_offset <= at) ++next_mark;
+        mark = in_force();
+    }
+}
+
+void LineTracker::place_pieces(std::string_view output, bool at_end) {
+    std::size_t next_mark = 0;
+    PieceReader pieces(output.substr(placed_));
+    std::string_view piece;
+    while (pieces.next(piece)) {
+        // A piece that text still to come may lengthen waits.
+        if (!at_end && piece.size() < piece_length && !piece.ends_with('\n')) break;
+        // A mark whose text is empty is overtaken by the next one at the same offset.
+        while (next_mark < marks_.size() && marks_[next_mark].output_offset <= placed_) ++next_mark;
+        place_piece(placed_, placed_ + piece.size(), next_mark);
+        placed_ += piece.size();
+    }
+    // The marks behind the placed pieces are done with, but for the one in force where they end.
+    while (next_mark < marks_.size() && marks_[next_mark].output_offset <= placed_) ++next_mark;
+    if (next_mark > 1) marks_.erase(marks_.begin(), marks_.begin() + static_cast<std::ptrdiff_t>(next_mark - 1));
 }
 
 void LineTracker::finish(std::string_view output) {
     if (!map_) return;
-    std::vector<LineOrigin> lines;
-    std::vector<ColumnSpan> spans;
-    std::vector<uint32_t> first_span;
-    lines.reserve(marks_.size());
-    first_span.reserve(marks_.size() + 1);
-    // The output keeps the spans of what it copies and adds about one for each mark.
-    spans.reserve(map_->spans.size() + marks_.size() + marks_.size() / 2);
-    std::size_t next_mark = 0;
-    const Mark* mark = nullptr;  // the mark in force
-    PieceReader pieces(output);
-    std::string_view piece;
-    for (std::size_t start = 0; pieces.next(piece); start = pieces.position()) {
-        const std::size_t end = pieces.position();
-        first_span.push_back(static_cast<uint32_t>(spans.size()));
-        std::size_t at = start;
-        // A mark whose text is empty is overtaken by the next one at the same offset.
-        while (next_mark < marks_.size() && marks_[next_mark].output_offset <= start) mark = &marks_[next_mark++];
-        if (copies_whole_input_piece(mark, start, next_mark, end)) {
-            // Most pieces of a pass stand as they stood: they keep their spans.
-            const auto piece_index = static_cast<std::size_t>(mark->file_or_piece);
-            const auto length = static_cast<int32_t>(end - start);
-            const ColumnSpan* input = map_->spans.data() + map_->first_span[piece_index];
-            const ColumnSpan* input_end = map_->spans.data() + map_->first_span[piece_index + 1];
-            while (input != input_end && input->begin < length) spans.push_back(*input++);
-            at = end;
-        }
-        while (at < end) {
-            std::size_t until = end;
-            if (next_mark < marks_.size() && marks_[next_mark].output_offset < end)
-                until = marks_[next_mark].output_offset;
-            if (mark && until > at) add_spans(*mark, start, at, until, spans);
-            at = until;
-            while (next_mark < marks_.size() && marks_[next_mark].output_offset <= at) mark = &marks_[next_mark++];
-        }
-        const std::size_t first = first_span.back();
-        lines.push_back(first < spans.size() ? LineOrigin{spans[first].file, spans[first].line} : LineOrigin{});
-    }
-    first_span.push_back(static_cast<uint32_t>(spans.size()));
-    target_->lines = std::move(lines);
-    target_->spans = std::move(spans);
-    target_->first_span = std::move(first_span);
+    place_pieces(output, true);
+    layer_.first_span.push_back(static_cast<uint32_t>(layer_.spans.size()));
+    if (target_ == map_)
+        target_->layers.push_back(std::move(layer_));
+    else
+        target_->layers.assign(1, std::move(layer_));
+    layer_ = {};
+    placed_ = 0;
     marks_.clear();
     generated_ = {};
 }

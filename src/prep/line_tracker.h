@@ -1,14 +1,17 @@
 // How a text pass keeps the line map: while it writes its output, it marks
 // where the text of its input continues there (copied from a column of an input
-// piece, or generated for a range of one); at its end the marks become, for
-// every piece of the output, its origin and the original columns of its bytes.
-// A pass given no map tracks nothing. A column may lie beyond its piece when a
+// piece, or generated for a range of one); the marks become the pass's layer of
+// the map, a run of pieces where they copy input pieces (or a file's lines)
+// whole, the original columns of its bytes for every other piece. A tracker
+// that follows the output turns its marks into the layer as the output grows,
+// so that they never pile up. A pass given no map tracks nothing. A column may lie beyond its piece when a
 // pass read the joined pieces of a long line as one: column n of piece p is
 // column n % 255 of piece p + n / 255, as every piece but a line's last is full.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,20 +23,23 @@ class LineTracker {
 public:
     // `map` describes the pieces of the pass's input; null to track nothing.
     explicit LineTracker(LineMap* map) : map_(map), target_(map) {
-        // a mark for each piece read, and about as many again where text is replaced
-        if (map_) marks_.reserve(2 * map_->lines.size());
+        if (map_) marks_.reserve(marks_kept + 1);
     }
-    // Tracks a text made from the pieces `input` describes into a map of its own, `target`.
+    // Tracks a text made from the pieces `input` describes into a map of its
+    // own, `target`, whose pieces all keep their spans.
     LineTracker(const LineMap& input, LineMap& target) : map_(&input), target_(&target) {}
 
     bool tracking() const { return map_ != nullptr; }
+
+    // The output the pass writes, whose text in front of each new mark stays as it is.
+    void follow(const std::string& output) { output_ = &output; }
 
     // From `output_offset` on, the output copies input piece `input_piece` (from 0)
     // from byte `column` of it on.
     void from_piece(std::size_t output_offset, std::size_t input_piece, int32_t column = 0) {
         if (!map_) return;
         const int32_t piece = in_piece(input_piece, column);
-        marks_.push_back({output_offset, piece, 0, column, 0, true, false});
+        add({output_offset, piece, 0, column, 0, true, false});
     }
 
     // From `output_offset` on, the output is text generated for bytes
@@ -42,7 +48,7 @@ public:
         if (!map_) return;
         const int32_t before = begin;
         const int32_t piece = in_piece(input_piece, begin);
-        marks_.push_back({output_offset, piece, 0, begin, end - (before - begin), false, false});
+        add({output_offset, piece, 0, begin, end - (before - begin), false, false});
     }
 
     // The output from `output_offset` on holds one byte for each of `origins`:
@@ -54,7 +60,7 @@ public:
     // From `output_offset` on, the output copies the original text of `origin`
     // from byte `column` of its line on: for the pass that reads the files.
     void from(std::size_t output_offset, LineOrigin origin, int32_t column = 0) {
-        if (map_) marks_.push_back({output_offset, origin.file, origin.line, column, 0, true, true});
+        if (map_) add({output_offset, origin.file, origin.line, column, 0, true, true});
     }
 
     // The original range of bytes [begin, end) of input piece `input_piece`.
@@ -65,7 +71,7 @@ public:
         return map_->piece_original(piece + 1, begin, end - (before - begin));
     }
 
-    // Replaces the target map's lines and spans by those of `output`, piece by piece.
+    // Adds the layer of `output`, the whole output, to the map (the only layer of a target map).
     void finish(std::string_view output);
 
 private:
@@ -82,6 +88,23 @@ private:
         bool direct;
     };
 
+    // How many marks wait before those behind the output's complete pieces go into the layer.
+    static constexpr std::size_t marks_kept = 4096;
+
+    void add(const Mark& mark) {
+        if (output_ && marks_.size() >= marks_kept) place_pieces(std::string_view(*output_).substr(0, mark.output_offset), false);
+        marks_.push_back(mark);
+    }
+
+    // Puts the pieces of `output` from placed_ on into the layer: all of them
+    // at the end, else those that text still to come cannot lengthen.
+    void place_pieces(std::string_view output, bool at_end);
+    // Puts one piece, [start, end) of the output; the marks before `next_mark` are taken.
+    void place_piece(std::size_t start, std::size_t end, std::size_t& next_mark);
+    // The input's piece count, and its top layer.
+    uint32_t input_pieces() const { return static_cast<uint32_t>(map_->piece_count()); }
+    std::size_t input_layer() const { return map_->layers.size() - 1; }
+
     // Appends the spans of output bytes [begin, end) of a piece starting at
     // `piece_start`, which `mark` describes.
     void add_spans(const Mark& mark, std::size_t piece_start, std::size_t begin, std::size_t end,
@@ -90,9 +113,11 @@ private:
     void add_copied_spans(std::size_t piece, int32_t from, int32_t to, int32_t at,
                           std::vector<ColumnSpan>& spans) const;
 
-    // Whether `mark`, in force at output offset `start`, copies an input piece
-    // from its first byte up to `end`, where the next mark comes at the earliest.
-    bool copies_whole_input_piece(const Mark* mark, std::size_t start, std::size_t next_mark, std::size_t end) const;
+    // Whether the output piece [start, end) copies the whole input piece or file
+    // line that `mark`, in force at its start, names, and nothing else.
+    bool copies_whole(const Mark* mark, std::size_t start, std::size_t next_mark, std::size_t end) const;
+    // Adds an output piece to the layer's last segment, or a new one.
+    void add_to_segments(int32_t source, uint32_t start);
 
     // The original range of the last generated text that add_spans placed.
     struct GeneratedRange {
@@ -104,8 +129,11 @@ private:
 
     const LineMap* map_;  // of the input
     LineMap* target_;
-    std::vector<Mark> marks_;  // output offsets, ascending
+    const std::string* output_ = nullptr;
+    std::vector<Mark> marks_;  // output offsets, ascending; the first is in force where the layer ends
     GeneratedRange generated_;
+    PieceLayer layer_;          // the output's, as far as its pieces are placed
+    std::size_t placed_ = 0;    // the output offset up to which they are
 };
 
 }  // namespace vorn::prep

@@ -45,6 +45,7 @@ public:
         collect();
         std::string out;
         out.reserve(2 * text_.size());  // expansion lengthens the text; untouched room costs nothing
+        tracker_.follow(out);
         std::vector<std::string_view> arguments;
         std::string line;
         JoinedPieceReader pieces(text_);

@@ -50,6 +50,8 @@ std::vector<ReuseCase> written_cases() {
          "while (var2 < 9)\nvar2 = var2 + 1\nwend\nend\nsub:\nvar5 = var5 * 2 + 1\nret()\nend\n"
          "plc_program:\nrun_m_program(main)\nend\n"},
         {"the last statement without a line end", "plc_program:\nend\na:\nvar1 = 2\nend\nvar2 = 3"},
+        {"statements ending in lines a zero byte cuts",
+         std::string("plc_program:\nend\na:\nvar1 = 2\0 x\nvar2 = 3\n\0\nvar3 = 4\0\ndelay(1)\nend\n", 66)},
         {"places and words of every size", "a:\n" + far + "end\nplc_program:\nend\n"},
         {"many statements", "a:\n" + many + "end\nplc_program:\nend\n"},
     };

@@ -298,7 +298,8 @@ std::string request_fault(const json& message) {
         return {};
     }
     if (!method->is_string()) return "a method must be a string";
-    if (const auto params = message.find("params"); params != message.end() && !params->is_structured())
+    // A null stands for no parameters, as clients send for requests that take none (shutdown).
+    if (const auto params = message.find("params"); params != message.end() && !params->is_structured() && !params->is_null())
         return "params must be an object or an array";
     return {};
 }
@@ -319,7 +320,8 @@ void Server::dispatch(const json& message) {
     const bool is_request = message.contains("id");
     const json id = is_request ? message["id"] : json();
     const json no_params = json::object();
-    const json& params = message.contains("params") ? message["params"] : no_params;  // not copied: it may hold a whole document
+    const auto given = message.find("params");
+    const json& params = given != message.end() && !given->is_null() ? *given : no_params;  // not copied: it may hold a whole document
 
     if (!initialized_ && method != "initialize") {
         if (is_request) respond_error(id, server_not_initialized, "the server is not initialized");

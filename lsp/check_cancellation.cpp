@@ -24,14 +24,27 @@ void CheckCancellation::queued(Outdates outdates) {
 
 void CheckCancellation::taken() {
     const std::lock_guard lock(mutex_);
-    if (!queued_.empty()) queued_.pop_front();
+    if (queued_.empty()) return;
+    if (taken_in_round_) taken_in_round_->push_back(std::move(queued_.front()));
+    queued_.pop_front();
+}
+
+void CheckCancellation::round_starting() {
+    const std::lock_guard lock(mutex_);
+    taken_in_round_.emplace();
+}
+
+void CheckCancellation::round_ended() {
+    const std::lock_guard lock(mutex_);
+    taken_in_round_.reset();
 }
 
 const std::atomic<bool>* CheckCancellation::starting(std::vector<fs::path> inputs) {
     const std::lock_guard lock(mutex_);
     inputs_ = std::move(inputs);
-    const bool outdated = std::any_of(queued_.begin(), queued_.end(),
-                                      [&](const Outdates& outdates) { return outdates_running_check(outdates); });
+    const auto outdates_it = [&](const Outdates& outdates) { return outdates_running_check(outdates); };
+    const bool outdated = std::any_of(queued_.begin(), queued_.end(), outdates_it) ||
+                          (taken_in_round_ && std::any_of(taken_in_round_->begin(), taken_in_round_->end(), outdates_it));
     stop_.store(outdated, std::memory_order_relaxed);
     return &stop_;
 }

@@ -1,7 +1,8 @@
 // Stops a check in progress once the client has sent something that outdates
 // it: a newer text of a file it reads, or new settings. The thread that reads
 // the client's messages tells it of each message it queues for the server; the
-// server, of each it takes from the queue; the workspace, of each check it runs.
+// server, of each it takes from the queue and of each round of checks it hands
+// to the worker; the worker, of each check it runs.
 #pragma once
 
 #include <atomic>
@@ -25,6 +26,10 @@ public:
     void queued(Outdates outdates);
     // The server took the oldest queued message: the workspace holds what it says.
     void taken();
+    // The server made a round of checks of the workspace as it is: a message it
+    // takes before one of the round's checks starts still stops that check.
+    void round_starting();
+    void round_ended();
     // A check that reads these files starts. Returns the flag it looks at, set
     // already when a message still in the queue outdates it.
     const std::atomic<bool>* starting(std::vector<std::filesystem::path> inputs);
@@ -35,6 +40,7 @@ private:
 
     std::mutex mutex_;
     std::deque<Outdates> queued_;                              // of the messages the server has not taken yet
+    std::optional<std::vector<Outdates>> taken_in_round_;      // of those it took since the round was made
     std::optional<std::vector<std::filesystem::path>> inputs_; // of the check in progress
     std::atomic<bool> stop_{false};
 };

@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "answers.h"
+#include "check_worker.h"
 #include "folding.h"
 #include "formatting.h"
 #include "framing.h"
@@ -133,17 +134,26 @@ std::optional<std::string> option_text(const json& value) {
 
 class Server {
 public:
-    Server(std::ostream& out, const ServerOptions& options)
-        : out_(out), options_(options), workspace_(options.analyser, settings_from({})) {}
+    // `round_finished` is called on the worker's thread after each round of checks.
+    Server(std::ostream& out, const ServerOptions& options, CheckCancellation& cancellation,
+           std::function<void()> round_finished)
+        : out_(out), options_(options), workspace_(options.analyser, settings_from({})), cancellation_(cancellation),
+          worker_(std::move(round_finished)) {}
 
     bool exited() const { return exited_; }
     int exit_status() const { return exited_ && shut_down_ ? 0 : 1; }
 
     // A message as parse_message() read it.
     void handle(const json& message);
-    // Checks what waits and publishes the diagnostics; given a cancellation, a
-    // check that a newer message outdates stops and publishes nothing.
-    void check_and_publish(CheckCancellation* cancellation = nullptr);
+    // Hands the next round of checks to the worker when none is out, or
+    // publishes the diagnostics once none is left; a newer message that
+    // outdates a check of the round stops it.
+    void check_in_background();
+    // Takes back the round the worker finished, if any.
+    void take_finished_round();
+    // Waits for the round out and runs the rounds that wait, then publishes:
+    // for a request that needs the newest check, and at the input's end.
+    void check_now();
 
 private:
     using RequestHandler = json (Server::*)(const json& params);
@@ -155,6 +165,8 @@ private:
         send({{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}});
     }
     void dispatch(const json& message);
+    void finish_round(CheckRound round);
+    void publish();
 
     AnalysisSettings settings_from(const json& options) const;
     // The document a request is about, with its program checked to its newest text.
@@ -200,6 +212,8 @@ private:
     std::ostream& out_;
     const ServerOptions& options_;
     Workspace workspace_;
+    CheckCancellation& cancellation_;
+    CheckWorker worker_;  // its round holds copies only; destroyed first, it waits for that round to end
     bool initialized_ = false;
     bool shut_down_ = false;
     bool exited_ = false;
@@ -353,9 +367,38 @@ void Server::dispatch(const json& message) {
     }
 }
 
-void Server::check_and_publish(CheckCancellation* cancellation) {
-    if (!initialized_ || shut_down_ || !workspace_.has_pending_checks()) return;
-    for (const PublishedDiagnostics& published : workspace_.check_pending(cancellation)) {
+void Server::check_in_background() {
+    if (!initialized_ || shut_down_ || worker_.busy() || !workspace_.has_pending_checks()) return;
+    if (std::optional<CheckRound> round = workspace_.next_round()) {
+        cancellation_.round_starting();
+        worker_.start(std::move(*round), &cancellation_);
+    } else {
+        publish();
+    }
+}
+
+void Server::take_finished_round() {
+    if (std::optional<CheckRound> round = worker_.take_finished()) finish_round(std::move(*round));
+}
+
+void Server::finish_round(CheckRound round) {
+    cancellation_.round_ended();
+    workspace_.finish_round(std::move(round));
+}
+
+void Server::check_now() {
+    if (!initialized_ || shut_down_) return;
+    if (std::optional<CheckRound> out = worker_.wait()) finish_round(std::move(*out));
+    if (!workspace_.has_pending_checks()) return;
+    while (std::optional<CheckRound> round = workspace_.next_round()) {
+        worker_.start(std::move(*round), nullptr);
+        finish_round(std::move(*worker_.wait()));
+    }
+    publish();
+}
+
+void Server::publish() {
+    for (const PublishedDiagnostics& published : workspace_.publish()) {
         json diagnostics = json::array();
         for (const FileDiagnostic& diagnostic : published.diagnostics) diagnostics.push_back(to_json(diagnostic, options_.message_page));
         json params = {{"uri", published.uri}, {"diagnostics", std::move(diagnostics)}};
@@ -483,7 +526,7 @@ void Server::did_change_configuration(const json& params) {
 }
 
 DocumentView Server::view_for(const json& params) {
-    check_and_publish();
+    check_now();
     const std::string uri = params.at("textDocument").at("uri").get<std::string>();
     auto view = workspace_.view(uri);
     if (!view) throw BadParams("the document is not open: " + uri);
@@ -662,7 +705,8 @@ json Server::semantic_tokens_in_range(const json& params) {
     return {{"data", encoded_tokens(view.document.text, lsp::semantic_tokens(view, range.start.line, range.end.line))}};
 }
 
-// The messages read from the client that the server has not taken yet, in their order.
+// What the server's thread waits for: the messages read from the client that
+// it has not taken yet, in their order, and the end of the worker's rounds.
 class Inbox {
 public:
     void put(json message) {
@@ -675,14 +719,29 @@ public:
         closed_ = true;
         arrived_.notify_one();
     }
-    // The oldest message, waiting for one; nothing once the input has ended and every message is taken.
-    std::optional<json> take() {
+    void round_finished() {
+        const std::lock_guard lock(mutex_);
+        round_finished_ = true;
+        arrived_.notify_one();
+    }
+
+    struct Arrival {
+        bool round_finished = false;
+        std::optional<json> message;
+    };
+    // Whether a round finished since the last call, and the oldest message,
+    // waiting for either; nothing once the input has ended and every message is taken.
+    std::optional<Arrival> take() {
         std::unique_lock lock(mutex_);
-        arrived_.wait(lock, [&] { return closed_ || !messages_.empty(); });
-        if (messages_.empty()) return std::nullopt;
-        json message = std::move(messages_.front());
-        messages_.pop_front();
-        return message;
+        arrived_.wait(lock, [&] { return closed_ || round_finished_ || !messages_.empty(); });
+        Arrival arrival{std::exchange(round_finished_, false), std::nullopt};
+        if (!messages_.empty()) {
+            arrival.message = std::move(messages_.front());
+            messages_.pop_front();
+        } else if (!arrival.round_finished) {
+            return std::nullopt;
+        }
+        return arrival;
     }
     bool empty() {
         const std::lock_guard lock(mutex_);
@@ -694,6 +753,7 @@ private:
     std::condition_variable arrived_;
     std::deque<json> messages_;
     bool closed_ = false;
+    bool round_finished_ = false;
 };
 
 // Whether the message is the exit notification, which ends the session.
@@ -775,18 +835,25 @@ ServerOptions process_server_options() {
 }
 
 int serve(std::istream& in, std::ostream& out, const ServerOptions& options) {
-    Server server(out, options);
     Inbox inbox;
     CheckCancellation cancellation;
+    Server server(out, options, cancellation, [&] { inbox.round_finished(); });
     std::thread reader(read_messages, std::ref(in), std::ref(inbox), std::ref(cancellation));
     while (!server.exited()) {
-        std::optional<json> message = inbox.take();
-        if (!message) break;  // the input ended
-        server.handle(*message);
-        cancellation.taken();
+        const std::optional<Inbox::Arrival> arrival = inbox.take();
+        if (!arrival) {  // the input ended: what waits is published, as after any last message
+            if (!server.exited()) server.check_now();
+            break;
+        }
+        // A finished round first: a request that came meanwhile is answered from it.
+        if (arrival->round_finished) server.take_finished_round();
+        if (arrival->message) {
+            server.handle(*arrival->message);
+            cancellation.taken();
+        }
         // Check once the client has nothing more queued: a burst of changes costs
         // one check, and a change that comes during a check stops it.
-        if (!server.exited() && inbox.empty()) server.check_and_publish(&cancellation);
+        if (!server.exited() && inbox.empty()) server.check_in_background();
     }
     reader.join();  // it ends with the input or after "exit", which ends the loop too
     return server.exit_status();

@@ -1,9 +1,10 @@
 // vornc-lsp's protocol: JSON-RPC messages in, answers and diagnostics out, on
-// one thread. Documents are synchronised by changes of ranges (or whole texts);
-// the programs they belong to are checked once the client has nothing more
-// queued (so a burst of changes costs one check) or when a request needs the
-// newest check (rename, references, quick fixes); hover, definition,
-// completion and the like answer from the last check at once.
+// one thread, while the checks run on a worker thread. Documents are
+// synchronised by changes of ranges (or whole texts); the programs they belong
+// to are checked once the client has nothing more queued (so a burst of
+// changes costs one check) or when a request needs the newest check (rename,
+// references, quick fixes); hover, definition, completion and the like answer
+// from the last check at once, also while a check runs.
 #pragma once
 
 #include <filesystem>

@@ -68,6 +68,16 @@ bool inside(fs::path folder, const fs::path& path) {
     return true;
 }
 
+// Whether a check of the program, with this result, may be outdated by a
+// change of the file: the program or the check read it, or, changed on disk,
+// it may be an include file the program missed so far (in the program's
+// folder or in its macro library folder).
+bool outdated_by(const fs::path& program, const CheckResult& result, const fs::path& changed, bool on_disk) {
+    if (same_file(program, changed) || reads_file(result, changed)) return true;
+    const fs::path folder = program.parent_path();
+    return on_disk && (changed.parent_path() == folder || changed.parent_path() == folder / "hll");
+}
+
 // The file of a place as location() takes it: a place without one stands for the program.
 int32_t file_of(const CheckResult& result, const SourceLocation& at) {
     return at.file >= 0 && at.file < static_cast<int32_t>(result.files.size()) ? at.file : 0;
@@ -206,7 +216,7 @@ void Workspace::open(const std::string& uri, const fs::path& path, int64_t versi
     close(uri);
     documents_.push_back({uri, path.lexically_normal(), version, SourceText(std::move(text)), std::nullopt});
     documents_.back().includer = find_includer(documents_.back().path);
-    mark_stale_where_read(documents_.back().path);
+    mark_outdated(documents_.back().path, false);
     republish_ = true;  // an open document, and without workspace folders its folder, is the user's
 }
 
@@ -215,7 +225,7 @@ void Workspace::change(const std::string& uri, int64_t version, std::string text
         if (document.uri != uri) continue;
         document.version = version;
         document.text = SourceText(std::move(text));
-        mark_stale_where_read(document.path);
+        mark_outdated(document.path, false);
     }
 }
 
@@ -225,20 +235,14 @@ void Workspace::close(const std::string& uri) {
     if (closed == documents_.end()) return;
     const fs::path path = closed->path;
     documents_.erase(closed);
-    mark_stale_where_read(path);  // the disk's text stands in for it again
+    mark_outdated(path, false);  // the disk's text stands in for it again
     republish_ = true;
 }
 
 void Workspace::file_changed(const fs::path& changed) {
     const fs::path path = changed.lexically_normal();
     disk_texts_.erase(path);
-    mark_stale_where_read(path);
-    // A file that appears in a program's folder (or its macro library folder)
-    // may be an include file the program missed so far.
-    for (auto& [program, check] : checks_) {
-        const fs::path folder = program.parent_path();
-        if (path.parent_path() == folder || path.parent_path() == folder / "hll") check.stale = true;
-    }
+    mark_outdated(path, true);
     // A program anywhere may now include an open document, or no longer.
     const bool is_program = same_word(platform::utf8_from_path(path.extension()), ".hll");
     for (OpenDocument& document : documents_)
@@ -256,11 +260,13 @@ void Workspace::set_workspace_folders(std::vector<fs::path> folders) {
 void Workspace::set_settings(AnalysisSettings settings) {
     settings_ = std::move(settings);
     for (auto& [program, check] : checks_) check.stale = true;
+    if (round_out_) settings_changed_during_round_ = true;
 }
 
-void Workspace::mark_stale_where_read(const fs::path& path) {
+void Workspace::mark_outdated(const fs::path& path, bool on_disk) {
     for (auto& [program, check] : checks_)
-        if (same_file(program, path) || reads_file(check.result, path)) check.stale = true;
+        if (outdated_by(program, check.result, path, on_disk)) check.stale = true;
+    if (round_out_) changed_during_round_.push_back({path, on_disk});
 }
 
 fs::path Workspace::program_serving(const OpenDocument& document) const {
@@ -284,7 +290,7 @@ fs::path Workspace::program_serving(const OpenDocument& document) const {
 }
 
 bool Workspace::has_pending_checks() const {
-    return republish_ || std::any_of(documents_.begin(), documents_.end(), [&](const OpenDocument& document) {
+    return republish_ || !checked_unpublished_.empty() || std::any_of(documents_.begin(), documents_.end(), [&](const OpenDocument& document) {
         const auto check = checks_.find(program_serving(document));
         return check == checks_.end() || check->second.stale;
     });
@@ -312,33 +318,67 @@ std::vector<fs::path> Workspace::inputs_of(const fs::path& program) const {
     return inputs;
 }
 
-std::vector<PublishedDiagnostics> Workspace::check_pending(CheckCancellation* cancellation) {
-    disk_texts_.clear();  // files that are not open are read afresh for each round of checks
-    for (int round = 0; round < max_check_rounds; ++round) {
-        std::set<fs::path> wanted;
-        for (const OpenDocument& document : documents_) wanted.insert(program_serving(document));
-        std::erase_if(checks_, [&](const auto& entry) { return !wanted.contains(entry.first); });
-
-        SourceOverlay overlay;
-        for (const OpenDocument& document : documents_) overlay[document.path] = document.text.text();
-        bool checked = false;
-        for (const fs::path& program : wanted) {
-            const auto last = checks_.find(program);
-            if (last != checks_.end() && !last->second.stale) continue;
-            platform::Environment environment;
-            environment.working_directory = program.parent_path();
-            environment.settings = settings_.controller;
-            if (cancellation) environment.cancel = cancellation->starting(inputs_of(program));
-            CheckResult result = analyser_(command_line_for(program), environment, overlay);
-            if (cancellation) cancellation->finished();
-            if (result.cancelled) return {};
-            checks_[program] = {std::move(result), false};
-            checked = true;
-            checked_unpublished_.insert(program);
-        }
-        if (!checked) break;
+void CheckRound::run(CheckCancellation* cancellation) {
+    for (Program& program : programs) {
+        if (cancellation) program.environment.cancel = cancellation->starting(program.inputs);
+        results.push_back(analyser(program.command_line, program.environment, overlay));
+        if (cancellation) cancellation->finished();
+        if (results.back().cancelled) return;
     }
+}
+
+std::optional<CheckRound> Workspace::next_round() {
+    std::set<fs::path> wanted;
+    for (const OpenDocument& document : documents_) wanted.insert(program_serving(document));
+    std::erase_if(checks_, [&](const auto& entry) { return !wanted.contains(entry.first); });
+    if (rounds_since_published_ >= max_check_rounds) return std::nullopt;
+
+    disk_texts_.clear();  // files that are not open are read afresh for each round of checks
+    CheckRound round{analyser_, {}, {}, {}};
+    for (const fs::path& program : wanted) {
+        const auto last = checks_.find(program);
+        if (last != checks_.end() && !last->second.stale) continue;
+        platform::Environment environment;
+        environment.working_directory = program.parent_path();
+        environment.settings = settings_.controller;
+        round.programs.push_back({program, command_line_for(program), std::move(environment), inputs_of(program)});
+    }
+    if (round.programs.empty()) return std::nullopt;
+    for (const OpenDocument& document : documents_) round.overlay[document.path] = document.text.text();
+    ++rounds_since_published_;
+    round_out_ = true;
+    return round;
+}
+
+bool Workspace::finish_round(CheckRound round) {
+    const auto changed_meanwhile = [&](const fs::path& program, const CheckResult& result) {
+        return settings_changed_during_round_ ||
+               std::any_of(changed_during_round_.begin(), changed_during_round_.end(), [&](const ChangeDuringRound& change) {
+                   return outdated_by(program, result, change.path, change.on_disk);
+               });
+    };
+    bool complete = true;
+    for (size_t index = 0; index < round.results.size(); ++index) {
+        CheckResult& result = round.results[index];
+        if (result.cancelled) {
+            complete = false;
+            break;
+        }
+        const fs::path& program = round.programs[index].path;
+        const bool stale = changed_meanwhile(program, result);
+        checks_[program] = {std::move(result), stale};
+        checked_unpublished_.insert(program);
+    }
+    round_out_ = false;
+    changed_during_round_.clear();
+    settings_changed_during_round_ = false;
+    if (!complete) rounds_since_published_ = 0;  // the next round starts afresh once the newer message is taken
+    return complete;
+}
+
+std::vector<PublishedDiagnostics> Workspace::publish() {
     republish_ = false;
+    rounds_since_published_ = 0;
     const std::set<fs::path> checked_programs = std::move(checked_unpublished_);
     checked_unpublished_.clear();
 

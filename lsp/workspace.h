@@ -51,6 +51,26 @@ struct OpenDocument {
 class Workspace;
 class IncludeDirectiveScanner;
 
+// A round of checks, each program's with what it reads copied.
+struct CheckRound {
+    struct Program {
+        std::filesystem::path path;
+        std::string command_line;
+        platform::Environment environment;
+        // What the check reads, as far as is known before it runs: the program,
+        // the files its last check read and the open documents it serves.
+        std::vector<std::filesystem::path> inputs;
+    };
+    Analyser analyser;
+    SourceOverlay overlay;  // the open documents' texts
+    std::vector<Program> programs;
+    std::vector<CheckResult> results;  // of the programs in their order, up to the one a newer message stopped
+
+    // Checks the programs in turn; given a cancellation, a check that a newer
+    // message outdates stops, and the round with it.
+    void run(CheckCancellation* cancellation);
+};
+
 // What a request about one open document may read.
 struct DocumentView {
     const Workspace& workspace;
@@ -80,14 +100,23 @@ public:
     // The folders the user's files are in: the workspace folders, else the open documents' folders.
     std::vector<std::filesystem::path> user_folders() const;
 
+    // Whether a program waits for a check, or diagnostics wait to be published.
     bool has_pending_checks() const;
-    // Checks every program that waits for it and returns the diagnostics to
-    // publish: those of every open document whose program was checked, and of
-    // every other file whose diagnostics changed (an empty list clears a file).
-    // Given a cancellation, a check that a newer message outdates stops: then
-    // nothing is published, the program keeps its last result and waits for
-    // the next call, which also publishes what this one checked.
-    std::vector<PublishedDiagnostics> check_pending(CheckCancellation* cancellation = nullptr);
+    // The checks of the programs that wait for one, copied out so that they run
+    // on another thread while the workspace takes further changes. None when
+    // none waits, or after a few rounds in a row: a program checked for the
+    // first time may show that an open document belongs to another program,
+    // which the next round checks.
+    std::optional<CheckRound> next_round();
+    // Takes a round's results; a program the workspace was told of a change to
+    // while it was checked (of a file its check read, its folder's files, the
+    // settings) stays stale. False when a newer message stopped one of its
+    // checks: that program keeps its last result and waits for the next round.
+    bool finish_round(CheckRound round);
+    // The diagnostics to publish once no round is left: those of every open
+    // document whose program was checked since the last call, and of every
+    // other file whose diagnostics changed (an empty list clears a file).
+    std::vector<PublishedDiagnostics> publish();
 
     const OpenDocument* document(const std::string& uri) const;
     const OpenDocument* document_at(const std::filesystem::path& path) const;
@@ -117,11 +146,11 @@ private:
     // Feeds the scanner the first bytes of a file, its open text when it is open; returns how many.
     size_t scan_for_includes(const std::filesystem::path& path, size_t max_bytes, IncludeDirectiveScanner& scanner) const;
     std::filesystem::path program_serving(const OpenDocument& document) const;
-    void mark_stale_where_read(const std::filesystem::path& path);
+    // Marks stale the programs whose check the change of a file (its open text,
+    // or on disk) may outdate.
+    void mark_outdated(const std::filesystem::path& path, bool on_disk);
     std::string command_line_for(const std::filesystem::path& program) const;
-    // What a check of the program reads, as far as is known before it runs:
-    // the program, the files its last check read and the open documents it serves.
-    std::vector<std::filesystem::path> inputs_of(const std::filesystem::path& program) const;
+    std::vector<std::filesystem::path> inputs_of(const std::filesystem::path& program) const;  // CheckRound::Program::inputs
     std::map<std::string, std::vector<FileDiagnostic>> diagnostics_by_uri() const;
     // Where a place of a check is shown: itself in a file of the user's, else
     // the directive through which one of the user's files reads its file (up a
@@ -136,6 +165,16 @@ private:
     std::vector<OpenDocument> documents_;                          // in the order they were opened
     std::map<std::filesystem::path, ProgramCheck> checks_;         // by program path
     std::set<std::filesystem::path> checked_unpublished_;          // checked since diagnostics were last published
+    int rounds_since_published_ = 0;
+    // What the workspace was told while a round it made was out: the files
+    // changed (and whether on disk), and whether the settings changed.
+    struct ChangeDuringRound {
+        std::filesystem::path path;
+        bool on_disk = false;
+    };
+    bool round_out_ = false;
+    std::vector<ChangeDuringRound> changed_during_round_;
+    bool settings_changed_during_round_ = false;
     std::map<std::string, std::vector<FileDiagnostic>> published_; // by URI
     mutable std::map<std::filesystem::path, SourceText> disk_texts_;
 };

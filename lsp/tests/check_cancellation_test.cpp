@@ -38,5 +38,21 @@ TEST(CheckCancellation, StopsTheCheckANewerMessageOutdates) {
     EXPECT_FALSE(*cancellation.starting({program}));
 }
 
+// The server makes a round of checks and goes on taking messages before the
+// worker starts the round's checks: one of those still stops the check it
+// outdates, until the round has ended.
+TEST(CheckCancellation, AMessageTakenWhileARoundIsOutStopsItsLaterChecks) {
+    CheckCancellation cancellation;
+    cancellation.round_starting();
+    cancellation.queued({false, {include}});
+    cancellation.taken();
+    EXPECT_FALSE(*cancellation.starting({third}));
+    cancellation.finished();
+    EXPECT_TRUE(*cancellation.starting({program, include}));
+    cancellation.finished();
+    cancellation.round_ended();
+    EXPECT_FALSE(*cancellation.starting({program, include}));
+}
+
 }  // namespace
 }  // namespace vorn::lsp

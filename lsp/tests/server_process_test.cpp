@@ -2,6 +2,7 @@
 // program by the URI the editor writes for it, its diagnostics, shutdown, exit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -63,6 +64,23 @@ std::string editor_uri(const std::filesystem::path& path) {
     return uri;
 }
 
+// Whether a message publishes the diagnostics of that version of the document.
+std::function<bool(const json&)> diagnostics_of(const std::string& uri, int version) {
+    return [uri, version](const json& message) {
+        return message.value("method", "") == "textDocument/publishDiagnostics" && message["params"]["uri"] == uri &&
+               message["params"].value("version", 0) == version;
+    };
+}
+
+// A program whose check takes far longer than the pause between two keystrokes:
+// 200000 assignments under main:, from line 3 (from 0) on, after `first_lines`
+// and before `last_lines`.
+std::string long_program(const std::string& first_lines, const std::string& last_lines) {
+    std::string text = "plc_program:\nend\nmain:\n" + first_lines;
+    for (int line = 0; line < 200000; ++line) text += "var1 = var2 * 3 + var4\n";
+    return text + "end\n" + last_lines;
+}
+
 class ServerProcess {
 public:
     explicit ServerProcess(const std::filesystem::path& directory) {
@@ -93,6 +111,26 @@ public:
     }
     json response(int id) {
         return await([&](const json& message) { return message.value("id", json()) == id; });
+    }
+
+    // initialize, initialized and the opening of one document, as an editor
+    // starts a session, up to the document's first diagnostics.
+    ::testing::AssertionResult open_session(const std::filesystem::path& root, const std::string& uri,
+                                            const std::string& text) {
+        send({{"jsonrpc", "2.0"}, {"id", 1}, {"method", "initialize"},
+              {"params", {{"processId", nullptr}, {"rootUri", editor_uri(root)}, {"capabilities", json::object()}}}});
+        send({{"jsonrpc", "2.0"}, {"method", "initialized"}, {"params", json::object()}});
+        send({{"jsonrpc", "2.0"}, {"method", "textDocument/didOpen"},
+              {"params", {{"textDocument", {{"uri", uri}, {"languageId", "vorn"}, {"version", 1}, {"text", text}}}}}});
+        if (await(diagnostics_of(uri, 1)).is_object()) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "no diagnostics; the server wrote: " << output();
+    }
+    // Makes the assignment on a line of long_program() no statement.
+    void break_assignment(const std::string& uri, int version, int line) {
+        const json range = {{"start", {{"line", line}, {"character", 0}}}, {"end", {{"line", line}, {"character", 22}}}};
+        send({{"jsonrpc", "2.0"}, {"method", "textDocument/didChange"},
+              {"params", {{"textDocument", {{"uri", uri}, {"version", version}}},
+                          {"contentChanges", json::array({{{"range", range}, {"text", "foo bar"}}})}}}});
     }
 
     platform::ChildOutcome finish() { return child_->finish(answer_time); }
@@ -145,37 +183,20 @@ TEST(ServerProcess, AnswersAnEditorOverItsStandardStreams) {
 // so diagnostics come for the opened text and for the last one alone.
 TEST(ServerProcess, ABurstOfChangesPublishesOnlyTheLastText) {
     TempDir dir;
-    std::string text = "plc_program:\nend\nmain:\n";
-    for (int line = 0; line < 200000; ++line) text += "var1 = var2 * 3 + var4\n";
-    text += "end\n";
+    const std::string text = long_program("", "");
     dir.write("prog.hll", text);
     const std::string uri = editor_uri(dir.path() / "prog.hll");
     ServerProcess server(dir.path());
     ASSERT_TRUE(server.started());
-    server.send({{"jsonrpc", "2.0"}, {"id", 1}, {"method", "initialize"},
-                 {"params", {{"processId", nullptr}, {"rootUri", editor_uri(dir.path())}, {"capabilities", json::object()}}}});
-    server.send({{"jsonrpc", "2.0"}, {"method", "initialized"}, {"params", json::object()}});
-    server.send({{"jsonrpc", "2.0"}, {"method", "textDocument/didOpen"},
-                 {"params", {{"textDocument", {{"uri", uri}, {"languageId", "vorn"}, {"version", 1}, {"text", text}}}}}});
-    const auto published_for = [&](int version) {
-        return [&, version](const json& message) {
-            return message.value("method", "") == "textDocument/publishDiagnostics" && message["params"]["uri"] == uri &&
-                   message["params"].value("version", 0) == version;
-        };
-    };
-    ASSERT_TRUE(server.await(published_for(1)).is_object()) << "the server wrote: " << server.output();
+    ASSERT_TRUE(server.open_session(dir.path(), uri, text));
 
     // Version v makes one more line wrong: lines 3 to v + 1 (from 0).
     constexpr int last_version = 6;
     for (int version = 2; version <= last_version; ++version) {
-        const json range = {{"start", {{"line", version + 1}, {"character", 0}}},
-                            {"end", {{"line", version + 1}, {"character", 22}}}};
-        server.send({{"jsonrpc", "2.0"}, {"method", "textDocument/didChange"},
-                     {"params", {{"textDocument", {{"uri", uri}, {"version", version}}},
-                                 {"contentChanges", json::array({{{"range", range}, {"text", "foo bar"}}})}}}});
+        server.break_assignment(uri, version, version + 1);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    const json last = server.await(published_for(last_version));
+    const json last = server.await(diagnostics_of(uri, last_version));
     ASSERT_TRUE(last.is_object()) << "the server wrote: " << server.output();
     EXPECT_EQ(last["params"]["diagnostics"].size(), static_cast<size_t>(last_version - 1));
     server.send({{"jsonrpc", "2.0"}, {"id", 2}, {"method", "shutdown"}});
@@ -187,6 +208,44 @@ TEST(ServerProcess, ABurstOfChangesPublishesOnlyTheLastText) {
     for (const json& message : messages_in(outcome.standard_output))
         if (message.value("method", "") == "textDocument/publishDiagnostics") versions.push_back(message["params"].value("version", 0));
     EXPECT_EQ(versions, (std::vector<int>{1, last_version}));
+}
+
+// While the check of a change is in progress, a hover is answered at once from
+// the last check, before the diagnostics of that change; references wait for
+// the newest check, so they come after them.
+TEST(ServerProcess, AHoverDuringACheckIsAnsweredBeforeItsDiagnostics) {
+    TempDir dir;
+    const std::string text = long_program("call(home)\n", "home:\nret()\nend\n");
+    dir.write("prog.hll", text);
+    const std::string uri = editor_uri(dir.path() / "prog.hll");
+    ServerProcess server(dir.path());
+    ASSERT_TRUE(server.started());
+    ASSERT_TRUE(server.open_session(dir.path(), uri, text));
+
+    server.break_assignment(uri, 2, 4);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the check of 200000 lines is under way
+    const json on_label = {{"textDocument", {{"uri", uri}}}, {"position", {{"line", 3}, {"character", 6}}}};
+    server.send({{"jsonrpc", "2.0"}, {"id", 2}, {"method", "textDocument/hover"}, {"params", on_label}});
+    json with_declaration = on_label;
+    with_declaration["context"] = {{"includeDeclaration", true}};
+    server.send({{"jsonrpc", "2.0"}, {"id", 3}, {"method", "textDocument/references"}, {"params", with_declaration}});
+    ASSERT_TRUE(server.response(3).is_object()) << "the server wrote: " << server.output();
+
+    const std::vector<json> messages = messages_in(server.output());
+    const auto place = [&](const std::function<bool(const json&)>& wanted) {
+        return std::find_if(messages.begin(), messages.end(), wanted) - messages.begin();
+    };
+    const auto answer = [&](int id) { return place([&](const json& message) { return message.value("id", json()) == id; }); };
+    const auto hover = answer(2), published = place(diagnostics_of(uri, 2)), references = answer(3);
+    ASSERT_LT(hover, static_cast<std::ptrdiff_t>(messages.size()));
+    EXPECT_TRUE(messages[hover]["result"].is_object()) << messages[hover];  // the label, as the last check knows it
+    EXPECT_LT(hover, published);
+    EXPECT_LT(published, references);
+    EXPECT_EQ(messages[references]["result"].size(), 2u) << messages[references];  // the call and the label
+
+    server.send({{"jsonrpc", "2.0"}, {"id", 4}, {"method", "shutdown"}});
+    server.send({{"jsonrpc", "2.0"}, {"method", "exit"}});
+    EXPECT_EQ(server.finish().exit_status, 0);
 }
 
 }  // namespace

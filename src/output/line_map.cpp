@@ -44,21 +44,36 @@ OriginalRange LineMap::original(int32_t line_number, int32_t begin, int32_t end)
 
 namespace {
 
-// The segment that holds a piece, or null.
-const PieceSegment* segment_of(const PieceLayer& layer, uint32_t piece) {
-    auto after = std::upper_bound(layer.segments.begin(), layer.segments.end(), piece,
+bool holds(const PieceSegment& segment, uint32_t piece) {
+    return piece >= segment.first_piece && piece - segment.first_piece < segment.count;
+}
+
+// The segment that holds a piece, or null; looked for from `*hint` (the segment
+// that held the piece asked for before, or the one after it) first, which then
+// names the segment found.
+const PieceSegment* segment_of(const PieceLayer& layer, uint32_t piece, uint32_t* hint) {
+    const std::vector<PieceSegment>& segments = layer.segments;
+    if (hint) {
+        for (uint32_t at = *hint; at < segments.size() && at <= *hint + 1; ++at)
+            if (holds(segments[at], piece)) return &segments[*hint = at];
+    }
+    auto after = std::upper_bound(segments.begin(), segments.end(), piece,
                                   [](uint32_t p, const PieceSegment& s) { return p < s.first_piece; });
-    if (after == layer.segments.begin()) return nullptr;
+    if (after == segments.begin()) return nullptr;
     const PieceSegment& segment = *(after - 1);
-    return piece - segment.first_piece < segment.count ? &segment : nullptr;
+    if (!holds(segment, piece)) return nullptr;
+    if (hint) *hint = static_cast<uint32_t>(after - 1 - segments.begin());
+    return &segment;
 }
 
 }  // namespace
 
-std::span<const ColumnSpan> LineMap::piece_spans(size_t layer, uint32_t piece, ColumnSpan& implied) const {
+std::span<const ColumnSpan> LineMap::piece_spans(size_t layer, uint32_t piece, ColumnSpan& implied,
+                                                 SegmentCursor* cursor) const {
+    if (cursor && cursor->segment.size() < layers.size()) cursor->segment.resize(layers.size());
     while (layer < layers.size()) {
         const PieceLayer& pieces = layers[layer];
-        const PieceSegment* segment = segment_of(pieces, piece);
+        const PieceSegment* segment = segment_of(pieces, piece, cursor ? &cursor->segment[layer] : nullptr);
         if (!segment) return {};
         const uint32_t into = segment->start + (piece - segment->first_piece);
         if (segment->source == PieceSegment::with_spans)
@@ -117,10 +132,11 @@ void LineMap::note_last_lines(size_t layer, uint32_t first, uint32_t count, std:
     }
 }
 
-OriginalRange LineMap::piece_original(int32_t line_number, int32_t begin, int32_t end) const {
+OriginalRange LineMap::piece_original(int32_t line_number, int32_t begin, int32_t end, SegmentCursor* cursor) const {
     if (line_number < 1 || layers.empty()) return {};
     ColumnSpan implied;
-    const std::span<const ColumnSpan> spans = piece_spans(layers.size() - 1, static_cast<uint32_t>(line_number) - 1, implied);
+    const std::span<const ColumnSpan> spans =
+        piece_spans(layers.size() - 1, static_cast<uint32_t>(line_number) - 1, implied, cursor);
     if (spans.empty()) return {};
     const size_t last = spans.size();
     // The span holding a byte: the last one that begins at or before it.

@@ -104,13 +104,21 @@ struct LineMap {
     // stands for. A range that would leave its first byte's original line ends there.
     OriginalRange original(int32_t line_number, int32_t begin, int32_t end) const;
 
+    // Where the last look-ups found their pieces, a segment per layer: a reader
+    // that asks for pieces in ascending order (a pass reading its input) finds
+    // each from there, without a search of the whole layer.
+    struct SegmentCursor {
+        std::vector<uint32_t> segment;  // by layer
+    };
+
     // The same for piece n (from 1) of the text before flattening.
     LineOrigin piece_origin(int32_t piece_number) const;
-    OriginalRange piece_original(int32_t piece_number, int32_t begin, int32_t end) const;
+    OriginalRange piece_original(int32_t piece_number, int32_t begin, int32_t end, SegmentCursor* cursor = nullptr) const;
 
     // The spans of piece `piece` (from 0) of layer `layer`; one that a run
     // implies is made in `implied`. None for a piece the layer does not have.
-    std::span<const ColumnSpan> piece_spans(size_t layer, uint32_t piece, ColumnSpan& implied) const;
+    std::span<const ColumnSpan> piece_spans(size_t layer, uint32_t piece, ColumnSpan& implied,
+                                            SegmentCursor* cursor = nullptr) const;
 
     // Per file, the last line that a piece of the text before flattening comes from (0: none).
     std::vector<int32_t> last_lines() const;

@@ -28,7 +28,7 @@ void LineTracker::add_spans(const Mark& mark, std::size_t piece_start, std::size
         // Text generated for one range comes in several runs (a flattened line's statements).
         if (mark.file_or_piece != generated_.piece || mark.column != generated_.begin || mark.column_end != generated_.end)
             generated_ = {mark.file_or_piece, mark.column, mark.column_end,
-                          map_->piece_original(mark.file_or_piece + 1, mark.column, mark.column_end)};
+                          map_->piece_original(mark.file_or_piece + 1, mark.column, mark.column_end, &input_cursor_)};
         const OriginalRange& range = generated_.range;
         if (range.file >= 0) spans.push_back(ColumnSpan::at(at, range.file, range.line, range.begin, range.end, false));
         return;
@@ -50,7 +50,8 @@ void LineTracker::add_spans(const Mark& mark, std::size_t piece_start, std::size
 void LineTracker::add_copied_spans(std::size_t piece, int32_t from, int32_t to, int32_t at,
                                    std::vector<ColumnSpan>& spans) const {
     ColumnSpan implied;
-    const std::span<const ColumnSpan> input_spans = map_->piece_spans(input_layer(), static_cast<uint32_t>(piece), implied);
+    const std::span<const ColumnSpan> input_spans =
+        map_->piece_spans(input_layer(), static_cast<uint32_t>(piece), implied, &input_cursor_);
     const std::size_t last = input_spans.size();
     for (std::size_t i = 0; i < last; ++i) {
         const ColumnSpan& input = input_spans[i];
@@ -88,7 +89,7 @@ bool LineTracker::copies_whole(const Mark* mark, std::size_t start, std::size_t 
     if (static_cast<uint32_t>(mark->file_or_piece) >= input_pieces()) return false;
     // ... and only where the copy keeps every span of the input piece
     ColumnSpan implied;
-    const auto spans = map_->piece_spans(input_layer(), static_cast<uint32_t>(mark->file_or_piece), implied);
+    const auto spans = map_->piece_spans(input_layer(), static_cast<uint32_t>(mark->file_or_piece), implied, &input_cursor_);
     return !spans.empty() && spans.back().begin < static_cast<int32_t>(end - start);
 }
 
@@ -157,6 +158,7 @@ void LineTracker::finish(std::string_view output) {
     placed_ = 0;
     marks_.clear();
     generated_ = {};
+    input_cursor_ = {};
 }
 
 }  // namespace vorn::prep

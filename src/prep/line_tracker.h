@@ -68,7 +68,7 @@ public:
         if (!map_) return {};
         const int32_t before = begin;
         const int32_t piece = in_piece(input_piece, begin);
-        return map_->piece_original(piece + 1, begin, end - (before - begin));
+        return map_->piece_original(piece + 1, begin, end - (before - begin), &input_cursor_);
     }
 
     // Adds the layer of `output`, the whole output, to the map (the only layer of a target map).
@@ -132,6 +132,7 @@ private:
     const std::string* output_ = nullptr;
     std::vector<Mark> marks_;  // output offsets, ascending; the first is in force where the layer ends
     GeneratedRange generated_;
+    mutable LineMap::SegmentCursor input_cursor_;  // the pass reads its input's pieces in order
     PieceLayer layer_;          // the output's, as far as its pieces are placed
     std::size_t placed_ = 0;    // the output offset up to which they are
 };

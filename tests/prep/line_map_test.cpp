@@ -69,5 +69,34 @@ INSTANTIATE_TEST_SUITE_P(
         LineMapCase{"LastLineWithoutLineEnd", "a\nb", {}, "prog.hll:1\nprog.hll:2\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A cursor finds each piece's spans as a search of the layers does, whatever
+// the order the pieces are asked for in: forward, backward, and skipping.
+TEST(LineMapCursor, FindsThePiecesASearchFinds) {
+    PrepDir run;
+    run.dir.write("f.inc", "x\ny = 2\n");
+    run.dir.write("hll/system.lib", library);
+    std::string program = "#define k 3\n";
+    for (int i = 0; i < 20; ++i) program += "a = k\n#include \"f.inc\"\ntwice(var1, var2)\nvar7 = var3 * 2.5 + var1\nb\n";
+    LineMap lines;
+    lines.files = {"prog.hll"};
+    prepare_source(program, {temporary_name, scratch_name, "prog.HLL"}, run.directory, &lines);
+    ASSERT_GT(lines.layers.size(), 1u);
+    const auto spans_text = [&](uint32_t piece, LineMap::SegmentCursor* cursor) {
+        ColumnSpan implied;
+        std::string text;
+        for (const ColumnSpan& span : lines.piece_spans(lines.layers.size() - 1, piece, implied, cursor))
+            text += std::to_string(span.file) + ":" + std::to_string(span.line) + ":" + std::to_string(span.column) + "-" +
+                    std::to_string(span.column_end) + "@" + std::to_string(span.begin) + (span.copied ? "c " : "g ");
+        return text;
+    };
+    const auto pieces = static_cast<uint32_t>(lines.piece_count());
+    std::vector<uint32_t> order;
+    for (uint32_t piece = 0; piece < pieces; ++piece) order.push_back(piece);
+    for (uint32_t piece = pieces; piece-- > 0;) order.push_back(piece);
+    for (uint32_t piece = 0; piece < pieces; piece += 7) order.push_back(piece);
+    LineMap::SegmentCursor cursor;
+    for (const uint32_t piece : order) EXPECT_EQ(spans_text(piece, &cursor), spans_text(piece, nullptr)) << piece;
+}
+
 }  // namespace
 }  // namespace vorn::prep

@@ -25,7 +25,7 @@ void Scanner::start(std::string_view program) {
     column = 0;
     kind = TokenKind::NONE;
     forget_token_text();
-    word.clear();
+    word = {};
 }
 
 bool Scanner::read_source_line() {
@@ -135,31 +135,36 @@ void Scanner::next_token() {
     case DIGIT: scan_number(false); break;
     case END: kind = TokenKind::END_OF_FILE; break;
     default:
-        text.push_back(static_cast<char>(current));
+        operator_text_[0] = static_cast<char>(current);
+        text = {operator_text_, 1};
         scan_special();
         break;
     }
 }
 
 void Scanner::read_word() {
-    auto in_word = [](unsigned char c) { return char_class(c) == LETTER || char_class(c) == DIGIT; };
     // The look-ahead, the word's first character, stands just before the cursor;
     // the rest of the word within the line is taken at once.
     const size_t begin = cursor_ - 1;
     size_t end = cursor_;
-    while (end < line_length_ && in_word(static_cast<unsigned char>(line_[end]))) ++end;
-    text.assign(line_ + cursor_ - 1, end - cursor_ + 1);
+    uint8_t bytes_seen = word_byte(static_cast<unsigned char>(line_[begin]));
+    for (; end < line_length_; ++end) {
+        const uint8_t byte = word_byte(static_cast<unsigned char>(line_[end]));
+        if (byte == 0) break;
+        bytes_seen |= byte;
+    }
     column += static_cast<int32_t>(end - cursor_);
     cursor_ = end;
-    next_char();
-    while (in_word(current)) {  // a word cut at the end of a piece goes on in the next one
-        text.push_back(static_cast<char>(current));
+    // A word that ends within its line is shown there; one that reaches the end
+    // of a piece goes on in the next one.
+    const bool within_line = end < line_length_;
+    if (within_line) {
+        text = {line_ + begin, end - begin};
         next_char();
-    }
-    word.resize(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        word[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+        if (bytes_seen & upper_case_letter) lowercase_word();
+        else word = text;
+    } else {
+        read_word_across_pieces(begin);
     }
     if (const TokenKind code = find_keyword(word); code != TokenKind::NONE) {
         kind = code;
@@ -176,12 +181,36 @@ void Scanner::read_word() {
             return;
         }
     } else if (current == ':') {
-        text.push_back(':');
+        if (within_line) {
+            text = {text.data(), text.size() + 1};  // the colon is the look-ahead, right after the word
+        } else {
+            text_buffer_.push_back(':');
+            text = text_buffer_;
+        }
         next_char();
         kind = TokenKind::LABEL_DEF;
         return;
     }
     report_error_at_token(Message::INVALID_IDENTIFIER);
+}
+
+void Scanner::read_word_across_pieces(size_t begin) {
+    text_buffer_.assign(line_ + begin, cursor_ - begin);
+    next_char();
+    while (word_byte(current) != 0) {
+        text_buffer_.push_back(static_cast<char>(current));
+        next_char();
+    }
+    text = text_buffer_;
+    lowercase_word();
+}
+
+void Scanner::lowercase_word() {
+    word_buffer_.resize(text.size());
+    std::transform(text.begin(), text.end(), word_buffer_.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+    });
+    word = word_buffer_;
 }
 
 void Scanner::scan_special() {
@@ -190,7 +219,8 @@ void Scanner::scan_special() {
         next_char();
     };
     auto take_second = [&](TokenKind token_kind) {  // a two-character operator
-        text.push_back(static_cast<char>(current));
+        operator_text_[1] = static_cast<char>(current);
+        text = {operator_text_, 2};
         take(token_kind);
     };
     switch (current) {
@@ -205,16 +235,18 @@ void Scanner::scan_special() {
         return;
     case '"':
         next_char();
-        text.clear();
+        text_buffer_.clear();
         while (current != '"') {
             if (current == '\n' || current == end_marker) {
+                text = text_buffer_;
                 report_error(Message::SYNTAX_ERROR);
                 kind = TokenKind::ERROR;
                 return;
             }
-            text.push_back(static_cast<char>(current));
+            text_buffer_.push_back(static_cast<char>(current));
             next_char();
         }
+        text = text_buffer_;
         take(TokenKind::STRING);
         return;
     case '&': take(TokenKind::AMP); return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 
 namespace vorn {
@@ -37,11 +38,31 @@ constexpr bool findable(const Keyword& k) {
                                             : length >= shortest_command && length <= longest_command;
 }
 
-// Each byte multiplied into the high bits, which pick the bucket.
+// Each byte is multiplied into the high bits, which pick the bucket.
 constexpr uint64_t word_hash(std::string_view word) {
-    uint64_t h = 0;
-    for (char c : word) h = (h + static_cast<unsigned char>(c)) * 0x9e3779b97f4a7c15u;
+    uint64_t h = keyword_hash_start;
+    for (char c : word) h = keyword_hash_step(h, static_cast<unsigned char>(c));
     return h;
+}
+
+template <typename Bytes>
+Bytes load(const char* at) {
+    Bytes bytes;
+    std::memcpy(&bytes, at, sizeof bytes);
+    return bytes;
+}
+
+// Whether two texts of `size` bytes are the same, compared a few bytes at a
+// time, the last ones overlapping the ones before where the size is not a multiple.
+bool same_bytes(const char* a, const char* b, size_t size) {
+    if (size >= 8) {
+        for (size_t at = 0; at + 8 < size; at += 8)
+            if (load<uint64_t>(a + at) != load<uint64_t>(b + at)) return false;
+        return load<uint64_t>(a + size - 8) == load<uint64_t>(b + size - 8);
+    }
+    if (size >= 4) return load<uint32_t>(a) == load<uint32_t>(b) && load<uint32_t>(a + size - 4) == load<uint32_t>(b + size - 4);
+    if (size >= 2) return load<uint16_t>(a) == load<uint16_t>(b) && load<uint16_t>(a + size - 2) == load<uint16_t>(b + size - 2);
+    return size == 0 || *a == *b;
 }
 
 // The findable words in a perfect hash table (hash and displace): the top bits
@@ -105,14 +126,12 @@ struct PerfectIndex {
         return false;
     }
 
-    TokenKind find(std::string_view word) const {
-        const uint64_t h = word_hash(word);
+    TokenKind find(std::string_view word, uint64_t h) const {
         const uint16_t entry = slots[slot_of(h, displacements[bucket_of(h)])];
         if (entry == empty) return TokenKind::NONE;
         const Keyword& keyword = keyword_table[entry];
-        if (keyword.word.size() != word.size()) return TokenKind::NONE;
-        for (size_t i = 0; i < word.size(); ++i)
-            if (keyword.word[i] != word[i]) return TokenKind::NONE;
+        if (keyword.word.size() != word.size() || !same_bytes(keyword.word.data(), word.data(), word.size()))
+            return TokenKind::NONE;
         return keyword.statement_code;
     }
 };
@@ -122,9 +141,11 @@ static_assert(keyword_index.complete, "a keyword found no slot of its own in the
 
 }  // namespace
 
-TokenKind find_keyword(std::string_view word) {
+TokenKind find_keyword(std::string_view word) { return find_keyword(word, word_hash(word)); }
+
+TokenKind find_keyword(std::string_view word, uint64_t hash) {
     if (word.size() < shortest_general || word.size() > longest_general) return TokenKind::NONE;
-    return keyword_index.find(word);
+    return keyword_index.find(word, hash);
 }
 
 std::string_view keyword_word(TokenKind statement_code) {

@@ -95,24 +95,21 @@ bool Scanner::text_after_end_marker() const {
     return rest.find_first_not_of(" \t\r\n") != std::string_view::npos;
 }
 
-void Scanner::skip_blanks() {
-    bool in_comment = false;
+void Scanner::pass_blanks() {
     for (;;) {
-        if (!in_comment) {
-            if (current == ' ') {
-                // the blanks that follow within the line at once (a TAB goes through next_char)
-                size_t end = cursor_;
-                while (end < line_length_ && line_[end] == ' ') ++end;
-                column += static_cast<int32_t>(end - cursor_);
-                cursor_ = end;
-            } else if (current == ';') {
-                in_comment = true;
-            } else if (current != '\n') {
-                return;
-            }
-        } else {
-            if (current == '\n') in_comment = false;
-            else if (current == end_marker) return;
+        if (current == ' ') {
+            // the blanks that follow within the line at once (a TAB goes through next_char)
+            size_t end = cursor_;
+            while (end < line_length_ && line_[end] == ' ') ++end;
+            column += static_cast<int32_t>(end - cursor_);
+            cursor_ = end;
+        } else if (current == ';') {
+            // a comment, up to its newline
+            do next_char();
+            while (current != '\n' && current != end_marker);
+            if (current == end_marker) return;
+        } else if (current != '\n') {
+            return;
         }
         next_char();
     }
@@ -147,26 +144,36 @@ void Scanner::read_word() {
     // the rest of the word within the line is taken at once.
     const size_t begin = cursor_ - 1;
     size_t end = cursor_;
-    uint8_t bytes_seen = word_byte(static_cast<unsigned char>(line_[begin]));
+    uint8_t bytes_seen = word_byte(current);
+    uint64_t hash = keyword_hash_step(keyword_hash_start, current);
     for (; end < line_length_; ++end) {
-        const uint8_t byte = word_byte(static_cast<unsigned char>(line_[end]));
+        const auto c = static_cast<unsigned char>(line_[end]);
+        const uint8_t byte = word_byte(c);
         if (byte == 0) break;
         bytes_seen |= byte;
+        hash = keyword_hash_step(hash, c);
     }
     column += static_cast<int32_t>(end - cursor_);
     cursor_ = end;
     // A word that ends within its line is shown there; one that reaches the end
     // of a piece goes on in the next one.
     const bool within_line = end < line_length_;
-    if (within_line) {
-        text = {line_ + begin, end - begin};
+    TokenKind code;
+    if (within_line && !(bytes_seen & upper_case_letter)) {
+        text = word = {line_ + begin, end - begin};
         next_char();
-        if (bytes_seen & upper_case_letter) lowercase_word();
-        else word = text;
+        code = find_keyword(word, hash);
     } else {
-        read_word_across_pieces(begin);
+        if (within_line) {
+            text = {line_ + begin, end - begin};
+            next_char();
+        } else {
+            read_word_across_pieces(begin);
+        }
+        lowercase_word();
+        code = find_keyword(word);
     }
-    if (const TokenKind code = find_keyword(word); code != TokenKind::NONE) {
+    if (code != TokenKind::NONE) {
         kind = code;
         return;
     }
@@ -202,7 +209,6 @@ void Scanner::read_word_across_pieces(size_t begin) {
         next_char();
     }
     text = text_buffer_;
-    lowercase_word();
 }
 
 void Scanner::lowercase_word() {

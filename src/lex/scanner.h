@@ -70,7 +70,10 @@ public:
             ++column;
         }
     }
-    void skip_blanks();
+    // Passes over blanks, line ends and comments up to the next token's first character.
+    void skip_blanks() {
+        if (current == ' ' || current == '\n' || current == ';') pass_blanks();
+    }
     void next_token();
     // Passes over the rest of the line (also the further pieces of a line longer than 255 characters).
     void skip_line();
@@ -156,9 +159,10 @@ public:
 
 private:
     bool next_line();  // false at the end of the program, with the end marker as look-ahead
+    void pass_blanks();
     void find_next_zero();
     void read_word();
-    // The rest of a word that goes on past the end of its piece, and its lowercasing.
+    // The rest of a word that goes on past the end of its piece; the lowercased copy of a word.
     void read_word_across_pieces(size_t begin);
     void lowercase_word();
     void scan_special();

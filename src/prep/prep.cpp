@@ -38,7 +38,8 @@ std::string prepare_line_by_line(std::string_view source_text, const PrepFiles& 
 // program is only written to the temporary source file if the run ends keeping
 // it (the driver does that), since a finished run deletes it.
 std::string prepare_source(std::string source_text, const PrepFiles& files,
-                           const platform::Directory& directory, LineMap* lines, PrepRecord* record) {
+                           const platform::Directory& directory, LineMap* lines, PrepRecord* record,
+                           const std::atomic<bool>* cancel) {
     std::error_code error;
     std::optional<platform::OutputFile> temporary = directory.create(files.temporary_name, error);
     if (!temporary)
@@ -57,7 +58,9 @@ std::string prepare_source(std::string source_text, const PrepFiles& files,
     }
     std::string text = expand_includes(source_text, directory, stop, lines, record);
     std::string().swap(source_text);  // read by no later pass: its room serves them
+    end_if_cancelled(cancel);
     text = substitute_defines(text, files.source_name, stop, lines, record);
+    end_if_cancelled(cancel);
     const auto library_path = directory.locate(macro_library_name);
     if (auto library = library_path ? directory.read_located(*library_path) : std::nullopt) {
         int32_t library_file = -1;
@@ -66,6 +69,7 @@ std::string prepare_source(std::string source_text, const PrepFiles& files,
             lines->files.push_back(directory.display_name_of_located(*library_path));
         }
         text = expand_macros(text, *library, stop, lines, record, library_file);
+        end_if_cancelled(cancel);
     }
     text = flatten_expressions(text, stop, lines);
     directory.remove(files.scratch_name);

@@ -15,16 +15,19 @@ namespace vorn::prep {
 // The passes run in memory, each on the whole output of the one before. A pass
 // that ends the run early first leaves the temporary source file (and the
 // scratch file) as it would stand at that moment; after the last pass the
-// prepared program is only written there if the run ends keeping it (the driver
-// does that), since a finished run deletes it.
+// driver writes the prepared program there.
 std::string prepare_source(std::string source_text, const PrepFiles& files,
-                           const platform::Directory& directory, LineMap* lines, PrepRecord* record) {
+                           const platform::Directory& directory, LineMap* lines, PrepRecord* record,
+                           std::optional<platform::StoredText>* temporary) {
     std::error_code error;
-    std::optional<platform::OutputFile> temporary = directory.create(files.temporary_name, error);
-    if (!temporary)
+    std::optional<platform::StoredText> created = directory.create_stored(files.temporary_name, error);
+    if (!created)
         throw EarlyEnd::fatal_stop({"\n\n ERROR: Unable to create temporary file!\n\n", "Unable to create temporary file"},
                                    "vornc: cannot create " + files.temporary_name + ": " + error.message() + "\n");
-    if ((error = temporary->close())) throw EarlyEnd::write_failure(files.temporary_name, error);
+    if (temporary)
+        temporary->emplace(std::move(*created));
+    else if ((error = created->close()))
+        throw EarlyEnd::write_failure(files.temporary_name, error);
     const FatalStop stop(files.temporary_name, files.scratch_name, directory);
 
     std::string text = expand_includes(source_text, directory, stop, lines, record);

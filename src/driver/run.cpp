@@ -131,13 +131,15 @@ private:
         Options options;
         options.settings = environment_.settings;
         options.strategy = strategy_;
+        options.cancel = environment_.cancel;
         for (size_t i = 1; i < words.size(); ++i) take_switch(words[i], options);
 
         // The text passes free the source as soon as they can.
         std::string source = open_files(words[0]);
         std::string prepared = prep::prepare_source(
             std::move(source), {names_->temporary, names_->scratch, names_->source}, directory_,
-            collector_ ? &collector_->lines : nullptr, collector_ ? &collector_->record : nullptr, &temporary_);
+            collector_ ? &collector_->lines : nullptr, collector_ ? &collector_->record : nullptr, environment_.cancel,
+            &temporary_);
         // A macro library that cannot be read is passed over, as one that is not there.
         if (const std::string why = directory_.why_unreadable(prep::macro_library_name); !why.empty())
             complain(format("vornc: note: macro library %s not read: %s\n", std::string(prep::macro_library_name).c_str(),
@@ -275,8 +277,8 @@ private:
         context.instruction_counter = 1;
         try {
             run_statement_loop(context);
-        } catch (const EarlyEnd&) {
-            context.scanner.echo_lines(context.scanner.source_line_number);
+        } catch (const EarlyEnd& end) {
+            if (!end.was_cancelled()) context.scanner.echo_lines(context.scanner.source_line_number);
             throw;
         }
     }
@@ -323,6 +325,7 @@ private:
             if (!end.reason().empty()) complain(end.reason());
             if (collector_ && !end.stop_text().empty()) collector_->report_stop(end.stop_text(), end.stop_place());
         }
+        if (collector_ && end.was_cancelled()) collector_->cancelled();
         log_ += end.log_text();
         ending_.error_status |= end.ending().error_status;
         ending_.warning_status |= end.ending().warning_status;

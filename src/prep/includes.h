@@ -2,12 +2,14 @@
 // by its echo line and the expanded text of the named file.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "output/line_map.h"
 #include "platform/files.h"
 #include "prep/fatal_stop.h"
+#include "prep/line_steps.h"
 #include "prep/pieces.h"
 #include "prep/prep_record.h"
 
@@ -34,5 +36,20 @@ inline constexpr int max_include_expansions = 10000;
 // a record, adds every directive to it as it is met.
 std::string expand_includes(std::string_view source_text, const platform::Directory& directory,
                             const FatalStop& stop, LineMap* lines = nullptr, PrepRecord* record = nullptr);
+
+// The include pass as the first of the passes run together over the lines of
+// the program: it takes the source a run of whole lines at a time and hands
+// each line it writes to the pass after it.
+class IncludeStep {
+public:
+    virtual ~IncludeStep() = default;
+    // Whole lines of the source, in order; the source's last line may lack its line end.
+    virtual void take_lines(std::string_view source_lines) = 0;
+    // After the source's last line.
+    virtual void finish() = 0;
+};
+
+std::unique_ptr<IncludeStep> include_step(const platform::Directory& directory, const FatalStop& stop,
+                                          LineConsumer& next);
 
 }  // namespace vorn::prep

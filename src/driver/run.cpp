@@ -87,7 +87,10 @@ public:
             return -1;
         }
         for (const char* name : {error_status_name, warning_status_name, ok_status_name}) directory_.remove(name);
-        if (auto error = directory_.write(log_name, "")) {
+        // The log is emptied now and written at the end through the same file.
+        std::error_code error;
+        log_file_ = directory_.create(log_name, error);
+        if (!log_file_) {
             complain(format("vornc: cannot create the log file %s in %s: %s\n", log_name,
                             platform::utf8_from_path(environment_.working_directory).c_str(),
                             error.message().c_str()));
@@ -351,7 +354,7 @@ private:
             directory_.remove(names_->temporary);
             directory_.remove(names_->reserved);
         }
-        check_write(log_name, directory_.write(log_name, log_));
+        check_write(log_name, write_log());
         leave_status_files();
     }
 
@@ -364,6 +367,14 @@ private:
             check_write(names_->temporary, directory_.write(names_->temporary, *text));
         check_write(names_->temporary, temporary_->close());
         temporary_.reset();
+    }
+
+    // Writes the log into the file emptied at the start and closes it.
+    std::error_code write_log() {
+        std::error_code error = log_file_->append(log_);
+        const std::error_code closing = log_file_->close();
+        log_file_.reset();
+        return error ? error : closing;
     }
 
     // A status file that cannot be created aborts the run, which may then want
@@ -418,6 +429,7 @@ private:
     std::optional<FileNames> names_;
     std::optional<platform::StoredText> temporary_;  // the temporary source file, once it is created
     bool prepared_ = false;  // the temporary source file holds the prepared program
+    std::optional<platform::OutputFile> log_file_;       // from the start until the log is written
     std::optional<platform::OutputFile> listing_file_;   // while the listing is open
     std::optional<platform::OutputFile> download_file_;  // while the download file is open
     std::optional<Context> context_;                     // once the text passes are through

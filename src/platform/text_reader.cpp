@@ -6,28 +6,12 @@
 namespace vorn::platform {
 
 TextReader::TextReader(const StoredText& stored) : size_(stored.size()) {
-    if (const std::optional<std::string_view> text = stored.in_memory())
-        text_ = *text;
-    else
+    if (const std::optional<std::string_view> text = stored.in_memory()) {
+        view_ = text->data();
+        view_end_ = text->size();
+    } else {
         stored_ = &stored;
-}
-
-const char* TextReader::at(std::size_t offset) const {
-    if (!stored_) return text_.data() + offset;
-    const Block& block = blocks_.back();
-    return block.bytes.get() + (offset - block.start);
-}
-
-std::size_t TextReader::contiguous_end() const { return stored_ ? blocks_.back().end() : size_; }
-
-std::string_view TextReader::piece(std::size_t offset, std::size_t most) {
-    if (offset >= size_) return {};
-    const std::size_t wanted = std::min(most, size_ - offset);
-    if (stored_ && (blocks_.empty() || offset < blocks_.back().start || offset + wanted > blocks_.back().end()))
-        load(offset);
-    const char* begin = at(offset);
-    const void* newline = std::memchr(begin, '\n', wanted);
-    return {begin, newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - begin) + 1 : wanted};
+    }
 }
 
 void TextReader::load(std::size_t offset) {
@@ -39,7 +23,7 @@ void TextReader::load(std::size_t offset) {
         Block& last = blocks_.back();
         // The bytes of the last block from `offset` on open the next one.
         next.filled = offset < last.end() ? last.end() - offset : 0;
-        const char* carried = last.bytes.get() + (offset - last.start);
+        const char* carried = next.filled > 0 ? last.bytes.get() + (offset - last.start) : nullptr;
         if (held_from_ >= offset) {
             // Nothing before `offset` is held: the last block's room serves again.
             next.bytes = std::move(last.bytes);
@@ -59,6 +43,9 @@ void TextReader::load(std::size_t offset) {
     if (const std::error_code error = stored_->read(next.start + next.filled, next.bytes.get() + next.filled, room, got))
         throw UnreadableText(error, stored_->name());
     next.filled += got;
+    view_ = next.bytes.get();
+    view_start_ = next.start;
+    view_end_ = next.end();
     blocks_.push_back(std::move(next));
 }
 
@@ -72,14 +59,14 @@ void TextReader::let_go(std::size_t count) {
     blocks_.erase(blocks_.begin(), blocks_.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
-std::size_t TextReader::first_zero(std::size_t from, std::size_t to) {
+std::size_t TextReader::find_zero(std::size_t from, std::size_t to) {
     // What was looked at says nothing of `from` when it lies before it or past
     // it, or past the zero found there.
     if (from < zero_from_ || from > zero_to_ || (zero_at_ < zero_to_ && zero_at_ < from))
         zero_from_ = zero_to_ = zero_at_ = from;
     if (zero_at_ == zero_to_ && zero_to_ < to) {
-        const std::size_t end = contiguous_end();
-        const char* begin = at(zero_to_);
+        const std::size_t end = view_end_;
+        const char* begin = view_ + (zero_to_ - view_start_);
         const void* zero = std::memchr(begin, '\0', end - zero_to_);
         zero_at_ = zero ? zero_to_ + static_cast<std::size_t>(static_cast<const char*>(zero) - begin) : end;
         zero_to_ = zero ? zero_at_ + 1 : end;
@@ -89,6 +76,10 @@ std::size_t TextReader::first_zero(std::size_t from, std::size_t to) {
 
 void TextReader::restart() {
     let_go(blocks_.size());
+    if (stored_) {
+        view_ = nullptr;
+        view_start_ = view_end_ = 0;
+    }
     held_from_ = 0;
     zero_from_ = zero_to_ = zero_at_ = 0;
 }

@@ -86,15 +86,18 @@ void ReportCollector::program_read(std::string_view source_text) {
     program_end_ = {0, last_line, column, column};
 }
 
-void ReportCollector::compiling(std::string_view program, const Context& context) {
-    program_ = program;
+void ReportCollector::compiling(const platform::StoredText& program, const Context& context) {
+    reader_ = platform::TextReader(program);
     context_ = &context;
     line_starts_.clear();
-    prep::PieceReader pieces(program);
-    std::string_view piece;
     line_count_ = 0;
-    for (std::size_t start = 0; pieces.next(piece); ++line_count_, start = pieces.position())
+    for (std::size_t start = 0;; ++line_count_) {
+        reader_.hold_from(start);
+        const std::string_view piece = reader_.piece(start, prep::piece_length);
+        if (piece.empty()) break;
         if (line_count_ % lines_per_start == 0) line_starts_.push_back(start);
+        start += piece.size();
+    }
     add_label_symbols(context.records.labels);
 }
 
@@ -127,9 +130,12 @@ void ReportCollector::add_label_symbols(const std::vector<ProgramLabel>& labels)
 std::string_view ReportCollector::prepared_line(int32_t line_number) const {
     if (line_number < 1 || static_cast<std::size_t>(line_number) > line_count_) return {};
     const auto index = static_cast<std::size_t>(line_number) - 1;
-    prep::PieceReader pieces(program_.substr(line_starts_[index / lines_per_start]));
+    std::size_t start = line_starts_[index / lines_per_start];
     std::string_view line;
-    for (std::size_t n = index - index % lines_per_start; n <= index; ++n) pieces.next(line);
+    for (std::size_t n = index - index % lines_per_start; n <= index; ++n, start += line.size()) {
+        reader_.hold_from(start);
+        line = reader_.piece(start, prep::piece_length);
+    }
     return without_line_end(line);
 }
 

@@ -16,6 +16,7 @@
 #include "output/line_map.h"
 #include "output/report_observer.h"
 #include "platform/files.h"
+#include "platform/text_reader.h"
 #include "prep/prep_record.h"
 
 namespace vorn {
@@ -31,9 +32,12 @@ public:
     // The program's source text was read: its last line is the end of the program.
     void program_read(std::string_view source_text);
     // Pass 2 starts on the prepared program: the notes consult the compilation's
-    // records until finished(); the labels of pass 1 are kept for the result.
-    void compiling(std::string_view program, const Context& context);
-    void finished() { context_ = nullptr; }
+    // records and its lines until finished(); the labels of pass 1 are kept for the result.
+    void compiling(const platform::StoredText& program, const Context& context);
+    void finished() {
+        context_ = nullptr;
+        reader_ = {};
+    }
 
     void report(Severity severity, Message message, std::string_view text, const SourcePosition& at,
                 std::optional<AcceptedRange> accepted) override;
@@ -56,6 +60,7 @@ private:
     SourceLocation locate(const SourcePosition& at) const;
     SourceLocation locate_word(int32_t line_number, std::string_view word) const;
     SourceLocation locate_structure(int32_t line_number, int32_t column) const;
+    // A line of the prepared program, without its line end; valid until the next one is read.
     std::string_view prepared_line(int32_t line_number) const;
     void add_notes(Diagnostic& diagnostic, const SourcePosition& at, std::string_view word) const;
     void add_expansion_note(Diagnostic& diagnostic, int32_t line_number) const;
@@ -70,7 +75,7 @@ private:
     bool summary_reached_ = false;
     bool cancelled_ = false;
     SourceLocation program_end_;
-    std::string_view program_;
+    mutable platform::TextReader reader_;  // of the prepared program, where its lines are read
     // Where every lines_per_start-th line of the prepared program starts, from its first:
     // a line is read from the start before it, so the starts cost little beside the program.
     static constexpr std::size_t lines_per_start = 64;

@@ -24,6 +24,7 @@
 #include "platform/output_lock.h"
 #include "platform/path_names.h"
 #include "platform/standard_streams.h"
+#include "platform/text_reader.h"
 #include "prep/macros.h"
 #include "prep/pieces.h"
 #include "prep/prep.h"
@@ -86,7 +87,10 @@ public:
             return -1;
         }
         for (const char* name : {error_status_name, warning_status_name, ok_status_name}) directory_.remove(name);
-        if (auto error = directory_.write(log_name, "")) {
+        // The log is emptied now and written at the end through the same file.
+        std::error_code error;
+        log_file_ = directory_.create(log_name, error);
+        if (!log_file_) {
             complain(format("vornc: cannot create the log file %s in %s: %s\n", log_name,
                             platform::utf8_from_path(environment_.working_directory).c_str(),
                             error.message().c_str()));
@@ -101,8 +105,10 @@ public:
         } catch (const EarlyEnd& end) {
             end_early(end);
         } catch (const std::bad_alloc&) {
-            prepared_.reset();  // the largest text a run holds, so that the rest can still be written
+            temporary_.reset();  // it may hold the largest text a run keeps, so that the rest can still be written
             end_early(EarlyEnd::out_of_memory());
+        } catch (const platform::UnreadableText& failure) {
+            end_early(EarlyEnd::read_failure(names_->temporary, failure.code()));
         }
         finish();
         return exit_status_;
@@ -133,14 +139,20 @@ private:
 
         // The text passes free the source as soon as they can.
         std::string source = open_files(words[0]);
-        prepared_ = prep::prepare_source(std::move(source), {names_->temporary, names_->scratch, names_->source},
-                                         directory_, collector_ ? &collector_->lines : nullptr,
-                                         collector_ ? &collector_->record : nullptr, environment_.cancel);
+        std::string prepared = prep::prepare_source(
+            std::move(source), {names_->temporary, names_->scratch, names_->source}, directory_,
+            collector_ ? &collector_->lines : nullptr, collector_ ? &collector_->record : nullptr, environment_.cancel,
+            &temporary_);
         // A macro library that cannot be read is passed over, as one that is not there.
         if (const std::string why = directory_.why_unreadable(prep::macro_library_name); !why.empty())
             complain(format("vornc: note: macro library %s not read: %s\n", std::string(prep::macro_library_name).c_str(),
                             why.c_str()));
-        const std::string& program = *prepared_;
+        // Both passes read a large prepared program back from the temporary
+        // source file, which holds it as an early end leaves it, so that it is
+        // not kept in memory while they run (StoredText says where it is kept otherwise).
+        temporary_->write(std::move(prepared), environment_.prepared_in_memory_below);
+        prepared_ = true;
+        const platform::StoredText& program = *temporary_;
 
         Context& context = context_.emplace(options, listing_, log_, download_);
         context.diagnostics.observer = collector_;
@@ -260,7 +272,7 @@ private:
     // so it reads silently, and an early end echoes the lines read so far. It
     // writes nothing to the listing or the download file: pass 2 finds both as
     // they were created, empty.
-    void run_pass_1(Context& context, const std::string& program) {
+    void run_pass_1(Context& context, const platform::StoredText& program) {
         context.pass = Pass::one;
         context.diagnostics.silent = true;
         context.scanner.start(program);
@@ -269,12 +281,12 @@ private:
         try {
             run_statement_loop(context);
         } catch (const EarlyEnd& end) {
-            if (!end.was_cancelled()) context.scanner.echo_lines(program, context.scanner.source_line_number);
+            if (!end.was_cancelled()) context.scanner.echo_lines(context.scanner.source_line_number);
             throw;
         }
     }
 
-    void run_pass_2(Context& context, const std::string& program) {
+    void run_pass_2(Context& context, const platform::StoredText& program) {
         context.pass = Pass::two;
         context.diagnostics.silent = false;
         context.plc_section = false;
@@ -337,14 +349,32 @@ private:
         if (auto failure = close_output(listing_, listing_file_)) end_early(*failure);
         if (auto failure = close_output(download_, download_file_)) end_early(*failure);
         if (remove_download_) directory_.remove(names_->download);
-        if (names_ && prepared_ && !ending_.delete_temporary_files)
-            check_write(names_->temporary, directory_.write(names_->temporary, *prepared_));
+        close_temporary();
         if (names_ && ending_.delete_temporary_files) {
             directory_.remove(names_->temporary);
             directory_.remove(names_->reserved);
         }
-        check_write(log_name, directory_.write(log_name, log_));
+        check_write(log_name, write_log());
         leave_status_files();
+    }
+
+    // The prepared program stands in the temporary source file already, unless
+    // it was kept in memory: then it is written there when the run keeps the file.
+    void close_temporary() {
+        if (!temporary_) return;
+        if (const std::optional<std::string_view> text = temporary_->in_memory();
+            text && prepared_ && !ending_.delete_temporary_files)
+            check_write(names_->temporary, directory_.write(names_->temporary, *text));
+        check_write(names_->temporary, temporary_->close());
+        temporary_.reset();
+    }
+
+    // Writes the log into the file emptied at the start and closes it.
+    std::error_code write_log() {
+        std::error_code error = log_file_->append(log_);
+        const std::error_code closing = log_file_->close();
+        log_file_.reset();
+        return error ? error : closing;
     }
 
     // A status file that cannot be created aborts the run, which may then want
@@ -397,7 +427,9 @@ private:
     Listing listing_;
     DownloadFile download_;
     std::optional<FileNames> names_;
-    std::optional<std::string> prepared_;  // the prepared program, once the text passes are through
+    std::optional<platform::StoredText> temporary_;  // the temporary source file, once it is created
+    bool prepared_ = false;  // the temporary source file holds the prepared program
+    std::optional<platform::OutputFile> log_file_;       // from the start until the log is written
     std::optional<platform::OutputFile> listing_file_;   // while the listing is open
     std::optional<platform::OutputFile> download_file_;  // while the download file is open
     std::optional<Context> context_;                     // once the text passes are through

@@ -10,14 +10,24 @@
 
 namespace vorn {
 
+void Scanner::start(const platform::StoredText& program) {
+    reader_ = platform::TextReader(program);
+    start_reading();
+}
+
 void Scanner::start(std::string_view program) {
-    program_ = program;
+    reader_ = platform::TextReader(program);
+    start_reading();
+}
+
+void Scanner::start_reading() {
+    reader_.restart();
+    statement_start_ = no_statement;
     program_offset_ = 0;
     line_offset_ = 0;
     line_length_ = 0;
     shown_length_ = 0;
     line_goes_on_ = false;
-    find_next_zero();
     token_start_ = {};
     cursor_ = 0;
     source_line_number = 0;
@@ -25,41 +35,34 @@ void Scanner::start(std::string_view program) {
     column = 0;
     kind = TokenKind::NONE;
     forget_token_text();
-    word.clear();
+    word = {};
 }
 
 bool Scanner::read_source_line() {
-    if (program_offset_ >= program_.size()) return false;
     // A piece is at most 255 characters and ends after a newline; a zero byte ends the line early.
-    size_t available = std::min(line_capacity, program_.size() - program_offset_);
-    const char* begin = program_.data() + program_offset_;
-    const void* newline = std::memchr(begin, '\n', available);
-    size_t piece = newline ? static_cast<size_t>(static_cast<const char*>(newline) - begin) + 1 : available;
+    reader_.hold_from(statement_start_ == no_statement ? program_offset_ : statement_start_);
+    const std::string_view piece = reader_.piece(program_offset_, line_capacity);
+    if (piece.empty()) return false;
+    const bool newline = piece.back() == '\n';
+    piece_ = piece.data();
     line_offset_ = program_offset_;
-    program_offset_ += piece;
-    line_goes_on_ = !newline && program_offset_ < program_.size();
-    if (next_zero_ < program_offset_) {
+    program_offset_ += piece.size();
+    line_goes_on_ = !newline && program_offset_ < reader_.size();
+    if (const size_t zero = reader_.first_zero(line_offset_, program_offset_); zero < program_offset_) {
         // The rest of a line cut by a zero byte is dropped, but the line as shown keeps its end.
-        line_length_ = next_zero_ - line_offset_;
-        std::memcpy(cut_line_.data(), begin, line_length_);
+        line_length_ = zero - line_offset_;
+        std::memcpy(cut_line_.data(), piece.data(), line_length_);
         shown_length_ = line_length_;
         if (newline) cut_line_[shown_length_++] = '\n';
         line_ = cut_line_.data();
-        find_next_zero();
     } else {
-        line_ = begin;
-        line_length_ = shown_length_ = piece;
+        line_ = piece.data();
+        line_length_ = shown_length_ = piece.size();
     }
     cursor_ = 0;
     ++source_line_number;
     if (echo) listing_.echo_source_line(source_line_number, current_line());
     return true;
-}
-
-void Scanner::find_next_zero() {
-    const std::string_view rest = program_.substr(program_offset_);
-    const size_t zero = rest.find('\0');
-    next_zero_ = zero == std::string_view::npos ? program_.size() : program_offset_ + zero;
 }
 
 void Scanner::advance_to_line(int32_t line_number) {
@@ -74,8 +77,8 @@ void Scanner::move_to(const ScannerPlace& place) {
     kind = place.kind;
 }
 
-void Scanner::echo_lines(std::string_view program, int32_t count) {
-    start(program);
+void Scanner::echo_lines(int32_t count) {
+    start_reading();
     echo = true;
     while (source_line_number < count && read_source_line()) {}
 }
@@ -89,30 +92,33 @@ bool Scanner::next_line() {
     return true;
 }
 
-bool Scanner::text_after_end_marker() const {
+bool Scanner::text_after_end_marker() {
     if (current != end_marker || cursor_ == 0 || line_[cursor_ - 1] != static_cast<char>(end_marker)) return false;
-    const std::string_view rest = program_.substr(std::min(program_.size(), line_offset_ + cursor_));
-    return rest.find_first_not_of(" \t\r\n") != std::string_view::npos;
+    // The rest of the program is read on while the current line stays where it is.
+    reader_.hold_from(line_offset_);
+    for (size_t at = line_offset_ + cursor_;;) {
+        const std::string_view piece = reader_.piece(at, line_capacity);
+        if (piece.empty()) return false;
+        if (piece.find_first_not_of(" \t\r\n") != std::string_view::npos) return true;
+        at += piece.size();
+    }
 }
 
-void Scanner::skip_blanks() {
-    bool in_comment = false;
+void Scanner::pass_blanks() {
     for (;;) {
-        if (!in_comment) {
-            if (current == ' ') {
-                // the blanks that follow within the line at once (a TAB goes through next_char)
-                size_t end = cursor_;
-                while (end < line_length_ && line_[end] == ' ') ++end;
-                column += static_cast<int32_t>(end - cursor_);
-                cursor_ = end;
-            } else if (current == ';') {
-                in_comment = true;
-            } else if (current != '\n') {
-                return;
-            }
-        } else {
-            if (current == '\n') in_comment = false;
-            else if (current == end_marker) return;
+        if (current == ' ') {
+            // the blanks that follow within the line at once (a TAB goes through next_char)
+            size_t end = cursor_;
+            while (end < line_length_ && line_[end] == ' ') ++end;
+            column += static_cast<int32_t>(end - cursor_);
+            cursor_ = end;
+        } else if (current == ';') {
+            // a comment, up to its newline
+            do next_char();
+            while (current != '\n' && current != end_marker);
+            if (current == end_marker) return;
+        } else if (current != '\n') {
+            return;
         }
         next_char();
     }
@@ -128,40 +134,56 @@ void Scanner::skip_line() {
 void Scanner::next_token() {
     skip_blanks();
     forget_token_text();
+    if (statement_start_ == no_statement) statement_start_ = line_offset_;
     // a report column stands one past the character it points at
-    token_start_ = {column + 1, source_line_number, line_offset_, line_goes_on_ ? shown_length_ : 0};
+    token_start_ = {column + 1, source_line_number, line_goes_on_ ? std::string_view(piece_, shown_length_) : std::string_view()};
     switch (char_class(current)) {
     case LETTER: read_word(); break;
     case DIGIT: scan_number(false); break;
     case END: kind = TokenKind::END_OF_FILE; break;
     default:
-        text.push_back(static_cast<char>(current));
+        operator_text_[0] = static_cast<char>(current);
+        text = {operator_text_, 1};
         scan_special();
         break;
     }
 }
 
 void Scanner::read_word() {
-    auto in_word = [](unsigned char c) { return char_class(c) == LETTER || char_class(c) == DIGIT; };
     // The look-ahead, the word's first character, stands just before the cursor;
     // the rest of the word within the line is taken at once.
     const size_t begin = cursor_ - 1;
     size_t end = cursor_;
-    while (end < line_length_ && in_word(static_cast<unsigned char>(line_[end]))) ++end;
-    text.assign(line_ + cursor_ - 1, end - cursor_ + 1);
+    uint8_t bytes_seen = word_byte(current);
+    uint64_t hash = keyword_hash_step(keyword_hash_start, current);
+    for (; end < line_length_; ++end) {
+        const auto c = static_cast<unsigned char>(line_[end]);
+        const uint8_t byte = word_byte(c);
+        if (byte == 0) break;
+        bytes_seen |= byte;
+        hash = keyword_hash_step(hash, c);
+    }
     column += static_cast<int32_t>(end - cursor_);
     cursor_ = end;
-    next_char();
-    while (in_word(current)) {  // a word cut at the end of a piece goes on in the next one
-        text.push_back(static_cast<char>(current));
+    // A word that ends within its line is shown there; one that reaches the end
+    // of a piece goes on in the next one.
+    const bool within_line = end < line_length_;
+    TokenKind code;
+    if (within_line && !(bytes_seen & upper_case_letter)) {
+        text = word = {line_ + begin, end - begin};
         next_char();
+        code = find_keyword(word, hash);
+    } else {
+        if (within_line) {
+            text = {line_ + begin, end - begin};
+            next_char();
+        } else {
+            read_word_across_pieces(begin);
+        }
+        lowercase_word();
+        code = find_keyword(word);
     }
-    word.resize(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        word[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
-    }
-    if (const TokenKind code = find_keyword(word); code != TokenKind::NONE) {
+    if (code != TokenKind::NONE) {
         kind = code;
         return;
     }
@@ -176,12 +198,35 @@ void Scanner::read_word() {
             return;
         }
     } else if (current == ':') {
-        text.push_back(':');
+        if (within_line) {
+            text = {text.data(), text.size() + 1};  // the colon is the look-ahead, right after the word
+        } else {
+            text_buffer_.push_back(':');
+            text = text_buffer_;
+        }
         next_char();
         kind = TokenKind::LABEL_DEF;
         return;
     }
     report_error_at_token(Message::INVALID_IDENTIFIER);
+}
+
+void Scanner::read_word_across_pieces(size_t begin) {
+    text_buffer_.assign(line_ + begin, cursor_ - begin);
+    next_char();
+    while (word_byte(current) != 0) {
+        text_buffer_.push_back(static_cast<char>(current));
+        next_char();
+    }
+    text = text_buffer_;
+}
+
+void Scanner::lowercase_word() {
+    word_buffer_.resize(text.size());
+    std::transform(text.begin(), text.end(), word_buffer_.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+    });
+    word = word_buffer_;
 }
 
 void Scanner::scan_special() {
@@ -190,7 +235,8 @@ void Scanner::scan_special() {
         next_char();
     };
     auto take_second = [&](TokenKind token_kind) {  // a two-character operator
-        text.push_back(static_cast<char>(current));
+        operator_text_[1] = static_cast<char>(current);
+        text = {operator_text_, 2};
         take(token_kind);
     };
     switch (current) {
@@ -205,16 +251,18 @@ void Scanner::scan_special() {
         return;
     case '"':
         next_char();
-        text.clear();
+        text_buffer_.clear();
         while (current != '"') {
             if (current == '\n' || current == end_marker) {
+                text = text_buffer_;
                 report_error(Message::SYNTAX_ERROR);
                 kind = TokenKind::ERROR;
                 return;
             }
-            text.push_back(static_cast<char>(current));
+            text_buffer_.push_back(static_cast<char>(current));
             next_char();
         }
+        text = text_buffer_;
         take(TokenKind::STRING);
         return;
     case '&': take(TokenKind::AMP); return;
@@ -272,9 +320,8 @@ SourcePosition Scanner::current_position() const { return position_at(column); }
 SourcePosition Scanner::token_position() const {
     // A token that runs (or ends) at the end of a piece cut from a longer line is
     // shown where it starts, in that piece.
-    if (token_start_.cut_length > 0 && token_start_.line_number != source_line_number)
-        return {token_start_.column, program_.substr(token_start_.line_offset, token_start_.cut_length),
-                token_start_.line_number};
+    if (!token_start_.cut_piece.empty() && token_start_.line_number != source_line_number)
+        return {token_start_.column, token_start_.cut_piece, token_start_.line_number};
     return position_at(column - (static_cast<int32_t>(text.size() + number_length_) - 1));
 }
 

@@ -17,6 +17,7 @@
 #include "output/accepted_range.h"
 #include "output/messages.h"
 #include "output/source_position.h"
+#include "platform/text_reader.h"
 
 namespace vorn {
 
@@ -55,8 +56,17 @@ public:
     Scanner& operator=(const Scanner&) = delete;
 
     // Starts a pass over the prepared program: an empty line, so that the first
-    // next_char loads line 1; line numbers restart.
+    // next_char loads line 1; line numbers restart. The program is read in
+    // pieces, from its file where it stands in one; the second form reads a
+    // text in memory.
+    void start(const platform::StoredText& program);
     void start(std::string_view program);
+
+    // A statement begins: the lines before the current one are needed no more.
+    // From its first token on, every line read stays where it is until the
+    // next statement begins, so that a place read earlier in the statement
+    // still shows its line.
+    void begin_statement() { statement_start_ = no_statement; }
 
     // Moves the look-ahead on by one character, TABs read as blanks.
     void next_char() {
@@ -70,7 +80,10 @@ public:
             ++column;
         }
     }
-    void skip_blanks();
+    // Passes over blanks, line ends and comments up to the next token's first character.
+    void skip_blanks() {
+        if (current == ' ' || current == '\n' || current == ';') pass_blanks();
+    }
     void next_token();
     // Passes over the rest of the line (also the further pieces of a line longer than 255 characters).
     void skip_line();
@@ -89,9 +102,9 @@ public:
     // up to its line as the characters in between would have.
     void move_to(const ScannerPlace& place);
 
-    // Starts over and echoes the first `count` lines of the program into the
+    // Starts the pass over and echoes its first `count` lines into the
     // listing, as a pass that read them with echo on would have.
-    void echo_lines(std::string_view program, int32_t count);
+    void echo_lines(int32_t count);
 
     // Numbers (numbers.cpp).
     // Reads a number token; `hex` says whether it was written in hexadecimal, even
@@ -120,7 +133,7 @@ public:
     // Forgets the token's text, as a report does: a later report at the token
     // then stands at the look-ahead.
     void forget_token_text() {
-        text.clear();
+        text = {};
         number_length_ = 0;
     }
     SourcePosition current_position() const;
@@ -133,16 +146,18 @@ public:
 
     // Whether the look-ahead is an end marker written in the program with
     // anything but blanks after it: the program is cut there.
-    bool text_after_end_marker() const;
+    bool text_after_end_marker();
 
     unsigned char current = 0;  // the look-ahead character; 127 once the input is exhausted
     int32_t column = 0;         // its column, from 1, TABs expanded to multiples of 8
     TokenKind kind = TokenKind::NONE;
-    // The token's text as written; of a number only the sign or point it starts
-    // with: its own characters are counted, not copied (the count places the
-    // reports at the token).
-    std::string text;
-    std::string word;           // the last word read, lowercased: the lookup copy
+    // The token's text as written (of a string its characters, TABs read as
+    // blanks); of a number only the sign or point it starts with: its own
+    // characters are counted, not copied (the count places the reports at the
+    // token). It stands in the line where it can, else in the scanner's own
+    // buffer: valid until the next token is read.
+    std::string_view text;
+    std::string_view word;      // the last word read, lowercased; valid as long as text
     double value = 0;           // value of the last NUMBER token
     bool hex = false;           // the last number was written in hexadecimal
     bool label_reference_mode = false;
@@ -153,9 +168,13 @@ public:
     bool echo = true;  // each line read is echoed into the listing
 
 private:
+    void start_reading();
     bool next_line();  // false at the end of the program, with the end marker as look-ahead
-    void find_next_zero();
+    void pass_blanks();
     void read_word();
+    // The rest of a word that goes on past the end of its piece; the lowercased copy of a word.
+    void read_word_across_pieces(size_t begin);
+    void lowercase_word();
     void scan_special();
     void read_digit_run(double& target, Message message, bool hexadecimal);
     // Reads a token that must be of the wanted kind; reports the message at it otherwise.
@@ -163,13 +182,16 @@ private:
 
     Listing& listing_;
     Diagnostics& diagnostics_;
-    std::string_view program_;
+    platform::TextReader reader_;
     size_t program_offset_ = 0;
     size_t line_offset_ = 0;  // where the current line starts in the program
-    // The current line: in the program itself, or in cut_line_ when a zero byte cuts it.
+    // Where the lines the current statement holds begin, from its first token's on.
+    static constexpr size_t no_statement = SIZE_MAX;
+    size_t statement_start_ = no_statement;
+    // The current line: where the reader shows it (piece_), or in cut_line_ when a zero byte cuts it.
     const char* line_ = nullptr;
+    const char* piece_ = nullptr;
     std::array<char, line_capacity + 1> cut_line_{};
-    size_t next_zero_ = 0;  // where the next zero byte from program_offset_ on stands (the program's size: none)
     size_t line_length_ = 0;   // the characters the scanner reads
     size_t shown_length_ = 0;  // the line as echoed and reported: a line cut by a zero byte keeps its line end
     bool line_goes_on_ = false;  // the line read is a piece cut at 255 characters of a longer one
@@ -177,10 +199,14 @@ private:
     struct TokenStart {
         int32_t column = 0;
         int32_t line_number = 0;
-        size_t line_offset = 0;  // of its line in the program
-        size_t cut_length = 0;   // the length of its line when that is a piece cut from a longer one, else 0
+        std::string_view cut_piece;  // its line when that is a piece cut from a longer one, else empty
     } token_start_;
     size_t cursor_ = 0;
+
+    // Where a token's text or lowercased word stands when it cannot be shown in its line.
+    std::string text_buffer_;
+    std::string word_buffer_;
+    char operator_text_[2] = {};
 
     // Working state of one number scan.
     size_t number_length_ = 0;  // its characters so far: with text, what a report at the token counts back

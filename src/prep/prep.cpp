@@ -34,18 +34,20 @@ std::string prepare_line_by_line(std::string_view source_text, const PrepFiles& 
 // temporary source file (and the scratch file) holding whole texts of the
 // passes, and its stop must be the one the passes make run one after another,
 // each over the whole output of the one before: when a pass stops in the
-// pipeline, they run so and make that stop. After the last pass the prepared
-// program is only written to the temporary source file if the run ends keeping
-// it (the driver does that), since a finished run deletes it.
+// pipeline, they run so and make that stop. After the last pass the driver
+// writes the prepared program to the temporary source file.
 std::string prepare_source(std::string source_text, const PrepFiles& files,
                            const platform::Directory& directory, LineMap* lines, PrepRecord* record,
-                           const std::atomic<bool>* cancel) {
+                           const std::atomic<bool>* cancel, std::optional<platform::StoredText>* temporary) {
     std::error_code error;
-    std::optional<platform::OutputFile> temporary = directory.create(files.temporary_name, error);
-    if (!temporary)
+    std::optional<platform::StoredText> created = directory.create_stored(files.temporary_name, error);
+    if (!created)
         throw EarlyEnd::fatal_stop({"\n\n ERROR: Unable to create temporary file!\n\n", "Unable to create temporary file"},
                                    "vornc: cannot create " + files.temporary_name + ": " + error.message() + "\n");
-    if ((error = temporary->close())) throw EarlyEnd::write_failure(files.temporary_name, error);
+    if (temporary)
+        temporary->emplace(std::move(*created));
+    else if ((error = created->close()))
+        throw EarlyEnd::write_failure(files.temporary_name, error);
     const FatalStop stop(files.temporary_name, files.scratch_name, directory);
 
     if (!lines && !record) {

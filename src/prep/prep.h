@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,9 +26,13 @@ struct PrepFiles {
 // file, leaves in it where each line and byte of the prepared program came from
 // (the macro library among the files when there is one); given a record, what
 // the passes found (directives, definitions, macros). Given a cancel flag,
-// ends the run between two passes once it is set (EarlyEnd::cancelled).
+// ends the run between two passes once it is set (EarlyEnd::cancelled). Given
+// `temporary`, the temporary source file is handed over there as soon as it is
+// created, open for the prepared program to be written into (StoredText); else
+// it is closed at once.
 std::string prepare_source(std::string source_text, const PrepFiles& files,
                            const platform::Directory& directory, LineMap* lines = nullptr,
-                           PrepRecord* record = nullptr, const std::atomic<bool>* cancel = nullptr);
+                           PrepRecord* record = nullptr, const std::atomic<bool>* cancel = nullptr,
+                           std::optional<platform::StoredText>* temporary = nullptr);
 
 }  // namespace vorn::prep

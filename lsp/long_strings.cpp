@@ -1,6 +1,9 @@
 #include "long_strings.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "hex_digit.h"
 
@@ -17,6 +20,32 @@ constexpr std::array<bool, 256> ends_run = [] {
     return ends;
 }();
 
+// The bytes of eight that end a run, by their top bits: a byte with its top bit
+// set, or one that equals a quote or a backslash or is below 0x20 (a byte that
+// the word turned or lowered bytewise makes zero or borrow). The borrows may
+// mark a byte above one that ends a run too, never one below it, so the first
+// byte marked in memory order is the first that ends the run.
+uint64_t run_ends_in(uint64_t word) {
+    constexpr uint64_t ones = 0x0101010101010101, tops = 0x8080808080808080;
+    const auto zero_in = [](uint64_t x) { return (x - ones) & ~x; };
+    return (word | zero_in(word ^ (ones * '"')) | zero_in(word ^ (ones * '\\')) | ((word - ones * 0x20) & ~word)) & tops;
+}
+
+// Where the run of a string literal's content from `at` on ends: eight bytes at
+// a time where a word holds its first byte lowest (the first byte marked is then
+// the word's lowest bit set), else byte by byte.
+std::size_t end_of_run(std::string_view body, std::size_t at) {
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; body.size() - at >= sizeof(uint64_t); at += sizeof(uint64_t)) {
+            uint64_t word;
+            std::memcpy(&word, body.data() + at, sizeof word);
+            if (const uint64_t ends = run_ends_in(word)) return at + static_cast<std::size_t>(std::countr_zero(ends)) / 8;
+        }
+    }
+    while (at < body.size() && !ends_run[static_cast<unsigned char>(body[at])]) ++at;
+    return at;
+}
+
 enum class Decoded { text, left_to_parser, unterminated };
 
 // Decodes the string literal whose content starts at `at` (after its opening
@@ -26,7 +55,7 @@ Decoded decode_string(std::string_view body, std::size_t& at, std::string& text)
     bool decodable = true;
     while (at < body.size()) {
         const std::size_t run = at;
-        while (at < body.size() && !ends_run[static_cast<unsigned char>(body[at])]) ++at;
+        at = end_of_run(body, at);
         if (decodable) text.append(body, run, at - run);
         if (at == body.size()) break;
         const char c = body[at++];

@@ -2,6 +2,7 @@
 // the server analyses is exactly the text the client sent.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "lsp/long_strings.h"
@@ -76,6 +77,29 @@ TEST(LongStrings, AreLeftToTheParserWhereTheQuickReaderCannotBeSure) {
         EXPECT_FALSE(take_long_strings("{\"text\":\"" + content + "\"}").has_value()) << content.substr(long_text.size());
     EXPECT_FALSE(take_long_strings("{\"text\":\"" + long_text).has_value());  // no end
     EXPECT_FALSE(take_long_strings("{\"text\":\"short\"}").has_value());
+}
+
+// The quick reader passes over eight bytes at a time where none can end a run:
+// each byte that does is found wherever it stands among them, and the bytes
+// next to those (in value) pass as themselves.
+TEST(LongStrings, FindEachByteThatEndsARunWhereverItStands) {
+    struct Case {
+        std::string written;                 // in the JSON text
+        std::optional<std::string> decoded;  // none: left to the parser
+    };
+    const Case cases[] = {{"\\n", "\n"}, {"\\\"", "\""}, {"\\\\", "\\"}, {"!", "!"}, {"#", "#"},
+                          {"[", "["}, {"]", "]"}, {" ", " "}, {"\x7f", "\x7f"}, {"\x1f", std::nullopt},
+                          {"\x80", std::nullopt}, {"\xff", std::nullopt}};
+    for (const Case& test : cases) {
+        for (size_t offset = 0; offset <= 16; ++offset) {
+            const std::string before(offset, 'x');
+            const auto taken = take_long_strings("{\"text\":\"" + before + test.written + long_text + "\"}");
+            ASSERT_EQ(taken.has_value(), test.decoded.has_value()) << test.written << " at " << offset;
+            if (taken) {
+                EXPECT_EQ(taken->texts.at(0), before + *test.decoded + long_text) << test.written << " at " << offset;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 
 #include "answers.h"
 #include "check_worker.h"
+#include "driver/json_text.h"
 #include "folding.h"
 #include "formatting.h"
 #include "framing.h"
@@ -58,25 +59,52 @@ json to_json(const Position& position) { return {{"line", position.line}, {"char
 json to_json(const Range& range) { return {{"start", to_json(range.start)}, {"end", to_json(range.end)}}; }
 json to_json(const Location& location) { return {{"uri", location.uri}, {"range", to_json(location.range)}}; }
 
-// A diagnostic, its code linked to the code's section of the message page.
-json to_json(const FileDiagnostic& diagnostic, const std::string& message_page) {
-    json converted = {{"range", to_json(diagnostic.range)},
-                      {"severity", static_cast<int>(diagnostic.severity)},
-                      {"source", "vornc"},
-                      {"message", diagnostic.message}};
+void append_json(std::string& out, const Position& position) {
+    out.append("{\"line\":").append(std::to_string(position.line));
+    out.append(",\"character\":").append(std::to_string(position.character)).append("}");
+}
+
+void append_json(std::string& out, const Range& range) {
+    out += "{\"start\":";
+    append_json(out, range.start);
+    out += ",\"end\":";
+    append_json(out, range.end);
+    out += '}';
+}
+
+// A diagnostic as JSON text, its code linked to the code's section of the
+// message page. Written as text, not built as a JSON value: a check may
+// publish thousands, and the values cost more to build and write than the
+// conversion of their places.
+void append_json(std::string& out, const FileDiagnostic& diagnostic, const std::string& message_page) {
+    out += "{\"range\":";
+    append_json(out, diagnostic.range);
+    out.append(",\"severity\":").append(std::to_string(static_cast<int>(diagnostic.severity)));
+    out += ",\"source\":\"vornc\",\"message\":";
+    append_json_string(out, diagnostic.message);
     if (diagnostic.code != 0) {
-        converted["code"] = diagnostic.code;
-        if (!message_page.empty())
-            converted["codeDescription"] = {
-                {"href", message_page + "#" + message_anchor(static_cast<Message>(diagnostic.code))}};
+        out.append(",\"code\":").append(std::to_string(diagnostic.code));
+        if (!message_page.empty()) {
+            out += ",\"codeDescription\":{\"href\":";
+            append_json_string(out, message_page + "#" + message_anchor(static_cast<Message>(diagnostic.code)));
+            out += '}';
+        }
     }
     if (!diagnostic.related.empty()) {
-        json related = json::array();
-        for (const RelatedInformation& note : diagnostic.related)
-            related.push_back({{"location", to_json(note.location)}, {"message", note.message}});
-        converted["relatedInformation"] = std::move(related);
+        out += ",\"relatedInformation\":[";
+        for (const RelatedInformation& note : diagnostic.related) {
+            if (&note != &diagnostic.related.front()) out += ',';
+            out += "{\"location\":{\"uri\":";
+            append_json_string(out, note.location.uri);
+            out += ",\"range\":";
+            append_json(out, note.location.range);
+            out += "},\"message\":";
+            append_json_string(out, note.message);
+            out += '}';
+        }
+        out += ']';
     }
-    return converted;
+    out += '}';
 }
 
 json markdown(const std::string& text) { return {{"kind", "markdown"}, {"value", text}}; }
@@ -399,11 +427,16 @@ void Server::check_now() {
 
 void Server::publish() {
     for (const PublishedDiagnostics& published : workspace_.publish()) {
-        json diagnostics = json::array();
-        for (const FileDiagnostic& diagnostic : published.diagnostics) diagnostics.push_back(to_json(diagnostic, options_.message_page));
-        json params = {{"uri", published.uri}, {"diagnostics", std::move(diagnostics)}};
-        if (published.version) params["version"] = *published.version;
-        send({{"jsonrpc", "2.0"}, {"method", "textDocument/publishDiagnostics"}, {"params", std::move(params)}});
+        std::string message = "{\"jsonrpc\":\"2.0\",\"method\":\"textDocument/publishDiagnostics\",\"params\":{\"uri\":";
+        append_json_string(message, published.uri);
+        if (published.version) message.append(",\"version\":").append(std::to_string(*published.version));
+        message += ",\"diagnostics\":[";
+        for (const FileDiagnostic& diagnostic : published.diagnostics) {
+            if (&diagnostic != &published.diagnostics.front()) message += ',';
+            append_json(message, diagnostic, options_.message_page);
+        }
+        message += "]}}";
+        write_frame(out_, message);
     }
 }
 
@@ -602,11 +635,14 @@ json Server::signature_help(const json& params) {
 json Server::code_action(const json& params) {
     json actions = json::array();
     for (const CodeAction& action : lsp::code_actions(view_for(params), range_of(params.at("range")))) {
+        std::string diagnostic_text;
+        append_json(diagnostic_text, action.diagnostic, options_.message_page);
+        const json diagnostic_json = json::parse(diagnostic_text);
         json edit = {{"range", to_json(action.edit.range)}, {"newText", action.edit.new_text}};
         actions.push_back({{"title", action.title},
                            {"kind", "quickfix"},
                            {"isPreferred", true},
-                           {"diagnostics", json::array({to_json(action.diagnostic, options_.message_page)})},
+                           {"diagnostics", json::array({diagnostic_json})},
                            {"edit", {{"changes", {{action.uri, json::array({std::move(edit)})}}}}}});
     }
     return actions;

@@ -90,6 +90,73 @@ const Symbol* directive_including(const CheckResult& result, int32_t file) {
     return nullptr;
 }
 
+// A place of a file, converted to the protocol's terms over the file's text.
+Location located(const SourceText& text, std::string uri, const SourceLocation& at) {
+    // Line 0 stands for the file as a whole: its first line.
+    const int32_t line = std::max(at.line - 1, 0);
+    const int32_t begin = text.utf16_column(line, at.begin);
+    if (at.end_line > at.line) {
+        const int32_t end_line = at.end_line - 1;
+        return Location{std::move(uri), {{line, begin}, {end_line, text.utf16_column(end_line, at.end)}}};
+    }
+    const int32_t end = std::max(begin, text.utf16_column(line, at.end));
+    return Location{std::move(uri), {{line, begin}, {line, end}}};
+}
+
+// The places of one check's diagnostics and notes as the client is shown them:
+// what they need of a file the check read (its text, its URI, whether it is
+// the user's) is looked up once, when a place first needs it.
+class CheckPlaces {
+public:
+    CheckPlaces(const Workspace& workspace, const CheckResult& result)
+        : workspace_(workspace), result_(result), files_(result.files.size()) {}
+
+    std::optional<Location> location(const SourceLocation& at) const {
+        if (files_.empty()) return std::nullopt;
+        File& file = file_at(file_of(result_, at));
+        if (!file.text) {
+            const fs::path& path = result_.files[static_cast<size_t>(file_of(result_, at))].path;
+            file.text = &workspace_.text_of(path);
+            file.uri = workspace_.uri_of(path);
+        }
+        return located(*file.text, file.uri, at);
+    }
+
+    // Where a place is shown: itself in a file of the user's, else the
+    // directive through which one of the user's files reads its file (up a
+    // chain of include files); nothing when none does.
+    std::optional<SourceLocation> shown_place(const SourceLocation& at) const {
+        if (files_.empty()) return at;
+        SourceLocation place = at;
+        for (size_t step = 0; step <= files_.size(); ++step) {  // a chain of include files is no longer than the files
+            const int32_t file = file_of(result_, place);
+            if (file_at(file).users) return place;
+            const Symbol* directive = directive_including(result_, file);
+            if (!directive) return std::nullopt;
+            place = directive->at;
+        }
+        return std::nullopt;
+    }
+
+    FileDiagnostic convert(const Diagnostic& diagnostic, const SourceLocation& shown) const;
+
+private:
+    struct File {
+        bool users;                        // Workspace::belongs_to_user
+        const SourceText* text = nullptr;  // with the URI, once a place in the file is located
+        std::string uri;
+    };
+    File& file_at(int32_t index) const {
+        std::optional<File>& file = files_[static_cast<size_t>(index)];
+        if (!file) file = File{workspace_.belongs_to_user(result_.files[static_cast<size_t>(index)].path)};
+        return *file;
+    }
+
+    const Workspace& workspace_;
+    const CheckResult& result_;
+    mutable std::vector<std::optional<File>> files_;  // by the check's file index
+};
+
 // A message or note of the check about `at`, shown at `shown`: when that is a
 // directive standing in for a file outside the user's, the text says where in
 // that file it belongs.
@@ -99,6 +166,29 @@ std::string text_shown(const CheckResult& result, const SourceLocation& at, cons
     if (result.files.empty() || file == file_of(result, shown)) return text;
     const std::string line = at.line > 0 ? ", line " + std::to_string(at.line) : "";
     return "In " + result.files[file].name + line + ": " + text;
+}
+
+FileDiagnostic CheckPlaces::convert(const Diagnostic& diagnostic, const SourceLocation& shown) const {
+    FileDiagnostic converted;
+    const auto place = location(shown);
+    if (place) converted.range = place->range;
+    converted.severity =
+        diagnostic.severity == Severity::warning ? DiagnosticSeverity::warning : DiagnosticSeverity::error;
+    converted.code = static_cast<int32_t>(diagnostic.message);
+    converted.message = text_shown(result_, diagnostic.at, shown, diagnostic.text);
+    for (const DiagnosticNote& note : diagnostic.notes) {
+        const auto note_shown = shown_place(note.at);
+        if (!note_shown) continue;
+        const auto at = location(*note_shown);
+        if (!at) continue;
+        const std::string text = text_shown(result_, note.at, *note_shown, note.text);
+        converted.related.push_back({*at, text});
+        // A replacement fits only the place it was made for, not a directive standing in for it.
+        if (!note.replacement.empty() && place && at->uri == place->uri &&
+            file_of(result_, *note_shown) == file_of(result_, note.at))
+            converted.fixes.push_back({at->range, note.replacement});
+    }
+    return converted;
 }
 
 }  // namespace
@@ -407,22 +497,9 @@ std::vector<PublishedDiagnostics> Workspace::publish() {
 }
 
 std::optional<Location> Workspace::location(const CheckResult& result, const SourceLocation& at) const {
-    int32_t file = at.file;
-    if (file < 0 || file >= static_cast<int32_t>(result.files.size())) {
-        if (result.files.empty()) return std::nullopt;
-        file = 0;
-    }
-    const fs::path& path = result.files[file].path;
-    const SourceText& text = text_of(path);
-    // Line 0 stands for the file as a whole: its first line.
-    const int32_t line = std::max(at.line - 1, 0);
-    const int32_t begin = text.utf16_column(line, at.begin);
-    if (at.end_line > at.line) {
-        const int32_t end_line = at.end_line - 1;
-        return Location{uri_of(path), {{line, begin}, {end_line, text.utf16_column(end_line, at.end)}}};
-    }
-    const int32_t end = std::max(begin, text.utf16_column(line, at.end));
-    return Location{uri_of(path), {{line, begin}, {line, end}}};
+    if (result.files.empty()) return std::nullopt;
+    const fs::path& path = result.files[static_cast<size_t>(file_of(result, at))].path;
+    return located(text_of(path), uri_of(path), at);
 }
 
 bool Workspace::belongs_to_user(const fs::path& path) const {
@@ -449,53 +526,17 @@ const OpenDocument* Workspace::document_at(const fs::path& path) const {
     return nullptr;
 }
 
-std::optional<SourceLocation> Workspace::shown_place(const CheckResult& result, const SourceLocation& at) const {
-    if (result.files.empty()) return at;
-    SourceLocation place = at;
-    for (size_t step = 0; step <= result.files.size(); ++step) {  // a chain of include files is no longer than the files
-        const int32_t file = file_of(result, place);
-        if (belongs_to_user(result.files[file].path)) return place;
-        const Symbol* directive = directive_including(result, file);
-        if (!directive) return std::nullopt;
-        place = directive->at;
-    }
-    return std::nullopt;
-}
-
-FileDiagnostic Workspace::convert(const CheckResult& result, const Diagnostic& diagnostic,
-                                  const SourceLocation& shown) const {
-    FileDiagnostic converted;
-    const auto place = location(result, shown);
-    if (place) converted.range = place->range;
-    converted.severity =
-        diagnostic.severity == Severity::warning ? DiagnosticSeverity::warning : DiagnosticSeverity::error;
-    converted.code = static_cast<int32_t>(diagnostic.message);
-    converted.message = text_shown(result, diagnostic.at, shown, diagnostic.text);
-    for (const DiagnosticNote& note : diagnostic.notes) {
-        const auto note_shown = shown_place(result, note.at);
-        if (!note_shown) continue;
-        const auto at = location(result, *note_shown);
-        if (!at) continue;
-        const std::string text = text_shown(result, note.at, *note_shown, note.text);
-        converted.related.push_back({*at, text});
-        // A replacement fits only the place it was made for, not a directive standing in for it.
-        if (!note.replacement.empty() && place && at->uri == place->uri &&
-            file_of(result, *note_shown) == file_of(result, note.at))
-            converted.fixes.push_back({at->range, note.replacement});
-    }
-    return converted;
-}
-
 std::map<std::string, std::vector<FileDiagnostic>> Workspace::diagnostics_by_uri() const {
     std::map<std::string, std::vector<FileDiagnostic>> by_uri;
     for (const auto& [program, check] : checks_) {
+        const CheckPlaces places(*this, check.result);
         for (const Diagnostic& diagnostic : check.result.diagnostics) {
-            const auto shown = shown_place(check.result, diagnostic.at);
+            const auto shown = places.shown_place(diagnostic.at);
             if (!shown) continue;  // in a file outside the user's that none of the user's files includes
-            const auto at = location(check.result, *shown);
+            const auto at = places.location(*shown);
             const std::string uri = at ? at->uri : uri_of(program);
             std::vector<FileDiagnostic>& list = by_uri[uri];
-            FileDiagnostic converted = convert(check.result, diagnostic, *shown);
+            FileDiagnostic converted = places.convert(diagnostic, *shown);
             // An include file read by two programs shows each of its diagnostics once.
             if (std::find(list.begin(), list.end(), converted) == list.end()) list.push_back(std::move(converted));
         }

@@ -152,11 +152,6 @@ private:
     std::string command_line_for(const std::filesystem::path& program) const;
     std::vector<std::filesystem::path> inputs_of(const std::filesystem::path& program) const;  // CheckRound::Program::inputs
     std::map<std::string, std::vector<FileDiagnostic>> diagnostics_by_uri() const;
-    // Where a place of a check is shown: itself in a file of the user's, else
-    // the directive through which one of the user's files reads its file (up a
-    // chain of include files); nothing when none does.
-    std::optional<SourceLocation> shown_place(const CheckResult& result, const SourceLocation& at) const;
-    FileDiagnostic convert(const CheckResult& result, const Diagnostic& diagnostic, const SourceLocation& shown) const;
 
     Analyser analyser_;
     AnalysisSettings settings_;

@@ -61,6 +61,34 @@ TEST(Diagnostics, MessagePageFoundFromTheServersOwnFolder) {
     EXPECT_EQ(message_page_beside(program), uri_from_path(page));
 }
 
+// A message quotes the program's text as it stands: quotes, backslashes,
+// control characters and bytes that are no UTF-8 (a Latin-1 file) reach the
+// client as JSON that parses, each such byte as U+FFFD.
+TEST(Diagnostics, MessagesOfAnyBytesArePublishedAsJson) {
+    TempDir dir;
+    const auto program = dir.path() / "prog.hll";
+    const std::string text = "Unknown word \"gr\xf6\xdf" "e\" in C:\\cell\t\x01";
+    const Analyser quoting = [&](std::string_view, const platform::Environment& environment, const SourceOverlay&) {
+        CheckResult result;
+        result.files.push_back({"prog.hll", environment.working_directory / "prog.hll"});
+        const SourceLocation place{0, 1, 0, 3};
+        result.diagnostics.push_back({Severity::warning, Message::INVALID_NUMBER, text, place, {{text, place, ""}}});
+        return result;
+    };
+    Session session(quoting);
+    session.initialize().open(program, "abc\n");
+    session.run();
+
+    const auto published = session.published(program);
+    ASSERT_EQ(published.size(), 1u);
+    ASSERT_EQ(published[0].size(), 1u);
+    const std::string shown = "Unknown word \"gr\xef\xbf\xbd\xef\xbf\xbd" "e\" in C:\\cell\t\x01";
+    EXPECT_EQ(published[0][0]["message"], shown);
+    EXPECT_EQ(published[0][0]["relatedInformation"][0]["message"], shown);
+    EXPECT_EQ(published[0][0]["severity"], 2);
+    EXPECT_EQ(published[0][0]["range"], range(0, 0, 3));
+}
+
 TEST(Diagnostics, IncludeFileGetsItsOwnUriAndColumnsInUtf16Units) {
     TempDir dir;
     const auto program = dir.path() / "prog.hll";

@@ -4,6 +4,7 @@
 #include "server.h"
 
 #include <algorithm>
+#include <charconv>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
@@ -185,10 +186,17 @@ public:
 
 private:
     using RequestHandler = json (Server::*)(const json& params);
+    // A request whose result is large (a document's semantic tokens, an integer
+    // a byte or so of the document) and written as JSON text: built as a JSON
+    // value and written, it cost several times its computation.
+    using TextRequestHandler = std::string (Server::*)(const json& params);
     using NotificationHandler = void (Server::*)(const json& params);
 
     void send(const json& message) { write_frame(out_, message.dump(-1, ' ', false, json::error_handler_t::replace)); }
     void respond(const json& id, json result) { send({{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}}); }
+    void respond_with_text(const json& id, const std::string& result) {
+        write_frame(out_, "{\"jsonrpc\":\"2.0\",\"id\":" + id.dump() + ",\"result\":" + result + "}");
+    }
     void respond_error(const json& id, int code, const std::string& message) {
         send({{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}});
     }
@@ -221,8 +229,8 @@ private:
     json range_formatting(const json& params);
     json workspace_symbol(const json& params);
     json inlay_hint(const json& params);
-    json semantic_tokens(const json& params);
-    json semantic_tokens_in_range(const json& params);
+    std::string semantic_tokens(const json& params);
+    std::string semantic_tokens_in_range(const json& params);
 
     void initialized(const json&) {}
     void exit(const json&) { exited_ = true; }
@@ -235,6 +243,7 @@ private:
     void did_change_configuration(const json& params);
 
     static const std::map<std::string, RequestHandler>& requests();
+    static const std::map<std::string, TextRequestHandler>& text_requests();
     static const std::map<std::string, NotificationHandler>& notifications();
 
     std::ostream& out_;
@@ -270,6 +279,12 @@ const std::map<std::string, Server::RequestHandler>& Server::requests() {
         {"textDocument/rangeFormatting", &Server::range_formatting},
         {"workspace/symbol", &Server::workspace_symbol},
         {"textDocument/inlayHint", &Server::inlay_hint},
+    };
+    return table;
+}
+
+const std::map<std::string, Server::TextRequestHandler>& Server::text_requests() {
+    static const std::map<std::string, TextRequestHandler> table{
         {"textDocument/semanticTokens/full", &Server::semantic_tokens},
         {"textDocument/semanticTokens/range", &Server::semantic_tokens_in_range},
     };
@@ -376,9 +391,12 @@ void Server::dispatch(const json& message) {
     }
     try {
         if (is_request) {
-            const auto handler = requests().find(method);
-            if (handler == requests().end()) return respond_error(id, method_not_found, "unknown method " + method);
-            respond(id, (this->*handler->second)(params));
+            if (const auto handler = requests().find(method); handler != requests().end())
+                respond(id, (this->*handler->second)(params));
+            else if (const auto text_handler = text_requests().find(method); text_handler != text_requests().end())
+                respond_with_text(id, (this->*text_handler->second)(params));
+            else
+                respond_error(id, method_not_found, "unknown method " + method);
         } else if (const auto handler = notifications().find(method); handler != notifications().end()) {
             (this->*handler->second)(params);
         }
@@ -729,16 +747,31 @@ json Server::inlay_hint(const json& params) {
     return hints;
 }
 
-json Server::semantic_tokens(const json& params) {
-    const DocumentView view = view_for(params);
-    const auto tokens = lsp::semantic_tokens(view, 0, view.document.text.line_count() - 1);
-    return {{"data", encoded_tokens(view.document.text, tokens)}};
+// {"data": [...]} of the encoded tokens.
+std::string tokens_json(const std::vector<uint32_t>& data) {
+    constexpr std::string_view head = "{\"data\":[", tail = "]}";
+    constexpr size_t widest = 11;  // a comma and the 10 digits of 2^32 - 1
+    std::string text(head.size() + widest * data.size() + tail.size(), '\0');
+    char* at = text.data() + head.size();
+    for (size_t i = 0; i < data.size(); ++i) {
+        if (i > 0) *at++ = ',';
+        at = std::to_chars(at, at + widest, data[i]).ptr;
+    }
+    text.replace(0, head.size(), head);
+    text.replace(static_cast<size_t>(at - text.data()), std::string::npos, tail);
+    return text;
 }
 
-json Server::semantic_tokens_in_range(const json& params) {
+std::string Server::semantic_tokens(const json& params) {
+    const DocumentView view = view_for(params);
+    const auto tokens = lsp::semantic_tokens(view, 0, view.document.text.line_count() - 1);
+    return tokens_json(encoded_tokens(view.document.text, tokens));
+}
+
+std::string Server::semantic_tokens_in_range(const json& params) {
     const Range range = range_of(params.at("range"));
     const DocumentView view = view_for(params);
-    return {{"data", encoded_tokens(view.document.text, lsp::semantic_tokens(view, range.start.line, range.end.line))}};
+    return tokens_json(encoded_tokens(view.document.text, lsp::semantic_tokens(view, range.start.line, range.end.line)));
 }
 
 // What the server's thread waits for: the messages read from the client that

@@ -1,6 +1,8 @@
 #include "source_text.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace vorn::lsp {
 
@@ -45,6 +47,27 @@ Step next_character(std::string_view rest) {
 SourceText::SourceText(std::string text) : text_(std::move(text)) {
     line_starts_.push_back(0);
     for (size_t at = 0; (at = text_.find('\n', at)) != std::string::npos;) line_starts_.push_back(++at);
+    beyond_ascii_.resize(line_starts_.size());
+    // Eight bytes at a time: a byte beyond ASCII is rare in a program.
+    constexpr uint64_t tops = 0x8080808080808080;
+    for (size_t at = 0; at < text_.size();) {
+        uint64_t word = 0;
+        const size_t count = std::min(sizeof word, text_.size() - at);
+        std::memcpy(&word, text_.data() + at, count);
+        if ((word & tops) == 0) {
+            at += count;
+            continue;
+        }
+        for (const size_t end = at + count; at < end; ++at)
+            if (static_cast<unsigned char>(text_[at]) >= 0x80) {
+                const auto line = std::upper_bound(line_starts_.begin(), line_starts_.end(), at) - line_starts_.begin() - 1;
+                beyond_ascii_[static_cast<size_t>(line)] = true;
+            }
+    }
+}
+
+bool SourceText::ascii_only(int32_t index) const {
+    return index < 0 || index >= line_count() || !beyond_ascii_[static_cast<size_t>(index)];
 }
 
 std::string_view SourceText::line(int32_t index) const {
@@ -58,8 +81,14 @@ std::string_view SourceText::line(int32_t index) const {
 int32_t SourceText::utf16_column(int32_t line_index, int32_t byte_column) const {
     const std::string_view text = line(line_index);
     const size_t limit = std::min<size_t>(std::max(byte_column, 0), text.size());
+    if (ascii_only(line_index)) return static_cast<int32_t>(limit);
     int32_t units = 0;
     for (size_t at = 0; at < limit;) {
+        if (static_cast<unsigned char>(text[at]) < 0x80) {  // ASCII, most of a program: a byte, a unit
+            ++at;
+            ++units;
+            continue;
+        }
         const Step step = next_character(text.substr(at));
         at += step.bytes;
         units += step.units;
@@ -69,9 +98,11 @@ int32_t SourceText::utf16_column(int32_t line_index, int32_t byte_column) const 
 
 int32_t SourceText::byte_column(int32_t line_index, int32_t utf16_column) const {
     const std::string_view text = line(line_index);
+    if (ascii_only(line_index))
+        return static_cast<int32_t>(std::min<size_t>(std::max(utf16_column, 0), text.size()));
     size_t at = 0;
     for (int32_t units = 0; at < text.size();) {
-        const Step step = next_character(text.substr(at));
+        const Step step = static_cast<unsigned char>(text[at]) < 0x80 ? Step{1, 1} : next_character(text.substr(at));
         if (units + step.units > utf16_column) break;
         at += step.bytes;
         units += step.units;

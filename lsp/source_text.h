@@ -32,8 +32,13 @@ public:
     size_t offset(Position position) const;
 
 private:
+    bool ascii_only(int32_t line) const;  // a line past the last is empty, so holds only ASCII
+
     std::string text_;
     std::vector<size_t> line_starts_;
+    // Per line, whether it holds a byte beyond ASCII; on the others a byte
+    // column is the UTF-16 column, as on most lines of a program.
+    std::vector<bool> beyond_ascii_;
 };
 
 // The text with a range of it replaced, as an incremental change of the protocol gives it.

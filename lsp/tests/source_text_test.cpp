@@ -31,6 +31,20 @@ TEST(SourceText, ConvertsByteColumnsToUtf16AndBack) {
     }
 }
 
+// Lines that hold only ASCII, beside others within the same eight bytes that
+// do not, and the last bytes of a text whose length is no multiple of eight.
+TEST(SourceText, KnowsWhichLinesHoldBytesBeyondAscii) {
+    const SourceText text("ab\n\xc3\xa4x\nab\n; \xc3\xa4");
+    EXPECT_EQ(text.utf16_column(0, 2), 2);
+    EXPECT_EQ(text.utf16_column(1, 3), 2);
+    EXPECT_EQ(text.byte_column(1, 1), 2);
+    EXPECT_EQ(text.utf16_column(2, 2), 2);
+    EXPECT_EQ(text.utf16_column(3, 4), 3);
+    EXPECT_EQ(text.byte_column(3, 3), 4);
+    EXPECT_EQ(text.utf16_column(9, 4), 0);  // past the last line
+    EXPECT_EQ(text.byte_column(-1, 4), 0);
+}
+
 TEST(Uri, PathsRoundTripThroughFileUris) {
     for (const char* path : {"/home/user/prog.hll", "/a b/c%d/\xc3\xa4.hll", "/x/#1?.HLL"}) {
         const std::string uri = uri_from_path(platform::path_from_utf8(path));

@@ -4,9 +4,11 @@
 #include "reference/keyword_reference.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <deque>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -213,9 +215,14 @@ const Reference& reference() {
 std::span<const KeywordReference> keyword_references() { return reference().entries(); }
 
 const KeywordReference* find_keyword_reference(std::string_view word) {
-    std::string lowered(word);
-    for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return reference().find(find_keyword(lowered));
+    // Lowered in place: the server looks up every word of a document.
+    std::array<char, 64> buffer;
+    std::string longer;
+    const std::span<char> lowered = word.size() <= buffer.size() ? std::span<char>(buffer.data(), word.size())
+                                                                 : std::span<char>(longer.assign(word));
+    std::transform(word.begin(), word.end(), lowered.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return reference().find(find_keyword(std::string_view(lowered.data(), lowered.size())));
 }
 
 }  // namespace vorn

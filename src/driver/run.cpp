@@ -132,13 +132,14 @@ private:
 
         // The text passes free the source as soon as they can.
         std::string source = open_files(words[0]);
+        std::string library_not_read;
         prepared_ = prep::prepare_source(std::move(source), {names_->temporary, names_->scratch, names_->source},
                                          directory_, collector_ ? &collector_->lines : nullptr,
-                                         collector_ ? &collector_->record : nullptr);
+                                         collector_ ? &collector_->record : nullptr, &library_not_read);
         // A macro library that cannot be read is passed over, as one that is not there.
-        if (const std::string why = directory_.why_unreadable(prep::macro_library_name); !why.empty())
+        if (!library_not_read.empty())
             complain(format("vornc: note: macro library %s not read: %s\n", std::string(prep::macro_library_name).c_str(),
-                            why.c_str()));
+                            library_not_read.c_str()));
         const std::string& program = *prepared_;
 
         Context& context = context_.emplace(options, listing_, log_, download_);

@@ -198,16 +198,33 @@ std::error_code Directory::replace_located(const fs::path& located, std::string_
     return system_files::replace_contents(located, bytes);
 }
 
+std::optional<FoundText> Directory::find_and_read(std::string_view name, std::string& why_not) const {
+    why_not.clear();
+    const auto found = locate(name, true);
+    if (!found) return std::nullopt;
+    std::error_code error;
+    const bool regular = overlaid(*found) || fs::is_regular_file(*found, error);
+    // Another kind of entry may stand under the name as written beside a file differing in case.
+    const auto path = regular ? found : locate(name);
+    if (auto text = path ? read_located(*path) : std::nullopt) return FoundText{*path, std::move(*text)};
+    why_not = why_unreadable_located(path.value_or(*found));
+    return std::nullopt;
+}
+
 std::string Directory::why_unreadable(std::string_view name) const {
     auto path = locate(name, true);
-    if (!path || overlaid(*path)) return {};
+    return path ? why_unreadable_located(*path) : std::string();
+}
+
+std::string Directory::why_unreadable_located(const fs::path& path) const {
+    if (overlaid(path)) return {};
     std::error_code error;
-    const fs::file_status status = fs::status(*path, error);
+    const fs::file_status status = fs::status(path, error);
     if (error) return error.message();
     if (fs::is_directory(status)) return std::make_error_code(std::errc::is_a_directory).message();
     // Checked before opening: opening a pipe would wait for a writer.
     if (!fs::is_regular_file(status)) return "Not a regular file";
-    const std::error_code refused = system_files::check_readable(*path);
+    const std::error_code refused = system_files::check_readable(path);
     return refused ? refused.message() : std::string();
 }
 

@@ -22,6 +22,12 @@ struct TextUpTo {
     bool larger_than_limit = false;
 };
 
+// A file's text read in text mode, and the path `Directory::locate` found it at.
+struct FoundText {
+    std::filesystem::path path;
+    std::string text;
+};
+
 // The limit of a read that takes the whole file.
 inline constexpr std::size_t no_size_limit = static_cast<std::size_t>(-1);
 
@@ -106,6 +112,10 @@ public:
     // the others take a path `locate` gave, so that a file read, sized and shown
     // is looked up once.
     std::optional<std::string> read_text(std::string_view name) const;
+    // The same for a file that may be missing, with where it was found, the
+    // name looked up once: nothing when it is missing or cannot be read, and
+    // then `why_not` says what why_unreadable says.
+    std::optional<FoundText> find_and_read(std::string_view name, std::string& why_not) const;
     std::optional<std::string> read_located(const std::filesystem::path& located) const;
     // Reads a located file in text mode no further than its text shows to hold
     // more than `limit` bytes (the limit and a byte more, and the CRs dropped
@@ -155,6 +165,8 @@ public:
 
 private:
     const std::string* overlaid(const std::filesystem::path& path) const;
+    // why_unreadable of what `locate(name, true)` found there.
+    std::string why_unreadable_located(const std::filesystem::path& path) const;
     std::filesystem::path root_;
     WriteFault* fault_ = nullptr;
     std::map<std::filesystem::path, const std::string*> overlay_;  // by absolute, normal path

@@ -17,11 +17,10 @@ namespace {
 
 // The passes run together over the lines of the program; a stop throws StopInPipeline.
 std::string prepare_line_by_line(std::string_view source_text, const PrepFiles& files,
-                                 const platform::Directory& directory, const FatalStop& stop) {
+                                 const platform::Directory& directory, const FatalStop& stop,
+                                 std::optional<std::string_view> library) {
     const FatalStop pipeline_stop = stop.in_pipeline();
     pipeline_stop.create_scratch_file({});  // as the define pass does first
-    const auto library_path = directory.locate(macro_library_name);
-    const std::optional<std::string> library = library_path ? directory.read_located(*library_path) : std::nullopt;
     LinePipeline pipeline(directory, pipeline_stop, files.source_name, library, source_text.size());
     pipeline.take_source(source_text);
     return pipeline.finish();
@@ -38,7 +37,8 @@ std::string prepare_line_by_line(std::string_view source_text, const PrepFiles& 
 // program is only written to the temporary source file if the run ends keeping
 // it (the driver does that), since a finished run deletes it.
 std::string prepare_source(std::string source_text, const PrepFiles& files,
-                           const platform::Directory& directory, LineMap* lines, PrepRecord* record) {
+                           const platform::Directory& directory, LineMap* lines, PrepRecord* record,
+                           std::string* library_not_read) {
     std::error_code error;
     std::optional<platform::OutputFile> temporary = directory.create(files.temporary_name, error);
     if (!temporary)
@@ -46,10 +46,14 @@ std::string prepare_source(std::string source_text, const PrepFiles& files,
                                    "vornc: cannot create " + files.temporary_name + ": " + error.message() + "\n");
     if ((error = temporary->close())) throw EarlyEnd::write_failure(files.temporary_name, error);
     const FatalStop stop(files.temporary_name, files.scratch_name, directory);
+    std::string why_not_read;
+    const std::optional<platform::FoundText> library = directory.find_and_read(macro_library_name, why_not_read);
+    const auto library_text = library ? std::optional<std::string_view>(library->text) : std::nullopt;
+    if (library_not_read) *library_not_read = std::move(why_not_read);
 
     if (!lines && !record) {
         try {
-            std::string prepared = prepare_line_by_line(source_text, files, directory, stop);
+            std::string prepared = prepare_line_by_line(source_text, files, directory, stop, library_text);
             directory.remove(files.scratch_name);
             return prepared;
         } catch (const StopInPipeline&) {
@@ -58,14 +62,13 @@ std::string prepare_source(std::string source_text, const PrepFiles& files,
     std::string text = expand_includes(source_text, directory, stop, lines, record);
     std::string().swap(source_text);  // read by no later pass: its room serves them
     text = substitute_defines(text, files.source_name, stop, lines, record);
-    const auto library_path = directory.locate(macro_library_name);
-    if (auto library = library_path ? directory.read_located(*library_path) : std::nullopt) {
+    if (library) {
         int32_t library_file = -1;
         if (lines) {
             library_file = static_cast<int32_t>(lines->files.size());
-            lines->files.push_back(directory.display_name_of_located(*library_path));
+            lines->files.push_back(directory.display_name_of_located(library->path));
         }
-        text = expand_macros(text, *library, stop, lines, record, library_file);
+        text = expand_macros(text, library->text, stop, lines, record, library_file);
     }
     text = flatten_expressions(text, stop, lines);
     directory.remove(files.scratch_name);

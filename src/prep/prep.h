@@ -23,9 +23,11 @@ struct PrepFiles {
 // run by throwing EarlyEnd. Given a line map whose files[0] names the program
 // file, leaves in it where each line and byte of the prepared program came from
 // (the macro library among the files when there is one); given a record, what
-// the passes found (directives, definitions, macros).
+// the passes found (directives, definitions, macros). Given `library_not_read`,
+// says there why a macro library that is there could not be read (the passes
+// go on as without one); empty when it was read or there is none.
 std::string prepare_source(std::string source_text, const PrepFiles& files,
                            const platform::Directory& directory, LineMap* lines = nullptr,
-                           PrepRecord* record = nullptr);
+                           PrepRecord* record = nullptr, std::string* library_not_read = nullptr);
 
 }  // namespace vorn::prep

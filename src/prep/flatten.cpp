@@ -16,6 +16,8 @@ namespace {
 // Lines that hold these letters anywhere (conditions and waits) are left alone.
 constexpr std::array<std::string_view, 3> excluding_words{"if", "while", "wait"};
 
+constexpr bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
 }  // namespace
 
 // Its parentheses are checked as it is split.
@@ -112,14 +114,16 @@ private:
         stripped_columns_.clear();
         stripped_.resize(piece.size());
         std::size_t kept = 0;
+        char* const stripped = stripped_.data();
         for (std::size_t i = 0; i < piece.size(); ++i) {  // without branches on the bytes
             const char c = piece[i];
-            const bool blank = c == ' ' || c == '\t' || c == '\n';
-            stripped_[kept] = c;
-            kept += !blank;
-            if (tracker_.tracking() && !blank) stripped_columns_.push_back(static_cast<int32_t>(i));
+            stripped[kept] = c;
+            kept += !is_blank(c);
         }
         stripped_.resize(kept);
+        if (tracker_.tracking())
+            for (std::size_t i = 0; i < piece.size(); ++i)
+                if (!is_blank(piece[i])) stripped_columns_.push_back(static_cast<int32_t>(i));
         // Splitting unbalanced text would silently compute something else than was
         // written; left as it is, the line draws the assignment compiler's error instead.
         if (!find_matches(stripped_, found_)) {

@@ -45,38 +45,21 @@ std::size_t drop_carriage_returns(std::string& text, std::size_t from, std::size
     return out;
 }
 
-// Reads a file front to back, in text mode or as its bytes stand, but no
-// further than its text shows to hold more than `limit` bytes: at most the
-// limit and one byte more (and the CRs dropped on the way) are read.
-std::optional<TextUpTo> read_file(const fs::path& path, bool text_mode, std::size_t limit) {
-    const system_files::NativeFile file = system_files::open_input(path);
-    if (file == system_files::no_file) return std::nullopt;
-    // One byte past the limit tells that a file is larger; in text mode a CR
-    // may wait at the end of what is read for the byte after it.
+// Reads a whole file front to back (TextFileReader), in text mode or as its
+// bytes stand; of a text larger than `limit`, only the word that it is.
+std::optional<TextUpTo> read_whole(std::optional<TextFileReader> reader, std::size_t limit) {
+    if (!reader) return std::nullopt;
+    std::string text;
+    // One byte more than the file holds, so that the read that finds the end
+    // has room; a CR may wait at the end of what is read for the byte after it.
     const std::size_t most = std::min(limit, std::numeric_limits<std::size_t>::max() - 2) + 2;
-    const std::uint64_t hint = system_files::size_hint(file);
-    // One byte more than the file holds, so that the read that finds the end has room.
-    std::string text(hint > 0 ? static_cast<std::size_t>(std::min<std::uint64_t>(hint + 1, most)) : 4096, '\0');
-    std::size_t filled = 0;   // bytes read and kept
-    std::size_t settled = 0;  // kept bytes that no later byte can drop
-    bool failed = false;
-    while (settled <= limit) {
-        if (filled == text.size()) text.resize(std::min(most, std::max(text.size(), std::size_t{2048}) * 2));
-        const std::size_t room = text.size() - filled;
-        const std::size_t wanted = limit - settled < room ? limit - settled + 1 : room;
-        const std::optional<std::size_t> got = system_files::read_some(file, text.data() + filled, wanted);
-        if (!got || *got == 0) {
-            failed = !got;
-            settled = filled;  // a CR at the very end stays
-            break;
-        }
-        filled = text_mode ? drop_carriage_returns(text, settled, filled + *got) : filled + *got;
-        settled = text_mode && text[filled - 1] == '\r' ? filled - 1 : filled;
+    text.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(reader->size_hint() + 1, most)));
+    for (;;) {
+        const std::size_t room = text.capacity() - text.size();
+        if (!reader->read_more(text, room > 0 ? room : std::max(text.size(), std::size_t{4096}))) break;
     }
-    (void)system_files::close(file);
-    if (failed) return std::nullopt;
-    if (settled > limit) return TextUpTo{{}, true};
-    text.resize(filled);
+    if (reader->error()) return std::nullopt;
+    if (reader->beyond_limit()) return TextUpTo{{}, true};
     return TextUpTo{std::move(text), false};
 }
 
@@ -129,6 +112,68 @@ std::optional<fs::path> located_ignoring_case(const fs::path& folder, const fs::
 
 }  // namespace
 
+TextFileReader::TextFileReader(system_files::NativeFile file, std::string_view overlaid, std::size_t limit,
+                               bool text_mode)
+    : file_(file),
+      overlaid_(overlaid),
+      limit_(limit),
+      size_hint_(file == system_files::no_file ? overlaid.size() : system_files::size_hint(file)),
+      text_mode_(text_mode) {}
+
+TextFileReader::TextFileReader(TextFileReader&& other) noexcept
+    : file_(std::exchange(other.file_, system_files::no_file)),
+      overlaid_(other.overlaid_),
+      limit_(other.limit_),
+      size_hint_(other.size_hint_),
+      handed_(other.handed_),
+      text_mode_(other.text_mode_),
+      carriage_return_waits_(other.carriage_return_waits_),
+      done_(other.done_),
+      error_(other.error_) {}
+
+TextFileReader::~TextFileReader() {
+    if (file_ != system_files::no_file) (void)system_files::close(file_);
+}
+
+std::optional<std::size_t> TextFileReader::read_bytes(char* into, std::size_t size) {
+    if (file_ != system_files::no_file) return system_files::read_some(file_, into, size);
+    const std::size_t got = std::min(size, overlaid_.size());
+    std::memcpy(into, overlaid_.data(), got);
+    overlaid_.remove_prefix(got);
+    return got;
+}
+
+bool TextFileReader::read_more(std::string& text, std::size_t most) {
+    const std::size_t start = text.size();
+    while (!done_) {
+        // One byte past the limit tells that the text is larger: no more is asked for.
+        const std::size_t left = limit_ - handed_;
+        const std::size_t waiting = carriage_return_waits_ ? 1 : 0;
+        const std::size_t wanted = most > waiting ? most - waiting : 1;
+        const std::size_t asked = left < wanted ? left + 1 : wanted;
+        text.resize(start + waiting + asked);
+        char* const into = text.data() + start;
+        if (waiting) into[0] = '\r';
+        const std::optional<std::size_t> got = read_bytes(into + waiting, asked);
+        std::size_t end = start + waiting + got.value_or(0);
+        if (!got || *got == 0) {
+            done_ = true;
+            if (!got) error_ = std::make_error_code(std::errc::io_error);
+            carriage_return_waits_ = false;  // a CR at the very end stays
+        } else {
+            if (text_mode_) end = drop_carriage_returns(text, start, end);
+            carriage_return_waits_ = text_mode_ && text[end - 1] == '\r';
+            end -= carriage_return_waits_ ? 1 : 0;
+        }
+        text.resize(end);
+        handed_ += end - start;
+        if (handed_ > limit_) done_ = true;
+        if (error_) return false;
+        if (end > start) return true;
+    }
+    return false;
+}
+
 Directory::Directory(fs::path root, WriteFault* fault) : root_(std::move(root)), fault_(fault) {}
 
 Directory Directory::read_only(fs::path root, const SourceOverlay& overlay, KeptWrites* kept) {
@@ -178,18 +223,21 @@ std::optional<std::string> Directory::read_located(const fs::path& located) cons
 }
 
 std::optional<TextUpTo> Directory::read_located_up_to(const fs::path& located, std::size_t limit) const {
-    if (const std::string* text = overlaid(located)) {
-        std::string copy = *text;
-        copy.resize(drop_carriage_returns(copy, 0, copy.size()));
-        if (copy.size() > limit) return TextUpTo{{}, true};
-        return TextUpTo{std::move(copy), false};
-    }
-    return read_file(located, true, limit);
+    return read_whole(open_text_located(located, limit), limit);
+}
+
+std::optional<TextFileReader> Directory::open_text_located(const fs::path& located, std::size_t limit) const {
+    if (const std::string* text = overlaid(located)) return TextFileReader(system_files::no_file, *text, limit, true);
+    const system_files::NativeFile file = system_files::open_input(located);
+    if (file == system_files::no_file) return std::nullopt;
+    return TextFileReader(file, {}, limit, true);
 }
 
 std::optional<std::string> Directory::read_bytes_located(const fs::path& located) const {
     if (const std::string* text = overlaid(located)) return *text;
-    auto read = read_file(located, false, no_size_limit);
+    const system_files::NativeFile file = system_files::open_input(located);
+    auto read = file == system_files::no_file ? std::nullopt
+                                              : read_whole(TextFileReader(file, {}, no_size_limit, false), no_size_limit);
     return read ? std::optional<std::string>(std::move(read->text)) : std::nullopt;
 }
 

@@ -31,6 +31,44 @@ struct FoundText {
 // The limit of a read that takes the whole file.
 inline constexpr std::size_t no_size_limit = static_cast<std::size_t>(-1);
 
+// A file's text read front to back a block at a time, in text mode (a CR
+// directly before an LF dropped; one that ends a block waits for the byte after
+// it), no further than the text shows to hold more than a limit: a file of any
+// size costs at most the limit and a block.
+class TextFileReader {
+public:
+    // Appends the next bytes of text to `text`, at most `most` of them and at
+    // least one; false when none came: at the end of the file, past the limit
+    // or on a failed read.
+    bool read_more(std::string& text, std::size_t most);
+    // The bytes handed out hold more than the limit.
+    bool beyond_limit() const { return handed_ > limit_; }
+    // Why a read failed; none at the end of the file or past the limit.
+    std::error_code error() const { return error_; }
+    // How many bytes the file held when it was opened; 0 when that cannot be told.
+    std::uint64_t size_hint() const { return size_hint_; }
+
+    TextFileReader(TextFileReader&& other) noexcept;
+    TextFileReader& operator=(TextFileReader&&) = delete;
+    ~TextFileReader();
+
+private:
+    friend class Directory;
+    TextFileReader(system_files::NativeFile file, std::string_view overlaid, std::size_t limit, bool text_mode);
+    // Up to `size` bytes as they stand; nothing when the read fails.
+    std::optional<std::size_t> read_bytes(char* into, std::size_t size);
+
+    system_files::NativeFile file_;
+    std::string_view overlaid_;  // the text read, when an overlay's text stands for the file
+    std::size_t limit_;
+    std::uint64_t size_hint_;
+    std::size_t handed_ = 0;  // bytes of text handed out
+    bool text_mode_;  // false: the bytes as they stand
+    bool carriage_return_waits_ = false;
+    bool done_ = false;
+    std::error_code error_;
+};
+
 // What is written through a directory that keeps its writes in memory: each
 // file's bytes by the name it was created under.
 using KeptWrites = std::map<std::string, std::string>;
@@ -121,6 +159,8 @@ public:
     // more than `limit` bytes (the limit and a byte more, and the CRs dropped
     // on the way): a file of any size costs at most the limit.
     std::optional<TextUpTo> read_located_up_to(const std::filesystem::path& located, std::size_t limit) const;
+    // The same read a block at a time; nothing when the file cannot be opened.
+    std::optional<TextFileReader> open_text_located(const std::filesystem::path& located, std::size_t limit) const;
     // The bytes of a located file as they stand, nothing translated; nothing
     // when it cannot be read.
     std::optional<std::string> read_bytes_located(const std::filesystem::path& located) const;

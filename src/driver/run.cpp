@@ -19,13 +19,13 @@
 #include "output/hllcodes.h"
 #include "driver/report_collector.h"
 #include "driver/diagnostic_documents.h"
+#include "driver/program_file.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/output_lock.h"
 #include "platform/path_names.h"
 #include "platform/standard_streams.h"
 #include "prep/macros.h"
-#include "prep/pieces.h"
 #include "prep/prep.h"
 
 namespace vorn {
@@ -130,11 +130,10 @@ private:
         options.strategy = strategy_;
         for (size_t i = 1; i < words.size(); ++i) take_switch(words[i], options);
 
-        // The text passes free the source as soon as they can.
-        std::string source = open_files(words[0]);
+        ProgramFile source = open_files(words[0]);
         std::string library_not_read;
-        prepared_ = prep::prepare_source(std::move(source), {names_->temporary, names_->scratch, names_->source},
-                                         directory_, collector_ ? &collector_->lines : nullptr,
+        prepared_ = prep::prepare_source(source, {names_->temporary, names_->scratch, names_->source}, directory_,
+                                         collector_ ? &collector_->lines : nullptr,
                                          collector_ ? &collector_->record : nullptr, &library_not_read);
         // A macro library that cannot be read is passed over, as one that is not there.
         if (!library_not_read.empty())
@@ -170,41 +169,25 @@ private:
         }
     }
 
-    // Derives the names, reads the source and creates the listing and download files.
-    std::string open_files(const std::string& word) {
+    // Derives the names, opens the source and creates the listing and download
+    // files. The source is read whole at once where someone keeps the reports.
+    ProgramFile open_files(const std::string& word) {
         names_ = derive_file_names(word);
         if (!names_) throw fatal_stop(format("File name %s is too long", word.c_str()));
         listing_.set_page_header(names_->source, platform::date_text(environment_.start_time));
         const std::optional<std::filesystem::path> found = directory_.locate(names_->source);
-        if (found && environment_.prepare_for_source)
-            environment_.prepare_for_source(directory_.size_of_located(*found));
-        std::optional<std::string> source = read_source(found);
-        if (!source) {
-            const std::string why = directory_.why_unreadable(names_->source);
-            throw fatal_stop(format("%s file not found", names_->source.c_str()),
-                             why.empty() ? "" : "vornc: cannot read " + names_->source + ": " + why + "\n");
-        }
+        if (!found) throw program_not_found(names_->source, directory_.why_unreadable(names_->source));
+        ProgramFile source(directory_, *found, *names_);
+        if (environment_.prepare_for_source) environment_.prepare_for_source(source.size_hint());
+        source.read_ahead(collector_ != nullptr);
         if (collector_) {
             collector_->lines.files.assign(1, directory_.display_name_of_located(*found));
-            collector_->program_read(*source);
+            collector_->program_read(*source.whole());
         }
         note_surprising_names(word);
         open_listing();
         open_download();
-        return std::move(*source);
-    }
-
-    // The source's text; a source beyond the size the prepared program may
-    // reach is a fatal stop, read no further than that size shows it.
-    std::optional<std::string> read_source(const std::optional<std::filesystem::path>& found) const {
-        auto read = found ? directory_.read_located_up_to(*found, prep::max_prepared_size) : std::nullopt;
-        if (!read) return std::nullopt;
-        if (read->larger_than_limit) {
-            const std::string size = std::to_string(prep::max_prepared_size >> 20) + " MB";
-            throw fatal_stop(format("Program %s larger than %s", names_->source.c_str(), size.c_str()),
-                             "vornc: cannot read " + names_->source + ": the program is larger than " + size + "\n");
-        }
-        return std::move(read->text);
+        return source;
     }
 
     // The files keep the names the language gives them; when the cut at the first

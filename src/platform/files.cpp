@@ -34,12 +34,12 @@ bool is_folder(const fs::path& path) {
 }
 
 // Text mode on bytes as they come: drops each CR directly before an LF in
-// text[from, end) and returns where the kept bytes end. A CR that ends them
+// text[0, end) and returns where the kept bytes end. A CR that ends them
 // stays, as its next byte is not read yet (or there is none).
-std::size_t drop_carriage_returns(std::string& text, std::size_t from, std::size_t end) {
-    const void* first = std::memchr(text.data() + from, '\r', end - from);  // nothing before it moves
+std::size_t drop_carriage_returns(char* text, std::size_t end) {
+    const void* first = std::memchr(text, '\r', end);  // nothing before it moves
     if (!first) return end;
-    std::size_t out = static_cast<std::size_t>(static_cast<const char*>(first) - text.data());
+    std::size_t out = static_cast<std::size_t>(static_cast<const char*>(first) - text);
     for (std::size_t in = out; in < end; ++in)
         if (text[in] != '\r' || in + 1 == end || text[in + 1] != '\n') text[out++] = text[in];
     return out;
@@ -49,17 +49,21 @@ std::size_t drop_carriage_returns(std::string& text, std::size_t from, std::size
 // bytes stand; of a text larger than `limit`, only the word that it is.
 std::optional<TextUpTo> read_whole(std::optional<TextFileReader> reader, std::size_t limit) {
     if (!reader) return std::nullopt;
-    std::string text;
     // One byte more than the file holds, so that the read that finds the end
     // has room; a CR may wait at the end of what is read for the byte after it.
     const std::size_t most = std::min(limit, std::numeric_limits<std::size_t>::max() - 2) + 2;
-    text.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(reader->size_hint() + 1, most)));
+    const std::uint64_t hint = reader->size_hint();
+    std::string text(hint > 0 ? static_cast<std::size_t>(std::min<std::uint64_t>(hint + 1, most)) : 4096, '\0');
+    std::size_t filled = 0;
     for (;;) {
-        const std::size_t room = text.capacity() - text.size();
-        if (!reader->read_more(text, room > 0 ? room : std::max(text.size(), std::size_t{4096}))) break;
+        if (text.size() - filled < 2) text.resize(std::min(most, text.size() * 2));
+        const std::size_t got = reader->read_into(text.data() + filled, text.size() - filled);
+        if (got == 0) break;
+        filled += got;
     }
     if (reader->error()) return std::nullopt;
     if (reader->beyond_limit()) return TextUpTo{{}, true};
+    text.resize(filled);
     return TextUpTo{std::move(text), false};
 }
 
@@ -143,35 +147,31 @@ std::optional<std::size_t> TextFileReader::read_bytes(char* into, std::size_t si
     return got;
 }
 
-bool TextFileReader::read_more(std::string& text, std::size_t most) {
-    const std::size_t start = text.size();
+std::size_t TextFileReader::read_into(char* into, std::size_t room) {
     while (!done_) {
         // One byte past the limit tells that the text is larger: no more is asked for.
         const std::size_t left = limit_ - handed_;
         const std::size_t waiting = carriage_return_waits_ ? 1 : 0;
-        const std::size_t wanted = most > waiting ? most - waiting : 1;
+        const std::size_t wanted = room - waiting;
         const std::size_t asked = left < wanted ? left + 1 : wanted;
-        text.resize(start + waiting + asked);
-        char* const into = text.data() + start;
         if (waiting) into[0] = '\r';
         const std::optional<std::size_t> got = read_bytes(into + waiting, asked);
-        std::size_t end = start + waiting + got.value_or(0);
+        std::size_t end = waiting + got.value_or(0);
         if (!got || *got == 0) {
             done_ = true;
             if (!got) error_ = std::make_error_code(std::errc::io_error);
             carriage_return_waits_ = false;  // a CR at the very end stays
         } else {
-            if (text_mode_) end = drop_carriage_returns(text, start, end);
-            carriage_return_waits_ = text_mode_ && text[end - 1] == '\r';
+            if (text_mode_) end = drop_carriage_returns(into, end);
+            carriage_return_waits_ = text_mode_ && into[end - 1] == '\r';
             end -= carriage_return_waits_ ? 1 : 0;
         }
-        text.resize(end);
-        handed_ += end - start;
+        handed_ += end;
         if (handed_ > limit_) done_ = true;
-        if (error_) return false;
-        if (end > start) return true;
+        if (error_) return 0;
+        if (end > 0) return end;
     }
-    return false;
+    return 0;
 }
 
 Directory::Directory(fs::path root, WriteFault* fault) : root_(std::move(root)), fault_(fault) {}
@@ -274,13 +274,6 @@ std::string Directory::why_unreadable_located(const fs::path& path) const {
     if (!fs::is_regular_file(status)) return "Not a regular file";
     const std::error_code refused = system_files::check_readable(path);
     return refused ? refused.message() : std::string();
-}
-
-std::size_t Directory::size_of_located(const fs::path& located) const {
-    if (const std::string* text = overlaid(located)) return text->size();
-    std::error_code ec;
-    const auto size = fs::file_size(located, ec);
-    return ec ? 0 : static_cast<std::size_t>(size);
 }
 
 std::string Directory::display_name_of_located(const fs::path& located) const {

@@ -37,10 +37,11 @@ inline constexpr std::size_t no_size_limit = static_cast<std::size_t>(-1);
 // size costs at most the limit and a block.
 class TextFileReader {
 public:
-    // Appends the next bytes of text to `text`, at most `most` of them and at
-    // least one; false when none came: at the end of the file, past the limit
-    // or on a failed read.
-    bool read_more(std::string& text, std::size_t most);
+    // Reads the next bytes of text into `into`, at most `room` of them (at
+    // least 2, so that a CR waiting from the last read has room with the byte
+    // after it): how many, and 0 when none came: at the end of the file, past
+    // the limit or on a failed read.
+    std::size_t read_into(char* into, std::size_t room);
     // The bytes handed out hold more than the limit.
     bool beyond_limit() const { return handed_ > limit_; }
     // Why a read failed; none at the end of the file or past the limit.
@@ -164,8 +165,6 @@ public:
     // The bytes of a located file as they stand, nothing translated; nothing
     // when it cannot be read.
     std::optional<std::string> read_bytes_located(const std::filesystem::path& located) const;
-    // The size in bytes of a located file; 0 when it cannot be told.
-    std::size_t size_of_located(const std::filesystem::path& located) const;
 
     // A located file as a user working in the run's directory names it: in its
     // actual case, relative to the directory when it lies below it.

@@ -16,13 +16,13 @@ namespace vorn::prep {
 namespace {
 
 // The passes run together over the lines of the program; a stop throws StopInPipeline.
-std::string prepare_line_by_line(std::string_view source_text, const PrepFiles& files,
-                                 const platform::Directory& directory, const FatalStop& stop,
-                                 std::optional<std::string_view> library) {
+std::string prepare_line_by_line(ProgramSource& source, const PrepFiles& files, const platform::Directory& directory,
+                                 const FatalStop& stop, std::optional<std::string_view> library) {
     const FatalStop pipeline_stop = stop.in_pipeline();
     pipeline_stop.create_scratch_file({});  // as the define pass does first
-    LinePipeline pipeline(directory, pipeline_stop, files.source_name, library, source_text.size());
-    pipeline.take_source(source_text);
+    LinePipeline pipeline(directory, pipeline_stop, files.source_name, library, source.size_hint());
+    for (std::string_view lines = source.next_lines(); !lines.empty(); lines = source.next_lines())
+        pipeline.take_source(lines);
     return pipeline.finish();
 }
 
@@ -33,12 +33,12 @@ std::string prepare_line_by_line(std::string_view source_text, const PrepFiles& 
 // temporary source file (and the scratch file) holding whole texts of the
 // passes, and its stop must be the one the passes make run one after another,
 // each over the whole output of the one before: when a pass stops in the
-// pipeline, they run so and make that stop. After the last pass the prepared
+// pipeline, they run so over the whole text, which the source gives again, and
+// make that stop. After the last pass the prepared
 // program is only written to the temporary source file if the run ends keeping
 // it (the driver does that), since a finished run deletes it.
-std::string prepare_source(std::string source_text, const PrepFiles& files,
-                           const platform::Directory& directory, LineMap* lines, PrepRecord* record,
-                           std::string* library_not_read) {
+std::string prepare_source(ProgramSource& source, const PrepFiles& files, const platform::Directory& directory,
+                           LineMap* lines, PrepRecord* record, std::string* library_not_read) {
     std::error_code error;
     std::optional<platform::OutputFile> temporary = directory.create(files.temporary_name, error);
     if (!temporary)
@@ -53,12 +53,13 @@ std::string prepare_source(std::string source_text, const PrepFiles& files,
 
     if (!lines && !record) {
         try {
-            std::string prepared = prepare_line_by_line(source_text, files, directory, stop, library_text);
+            std::string prepared = prepare_line_by_line(source, files, directory, stop, library_text);
             directory.remove(files.scratch_name);
             return prepared;
         } catch (const StopInPipeline&) {
         }
     }
+    std::string source_text = source.whole_text();
     std::string text = expand_includes(source_text, directory, stop, lines, record);
     std::string().swap(source_text);  // read by no later pass: its room serves them
     text = substitute_defines(text, files.source_name, stop, lines, record);
@@ -73,6 +74,13 @@ std::string prepare_source(std::string source_text, const PrepFiles& files,
     text = flatten_expressions(text, stop, lines);
     directory.remove(files.scratch_name);
     return text;
+}
+
+std::string prepare_source(std::string source_text, const PrepFiles& files,
+                           const platform::Directory& directory, LineMap* lines, PrepRecord* record,
+                           std::string* library_not_read) {
+    WholeProgram source(std::move(source_text));
+    return prepare_source(source, files, directory, lines, record, library_not_read);
 }
 
 }  // namespace vorn::prep

@@ -18,7 +18,7 @@ TEST(Directory, ReadsTextModeDroppingOnlyCarriageReturnsBeforeLineEnds) {
 }
 
 // A read bounded at 3 bytes of text, from disk and from an overlay alike, whole
-// or a block of one or two bytes at a time: the CRs that text mode drops do not
+// or a block of two or three bytes at a time: the CRs that text mode drops do not
 // count, also where a read ends between a CR and its LF.
 TEST(Directory, ReadsTextUpToALimitAndSaysWhenThereIsMore) {
     const struct {
@@ -40,11 +40,12 @@ TEST(Directory, ReadsTextUpToALimitAndSaysWhenThereIsMore) {
             ASSERT_TRUE(read);
             EXPECT_EQ(read->larger_than_limit, !c.text);
             EXPECT_EQ(read->text, c.text.value_or(""));
-            for (const std::size_t block : {1, 2}) {
+            for (const std::size_t block : {2, 3}) {
                 std::optional<TextFileReader> reader = directory->open_text_located(*directory->locate(name), 3);
                 ASSERT_TRUE(reader);
                 std::string text;
-                while (reader->read_more(text, block)) {}
+                char into[3];
+                for (std::size_t got; (got = reader->read_into(into, block)) > 0;) text.append(into, got);
                 EXPECT_FALSE(reader->error());
                 EXPECT_EQ(reader->beyond_limit(), !c.text) << block;
                 if (c.text) {

@@ -88,10 +88,10 @@ struct Workload {
     void collect_words() {
         SilentScanner reader(prepared);
         for (reader.scanner.next_token(); reader.scanner.kind != vorn::TokenKind::END_OF_FILE; reader.scanner.next_token()) {
-            const std::string& text = reader.scanner.text;
+            const std::string_view text = reader.scanner.text;
             if (text.empty() || vorn::char_class(static_cast<unsigned char>(text[0])) != vorn::LETTER) continue;
-            words.push_back(reader.scanner.word);
-            std::string miss = reader.scanner.word;
+            words.emplace_back(reader.scanner.word);
+            std::string miss(reader.scanner.word);
             miss.back() = miss.back() == 'q' ? 'z' : 'q';
             words.push_back(std::move(miss));
         }

@@ -38,7 +38,8 @@ std::string prepare_line_by_line(ProgramSource& source, const PrepFiles& files, 
 // program is only written to the temporary source file if the run ends keeping
 // it (the driver does that), since a finished run deletes it.
 std::string prepare_source(ProgramSource& source, const PrepFiles& files, const platform::Directory& directory,
-                           LineMap* lines, PrepRecord* record, std::string* library_not_read) {
+                           LineMap* lines, PrepRecord* record, const std::atomic<bool>* cancel,
+                           std::string* library_not_read) {
     std::error_code error;
     std::optional<platform::OutputFile> temporary = directory.create(files.temporary_name, error);
     if (!temporary)
@@ -62,7 +63,9 @@ std::string prepare_source(ProgramSource& source, const PrepFiles& files, const 
     std::string source_text = source.whole_text();
     std::string text = expand_includes(source_text, directory, stop, lines, record);
     std::string().swap(source_text);  // read by no later pass: its room serves them
+    end_if_cancelled(cancel);
     text = substitute_defines(text, files.source_name, stop, lines, record);
+    end_if_cancelled(cancel);
     if (library) {
         int32_t library_file = -1;
         if (lines) {
@@ -70,6 +73,7 @@ std::string prepare_source(ProgramSource& source, const PrepFiles& files, const 
             lines->files.push_back(directory.display_name_of_located(library->path));
         }
         text = expand_macros(text, library->text, stop, lines, record, library_file);
+        end_if_cancelled(cancel);
     }
     text = flatten_expressions(text, stop, lines);
     directory.remove(files.scratch_name);
@@ -78,9 +82,9 @@ std::string prepare_source(ProgramSource& source, const PrepFiles& files, const 
 
 std::string prepare_source(std::string source_text, const PrepFiles& files,
                            const platform::Directory& directory, LineMap* lines, PrepRecord* record,
-                           std::string* library_not_read) {
+                           const std::atomic<bool>* cancel, std::string* library_not_read) {
     WholeProgram source(std::move(source_text));
-    return prepare_source(source, files, directory, lines, record, library_not_read);
+    return prepare_source(source, files, directory, lines, record, cancel, library_not_read);
 }
 
 }  // namespace vorn::prep

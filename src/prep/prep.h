@@ -2,6 +2,7 @@
 // include files, #define substitution, the macro library, expression flattening.
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <string_view>
 
@@ -26,16 +27,18 @@ struct PrepFiles {
 // by throwing EarlyEnd. Given a line map whose files[0] names the program file,
 // leaves in it where each line and byte of the prepared program came from (the
 // macro library among the files when there is one); given a record, what the
-// passes found (directives, definitions, macros). Given `library_not_read`,
-// says there why a macro library that is there could not be read (the passes
-// go on as without one); empty when it was read or there is none.
+// passes found (directives, definitions, macros). Given a cancel flag, ends
+// the run between two passes once it is set (EarlyEnd::cancelled). Given
+// `library_not_read`, says there why a macro library that is there could not
+// be read (the passes go on as without one); empty when it was read or there is none.
 std::string prepare_source(ProgramSource& source, const PrepFiles& files, const platform::Directory& directory,
                            LineMap* lines = nullptr, PrepRecord* record = nullptr,
-                           std::string* library_not_read = nullptr);
+                           const std::atomic<bool>* cancel = nullptr, std::string* library_not_read = nullptr);
 
 // The same over a text already whole in memory.
 std::string prepare_source(std::string source_text, const PrepFiles& files,
                            const platform::Directory& directory, LineMap* lines = nullptr,
-                           PrepRecord* record = nullptr, std::string* library_not_read = nullptr);
+                           PrepRecord* record = nullptr, const std::atomic<bool>* cancel = nullptr,
+                           std::string* library_not_read = nullptr);
 
 }  // namespace vorn::prep

@@ -63,7 +63,7 @@ std::string ProgramFile::read_whole() {
 std::string_view ProgramFile::next_lines() {
     if (whole_) return std::exchange(whole_handed_, true) ? std::string_view() : std::string_view(*whole_);
     // The start of a line not handed out yet moves to the front.
-    std::memmove(buffer_.get(), buffer_.get() + handed_, filled_ - handed_);
+    if (handed_ > 0) std::memmove(buffer_.get(), buffer_.get() + handed_, filled_ - handed_);
     filled_ -= handed_;
     handed_ = 0;
     while (reader_) {

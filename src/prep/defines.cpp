@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -136,7 +137,7 @@ private:
 class DefinePass {
 public:
     DefinePass(std::string_view source_name, const FatalStop& stop, LineMap* lines, PrepRecord* record)
-        : source_name_(source_name), stop_(stop), tracker_(lines), record_(record) {}
+        : source_name_(source_name), stop_(stop), lines_(lines), tracker_(lines), record_(record) {}
 
     // Each piece of the input (the joined pieces of a long line as one) is
     // lower-cased and cut at its comment as it is used: the lowered text ends
@@ -162,7 +163,33 @@ public:
             tracker_.from_piece(out.size(), index);
             out += lowered;
         }
+        if (lines_ && lines_->segments_only && index < lines_->piece_segments.size())
+            lines_->first_substituted_segment = lines_->piece_segments.at(static_cast<uint32_t>(index));
         substitute(text.substr(section_end), index, out);
+        tracker_.finish(out);
+        return out;
+    }
+
+    // The pass over text of the program with the definitions a run found:
+    // inside the define section, where it copies the lines that define, or after it.
+    std::string run_again(std::string_view text, std::span<const DefineRecord> defines, bool in_section) {
+        for (const DefineRecord& define : defines) table_.add(Define{define.name, define.value});
+        std::string out;
+        tracker_.follow(out);
+        if (in_section) {
+            JoinedPieceReader pieces(text);
+            std::string_view piece;
+            for (std::size_t index = 0; pieces.next(piece); index += pieces.pieces()) {
+                const std::size_t start = section_.size();
+                append_without_comment(section_, piece);
+                const std::string_view lowered = std::string_view(section_).substr(start);
+                if (!contains(lowered, define_directive)) continue;
+                tracker_.from_piece(out.size(), index);
+                out += lowered;
+            }
+        } else {
+            substitute(text, 0, out);
+        }
         tracker_.finish(out);
         return out;
     }
@@ -262,7 +289,7 @@ private:
                 lowered.assign(line);
                 line = lowered;
                 out.resize(line_start);
-                const SubstitutionMarks marks{tracker_, record_, index};
+                const SubstitutionMarks marks{tracker_, record_ && record_->uses ? record_ : nullptr, index};
                 // A line read as one piece must stay one; the joined pieces of a
                 // longer line grow as far as the program may.
                 const bool one_piece = pieces.pieces() == 1;
@@ -283,6 +310,7 @@ private:
 
     std::string_view source_name_;
     const FatalStop& stop_;
+    LineMap* lines_;
     std::string section_;  // the define section lower case, comments cut; the table's texts point into it
     DefineTable table_;
     LineTracker tracker_;
@@ -294,6 +322,11 @@ private:
 std::string substitute_defines(std::string_view text, std::string_view source_name, const FatalStop& stop,
                                LineMap* lines, PrepRecord* record) {
     return DefinePass(source_name, stop, lines, record).run(text);
+}
+
+std::string substitute_defines_again(std::string_view text, std::span<const DefineRecord> defines, bool in_section,
+                                    const FatalStop& stop, LineMap& lines, PrepRecord& record) {
+    return DefinePass({}, stop, &lines, &record).run_again(text, defines, in_section);
 }
 
 }  // namespace vorn::prep

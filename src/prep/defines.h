@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -21,5 +22,11 @@ inline constexpr std::size_t max_define_text = 60;
 // record, adds the definitions and every substitution to it.
 std::string substitute_defines(std::string_view text, std::string_view source_name, const FatalStop& stop,
                                LineMap* lines = nullptr, PrepRecord* record = nullptr);
+
+// The pass again over part of the text it read, with the definitions it
+// found (the record's, in order): `in_section`, a part of the define section,
+// else of the program after it.
+std::string substitute_defines_again(std::string_view text, std::span<const DefineRecord> defines, bool in_section,
+                                    const FatalStop& stop, LineMap& lines, PrepRecord& record);
 
 }  // namespace vorn::prep

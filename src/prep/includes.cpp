@@ -38,6 +38,8 @@ struct IncludeFile {
 // Joined pieces count as one.
 class PhysicalLines {
 public:
+    explicit PhysicalLines(int32_t first_line = 1) : line_(first_line) {}
+
     // The line and the column of the piece's first byte.
     std::pair<int32_t, int32_t> next(std::string_view piece) {
         const std::pair<int32_t, int32_t> place{line_, column_};
@@ -57,9 +59,11 @@ private:
 
 class IncludeExpander {
 public:
+    // `expand_files` false: every directive is echoed, and no file's text follows it.
     IncludeExpander(const platform::Directory& directory, const FatalStop& stop, std::size_t size_hint,
-                    LineMap* lines, PrepRecord* record)
-        : directory_(directory), stop_(stop), lines_(lines), record_(record), tracker_(lines) {
+                    LineMap* lines, PrepRecord* record, bool expand_files = true)
+        : directory_(directory), stop_(stop), lines_(lines), record_(record), tracker_(lines),
+          expand_files_(expand_files) {
         out_.reserve(size_hint);
         tracker_.follow(out_);
     }
@@ -71,6 +75,18 @@ public:
         for (int line = 1; pieces.next(piece); line += static_cast<int>(pieces.pieces())) {
             const auto [physical_line, column] = physical.next(piece);
             expand_piece(piece, Origin{line, {}, {0, physical_line}, column}, 0);
+        }
+        tracker_.finish(out_);
+    }
+
+    // One physical line of a file, as expand_main or expand_file reads it.
+    void expand_line(std::string_view physical_line, LineOrigin origin) {
+        JoinedPieceReader pieces(physical_line);
+        PhysicalLines physical(origin.line);
+        std::string_view piece;
+        while (pieces.next(piece)) {
+            const auto [physical_line_number, column] = physical.next(piece);
+            expand_piece(piece, Origin{0, {}, {origin.file, physical_line_number}, column}, 0);
         }
         tracker_.finish(out_);
     }
@@ -112,7 +128,7 @@ private:
                 fail_directive(piece, cursor + directive, origin, runaway_text,
                                include_refusal(name, "more than " + std::to_string(max_include_expansions) +
                                                          " include files expanded in all"));
-            if (out_.size() > stop_.size_limit() || !expand_file(name, directive_range, depth + 1))
+            if (expand_files_ && (out_.size() > stop_.size_limit() || !expand_file(name, directive_range, depth + 1)))
                 fail_directive(piece, cursor + directive, origin, runaway_text,
                                include_refusal(name, "the program with its include files is larger than " +
                                                          std::to_string(stop_.size_limit() >> 20) + " MB"));
@@ -211,6 +227,7 @@ private:
     std::string out_;
     std::unordered_map<std::string, IncludeFile> files_;
     int expansions_ = 0;  // include files expanded so far
+    bool expand_files_;
 };
 
 }  // namespace
@@ -220,6 +237,13 @@ std::string expand_includes(std::string_view source_text, const platform::Direct
     // Included text lengthens the program; room that stays untouched costs nothing.
     IncludeExpander expander(directory, stop, 2 * source_text.size(), lines, record);
     expander.expand_main(source_text);
+    return expander.take_output();
+}
+
+std::string echo_includes(std::string_view physical_line, LineOrigin origin, const platform::Directory& directory,
+                          const FatalStop& stop, LineMap& lines, PrepRecord& record) {
+    IncludeExpander expander(directory, stop, physical_line.size(), &lines, &record, false);
+    expander.expand_line(physical_line, origin);
     return expander.take_output();
 }
 

@@ -26,6 +26,10 @@ std::uint64_t size_hint(NativeFile file);
 // read, 0 at the end; nothing when the read fails.
 std::optional<std::size_t> read_some(NativeFile file, char* into, std::size_t size);
 
+// Reads up to `size` bytes from byte `offset` on into `into`, whatever the
+// file's position: how many it read, 0 at or past the end; nothing when the read fails.
+std::optional<std::size_t> read_at(NativeFile file, std::uint64_t offset, char* into, std::size_t size);
+
 // What keeps a file that is there from being opened for reading; no error when nothing does.
 std::error_code check_readable(const std::filesystem::path& path);
 

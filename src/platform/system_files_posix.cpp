@@ -41,6 +41,14 @@ std::optional<std::size_t> read_some(NativeFile file, char* into, std::size_t si
     }
 }
 
+std::optional<std::size_t> read_at(NativeFile file, std::uint64_t offset, char* into, std::size_t size) {
+    for (;;) {
+        const ssize_t got = ::pread(descriptor_of(file), into, size, static_cast<off_t>(offset));
+        if (got >= 0) return static_cast<std::size_t>(got);
+        if (errno != EINTR) return std::nullopt;
+    }
+}
+
 std::error_code check_readable(const fs::path& path) {
     errno = 0;
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

@@ -95,6 +95,19 @@ std::optional<std::size_t> read_some(NativeFile file, char* into, std::size_t si
     return got;
 }
 
+std::optional<std::size_t> read_at(NativeFile file, std::uint64_t offset, char* into, std::size_t size) {
+    const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(size, std::size_t{1} << 30));
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD got = 0;
+    if (!ReadFile(handle_of(file), into, wanted, &got, &at)) {
+        if (GetLastError() == ERROR_HANDLE_EOF) return 0;
+        return std::nullopt;
+    }
+    return got;
+}
+
 std::error_code check_readable(const fs::path& path) {
     const HANDLE handle = open_for_reading(path);
     if (handle == INVALID_HANDLE_VALUE) return last_error(&path);

@@ -155,10 +155,8 @@ public:
         std::string_view piece;
         std::size_t index = 0;
         for (; pieces.next(piece); index += pieces.pieces()) {
-            const std::size_t start = section_.size();
-            append_without_comment(section_, piece);
-            const std::string_view lowered = std::string_view(section_).substr(start);
-            if (!contains(lowered, define_directive)) continue;
+            const std::string_view lowered = section_line(piece);
+            if (lowered.empty()) continue;
             collect(lowered, index);
             tracker_.from_piece(out.size(), index);
             out += lowered;
@@ -180,10 +178,8 @@ public:
             JoinedPieceReader pieces(text);
             std::string_view piece;
             for (std::size_t index = 0; pieces.next(piece); index += pieces.pieces()) {
-                const std::size_t start = section_.size();
-                append_without_comment(section_, piece);
-                const std::string_view lowered = std::string_view(section_).substr(start);
-                if (!contains(lowered, define_directive)) continue;
+                const std::string_view lowered = section_line(piece);
+                if (lowered.empty()) continue;
                 tracker_.from_piece(out.size(), index);
                 out += lowered;
             }
@@ -195,6 +191,15 @@ public:
     }
 
 private:
+    // A piece of the section lowered and cut at its comment, kept in section_;
+    // empty when it defines nothing (the pass drops it).
+    std::string_view section_line(std::string_view piece) {
+        const std::size_t start = section_.size();
+        append_without_comment(section_, piece);
+        const std::string_view lowered = std::string_view(section_).substr(start);
+        return contains(lowered, define_directive) ? lowered : std::string_view();
+    }
+
     // The offset just after the last "#define" line; ends the run at a "#define"
     // line that follows program text. A directive counts in any case, before the
     // line's comment.

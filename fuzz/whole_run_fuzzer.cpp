@@ -3,7 +3,9 @@
 // the macro library hll/system.lib, the command-line words after "prog", and
 // settings as NAME=VALUE lines (ZR6_IOEXP, ZR6_RESET_SIGNATURE). The run is
 // made twice, pass 2 reusing pass 1's instructions and compiling every statement
-// again; the files written must be the same. Then the same program is checked:
+// again, and once more keeping its reports for the terminal, which runs the
+// text passes one after another over whole texts with a line map instead of
+// together over the lines; the files written must be the same. Then the same program is checked:
 // the check writes nothing, and every place it reports lies in a file it names.
 #include <algorithm>
 #include <array>
@@ -63,10 +65,13 @@ vorn::platform::Environment environment_for(const vorn::testing::TempDir& dir, c
 }
 
 // The exit status and every file the run may write, missing ones marked as such.
-std::vector<std::string> run_once(const vorn::fuzz::Sections& sections, vorn::Strategy strategy) {
+std::vector<std::string> run_once(const vorn::fuzz::Sections& sections, vorn::Strategy strategy,
+                                  bool keeping_reports = false) {
     vorn::testing::TempDir dir;
     write_inputs(dir, sections);
-    const vorn::platform::Environment environment = environment_for(dir, sections);
+    vorn::platform::Environment environment = environment_for(dir, sections);
+    std::ostringstream reports;
+    if (keeping_reports) environment.terminal_diagnostics = &reports;
     const int status = vorn::run_with_strategy("prog " + std::string(sections.text(3)), environment, strategy);
     if (status != 0 && status != -1) __builtin_trap();
     std::vector<std::string> outcome{std::to_string(status)};
@@ -112,6 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto reused = run_once(sections, {.reuse_pass_1_instructions = true});
     const auto compiled = run_once(sections, {.reuse_pass_1_instructions = false});
     if (reused != compiled) __builtin_trap();
+    if (run_once(sections, {}, true) != reused) __builtin_trap();
     check_once(sections);
     return 0;
 }

@@ -71,16 +71,18 @@ void IncludeDirectiveScanner::feed(std::string_view bytes) {
     }
 }
 
-void scan_file_for_includes(const std::filesystem::path& path, size_t max_bytes, IncludeDirectiveScanner& scanner) {
+size_t scan_file_for_includes(const std::filesystem::path& path, size_t max_bytes, IncludeDirectiveScanner& scanner) {
     std::ifstream in(path, std::ios::binary);
     std::vector<char> block(size_t{64} << 10);
-    for (size_t left = max_bytes; left > 0 && in;) {
+    size_t left = max_bytes;
+    while (left > 0 && in) {
         in.read(block.data(), static_cast<std::streamsize>(std::min(left, block.size())));
         const size_t got = static_cast<size_t>(in.gcount());
         if (got == 0) break;
         scanner.feed({block.data(), got});
         left -= got;
     }
+    return max_bytes - left;
 }
 
 }  // namespace vorn::lsp

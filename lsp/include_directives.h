@@ -32,8 +32,8 @@ private:
     bool name_too_long_ = false;
 };
 
-// Feeds the scanner the first `max_bytes` bytes of a file, a block at a time;
-// a file that cannot be read gives nothing.
-void scan_file_for_includes(const std::filesystem::path& path, size_t max_bytes, IncludeDirectiveScanner& scanner);
+// Feeds the scanner the first `max_bytes` bytes of a file, a block at a time,
+// and returns how many it fed; a file that cannot be read gives nothing.
+size_t scan_file_for_includes(const std::filesystem::path& path, size_t max_bytes, IncludeDirectiveScanner& scanner);
 
 }  // namespace vorn::lsp

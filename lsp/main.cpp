@@ -27,5 +27,6 @@ int main(int argc, char** argv) {
     // Every change compiles the whole program again: the next check reuses the
     // pages the last one touched instead of having fresh ones mapped.
     vorn::platform::keep_freed_memory_for_reuse();
+    vorn::platform::keep_pages_of_freed_blocks();
     return vorn::lsp::serve(std::cin, std::cout, vorn::lsp::process_server_options());
 }

@@ -4,10 +4,14 @@
 #include "server.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
+#include <deque>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -135,8 +139,11 @@ public:
     bool exited() const { return exited_; }
     int exit_status() const { return exited_ && shut_down_ ? 0 : 1; }
 
-    void handle(const std::string& body);
-    void check_and_publish();
+    // A message as parse_message() read it.
+    void handle(const json& message);
+    // Checks what waits and publishes the diagnostics; given a cancellation, a
+    // check that a newer message outdates stops and publishes nothing.
+    void check_and_publish(CheckCancellation* cancellation = nullptr);
 
 private:
     using RequestHandler = json (Server::*)(const json& params);
@@ -291,13 +298,13 @@ std::string request_fault(const json& message) {
         return {};
     }
     if (!method->is_string()) return "a method must be a string";
-    if (const auto params = message.find("params"); params != message.end() && !params->is_structured())
+    // A null stands for no parameters, as clients send for requests that take none (shutdown).
+    if (const auto params = message.find("params"); params != message.end() && !params->is_structured() && !params->is_null())
         return "params must be an object or an array";
     return {};
 }
 
-void Server::handle(const std::string& body) {
-    const json message = parse_message(body);
+void Server::handle(const json& message) {
     if (message.is_discarded()) return respond_error(nullptr, parse_error, "the message is not JSON");
     if (const std::string fault = request_fault(message); !fault.empty()) {
         // The id is answered when it is one; else, as JSON-RPC says, null.
@@ -313,7 +320,8 @@ void Server::dispatch(const json& message) {
     const bool is_request = message.contains("id");
     const json id = is_request ? message["id"] : json();
     const json no_params = json::object();
-    const json& params = message.contains("params") ? message["params"] : no_params;  // not copied: it may hold a whole document
+    const auto given = message.find("params");
+    const json& params = given != message.end() && !given->is_null() ? *given : no_params;  // not copied: it may hold a whole document
 
     if (!initialized_ && method != "initialize") {
         if (is_request) respond_error(id, server_not_initialized, "the server is not initialized");
@@ -345,9 +353,9 @@ void Server::dispatch(const json& message) {
     }
 }
 
-void Server::check_and_publish() {
+void Server::check_and_publish(CheckCancellation* cancellation) {
     if (!initialized_ || shut_down_ || !workspace_.has_pending_checks()) return;
-    for (const PublishedDiagnostics& published : workspace_.check_pending()) {
+    for (const PublishedDiagnostics& published : workspace_.check_pending(cancellation)) {
         json diagnostics = json::array();
         for (const FileDiagnostic& diagnostic : published.diagnostics) diagnostics.push_back(to_json(diagnostic, options_.message_page));
         json params = {{"uri", published.uri}, {"diagnostics", std::move(diagnostics)}};
@@ -654,6 +662,93 @@ json Server::semantic_tokens_in_range(const json& params) {
     return {{"data", encoded_tokens(view.document.text, lsp::semantic_tokens(view, range.start.line, range.end.line))}};
 }
 
+// The messages read from the client that the server has not taken yet, in their order.
+class Inbox {
+public:
+    void put(json message) {
+        const std::lock_guard lock(mutex_);
+        messages_.push_back(std::move(message));
+        arrived_.notify_one();
+    }
+    void close() {
+        const std::lock_guard lock(mutex_);
+        closed_ = true;
+        arrived_.notify_one();
+    }
+    // The oldest message, waiting for one; nothing once the input has ended and every message is taken.
+    std::optional<json> take() {
+        std::unique_lock lock(mutex_);
+        arrived_.wait(lock, [&] { return closed_ || !messages_.empty(); });
+        if (messages_.empty()) return std::nullopt;
+        json message = std::move(messages_.front());
+        messages_.pop_front();
+        return message;
+    }
+    bool empty() {
+        const std::lock_guard lock(mutex_);
+        return messages_.empty();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable arrived_;
+    std::deque<json> messages_;
+    bool closed_ = false;
+};
+
+// Whether the message is the exit notification, which ends the session.
+bool is_exit(const json& message) {
+    return !message.is_discarded() && request_fault(message).empty() && message.contains("method") &&
+           message["method"] == "exit" && !message.contains("id");
+}
+
+// The files whose newer text a notification brings (a document opened, changed,
+// saved or closed, a file changed on disk), or every check for new settings and
+// the end of the session.
+Outdates outdated_by(const json& message) {
+    Outdates outdates;
+    if (message.is_discarded() || !request_fault(message).empty() || !message.contains("method")) return outdates;
+    const std::string& method = message["method"].get_ref<const std::string&>();
+    if (method == "shutdown" || method == "exit") {
+        outdates.every_check = true;
+        return outdates;
+    }
+    const auto params = message.find("params");  // not copied: it may hold a whole document
+    if (params == message.end() || !params->is_object()) return outdates;
+    const auto add_file = [&](const json& holder) {
+        if (!holder.is_object() || !holder.contains("uri") || !holder["uri"].is_string()) return;
+        if (auto path = path_from_uri(holder["uri"].get<std::string>())) outdates.files.push_back(path->lexically_normal());
+    };
+    if (method == "textDocument/didOpen" || method == "textDocument/didChange" || method == "textDocument/didSave" ||
+        method == "textDocument/didClose") {
+        if (params->contains("textDocument")) add_file((*params)["textDocument"]);
+    } else if (method == "workspace/didChangeWatchedFiles") {
+        if (params->contains("changes") && (*params)["changes"].is_array())
+            for (const json& change : (*params)["changes"]) add_file(change);
+    } else if (method == "workspace/didChangeConfiguration") {
+        outdates.every_check = params->contains("settings") && (*params)["settings"].is_object() &&
+                               (*params)["settings"].contains("vorn");
+    }
+    return outdates;
+}
+
+// Reads and parses the client's messages on a thread of its own, so that the
+// server learns of a newer change while a check is in progress. Ends with the
+// input or after "exit", when the client may still hold the input open.
+void read_messages(std::istream& in, Inbox& inbox, CheckCancellation& cancellation) {
+    for (;;) {
+        const Frame frame = read_frame(in);
+        if (frame.status == FrameStatus::end_of_input) break;
+        if (frame.status == FrameStatus::malformed) continue;
+        json message = parse_message(frame.body);
+        const bool exit = is_exit(message);
+        cancellation.queued(outdated_by(message));
+        inbox.put(std::move(message));
+        if (exit) break;
+    }
+    inbox.close();
+}
+
 }  // namespace
 
 const std::filesystem::path message_page_from_program = platform::path_from_utf8(VORNC_MESSAGE_PAGE);
@@ -681,14 +776,19 @@ ServerOptions process_server_options() {
 
 int serve(std::istream& in, std::ostream& out, const ServerOptions& options) {
     Server server(out, options);
+    Inbox inbox;
+    CheckCancellation cancellation;
+    std::thread reader(read_messages, std::ref(in), std::ref(inbox), std::ref(cancellation));
     while (!server.exited()) {
-        const Frame frame = read_frame(in);
-        if (frame.status == FrameStatus::end_of_input) break;
-        if (frame.status == FrameStatus::malformed) continue;
-        server.handle(frame.body);
-        // Check once the client has nothing more queued: a burst of changes costs one check.
-        if (!server.exited() && in.rdbuf()->in_avail() <= 0) server.check_and_publish();
+        std::optional<json> message = inbox.take();
+        if (!message) break;  // the input ended
+        server.handle(*message);
+        cancellation.taken();
+        // Check once the client has nothing more queued: a burst of changes costs
+        // one check, and a change that comes during a check stops it.
+        if (!server.exited() && inbox.empty()) server.check_and_publish(&cancellation);
     }
+    reader.join();  // it ends with the input or after "exit", which ends the loop too
     return server.exit_status();
 }
 

@@ -21,10 +21,12 @@ namespace {
 // Rounds of checking in one call: a program checked for the first time may
 // show that an open document belongs to another program, which is then checked.
 constexpr int max_check_rounds = 4;
-// How far up a chain of include files in one folder the search for a program goes.
+// How far up a chain of include files in one folder the search for a program
+// goes; elsewhere, how many include files of one program it reads.
 constexpr size_t max_include_chain = 32;
 // How much of each program beside an include file the search for its includer
-// reads. It runs on every open of an include file and every change in its
+// reads (elsewhere, of each program and the include files it reads, together).
+// It runs on every open of an include file and every change in its
 // folder, so a huge file there (1.2 GB) must cost a moment, not the whole file;
 // 32 MiB is more than the 10^6 lines (27 MB) of the benchmark's program, so any
 // real program is searched whole. A larger program still serves the include
@@ -114,28 +116,49 @@ std::string Workspace::uri_of(const fs::path& path) const {
     return uri_from_path(path);
 }
 
-// The program in the document's folder that includes it, directly or through
-// further include files of that folder; nothing when none does. Each program is
-// searched once, an open one in its open text, for the files of the folder it
-// includes.
+size_t Workspace::scan_for_includes(const fs::path& path, size_t max_bytes, IncludeDirectiveScanner& scanner) const {
+    if (const OpenDocument* open = document_at(path)) {
+        const std::string_view text = std::string_view(open->text.text()).substr(0, max_bytes);
+        scanner.feed(text);
+        return text.size();
+    }
+    return scan_file_for_includes(path, max_bytes, scanner);
+}
+
+// A program of the document's folder that includes it, else one anywhere under
+// the user's folders that includes it, directly or through include files; the
+// names resolved from the program's folder, as the compiler does.
 std::optional<fs::path> Workspace::find_includer(const fs::path& file) const {
     if (auto beside = find_folder_includer(file)) return beside;
-    // A program elsewhere under the user's folders that names the file in an
-    // #include, resolved from the program's folder as the compiler does.
     std::optional<fs::path> includer;
     for_each_source_file(user_folders(), SourceKind::program, [&](const fs::path& program) {
         const fs::path folder = program.parent_path();
         if (folder == file.parent_path()) return true;  // searched above, chains included
-        IncludeDirectiveScanner scanner([&](std::string_view name) {
-            if (!includer && same_file(resolve_include(folder, std::string(name)), file)) includer = program.lexically_normal();
-        });
-        if (const OpenDocument* open = document_at(program))
-            scanner.feed(std::string_view(open->text.text()).substr(0, max_includer_search_bytes));
-        else
-            scan_file_for_includes(program, max_includer_search_bytes, scanner);
+        if (reaches(program, file)) includer = program.lexically_normal();
         return !includer;
     });
     return includer;
+}
+
+// Whether the program includes the file, directly or through the include files
+// it reads; each of them is read once, the program's own folder's as well.
+bool Workspace::reaches(const fs::path& program, const fs::path& file) const {
+    const fs::path folder = program.parent_path();
+    std::vector<fs::path> reading{program.lexically_normal()};  // the program, then the include files in the order found
+    bool found = false;
+    const auto name_found = [&](std::string_view name) {
+        const fs::path included = resolve_include(folder, std::string(name));
+        if (same_file(included, file)) found = true;
+        else if (std::none_of(reading.begin(), reading.end(), [&](const fs::path& read) { return same_file(read, included); }))
+            reading.push_back(included);
+    };
+    size_t budget = max_includer_search_bytes;
+    for (size_t next = 0; !found && next < reading.size() && next <= max_include_chain && budget > 0; ++next) {
+        IncludeDirectiveScanner scanner(name_found);
+        const fs::path path = reading[next];  // the scan adds to the list
+        budget -= scan_for_includes(path, budget, scanner);
+    }
+    return found;
 }
 
 std::optional<fs::path> Workspace::find_folder_includer(const fs::path& file) const {
@@ -162,13 +185,7 @@ std::optional<fs::path> Workspace::find_folder_includer(const fs::path& file) co
             if (const auto found = by_name.find(lower_case(file_name_of(included))); found != by_name.end())
                 includes[program].insert(found->second.begin(), found->second.end());
         });
-        const auto open = std::find_if(documents_.begin(), documents_.end(), [&](const OpenDocument& document) {
-            return same_file(document.path, members[program]);
-        });
-        if (open != documents_.end())
-            scanner.feed(std::string_view(open->text.text()).substr(0, max_includer_search_bytes));
-        else
-            scan_file_for_includes(members[program], max_includer_search_bytes, scanner);
+        scan_for_includes(members[program], max_includer_search_bytes, scanner);
     }
 
     std::optional<fs::path> includer;
@@ -286,10 +303,17 @@ std::string Workspace::command_line_for(const fs::path& program) const {
     return command_line;
 }
 
-std::vector<PublishedDiagnostics> Workspace::check_pending() {
+std::vector<fs::path> Workspace::inputs_of(const fs::path& program) const {
+    std::vector<fs::path> inputs{program};
+    if (const auto check = checks_.find(program); check != checks_.end())
+        for (const CheckedFile& file : check->second.result.files) inputs.push_back(file.path);
+    for (const OpenDocument& document : documents_)
+        if (program_serving(document) == program) inputs.push_back(document.path);
+    return inputs;
+}
+
+std::vector<PublishedDiagnostics> Workspace::check_pending(CheckCancellation* cancellation) {
     disk_texts_.clear();  // files that are not open are read afresh for each round of checks
-    republish_ = false;
-    std::set<fs::path> checked_programs;
     for (int round = 0; round < max_check_rounds; ++round) {
         std::set<fs::path> wanted;
         for (const OpenDocument& document : documents_) wanted.insert(program_serving(document));
@@ -299,18 +323,24 @@ std::vector<PublishedDiagnostics> Workspace::check_pending() {
         for (const OpenDocument& document : documents_) overlay[document.path] = document.text.text();
         bool checked = false;
         for (const fs::path& program : wanted) {
-            ProgramCheck& check = checks_[program];
-            if (!check.stale) continue;
+            const auto last = checks_.find(program);
+            if (last != checks_.end() && !last->second.stale) continue;
             platform::Environment environment;
             environment.working_directory = program.parent_path();
             environment.settings = settings_.controller;
-            check.result = analyser_(command_line_for(program), environment, overlay);
-            check.stale = false;
+            if (cancellation) environment.cancel = cancellation->starting(inputs_of(program));
+            CheckResult result = analyser_(command_line_for(program), environment, overlay);
+            if (cancellation) cancellation->finished();
+            if (result.cancelled) return {};
+            checks_[program] = {std::move(result), false};
             checked = true;
-            checked_programs.insert(program);
+            checked_unpublished_.insert(program);
         }
         if (!checked) break;
     }
+    republish_ = false;
+    const std::set<fs::path> checked_programs = std::move(checked_unpublished_);
+    checked_unpublished_.clear();
 
     std::map<std::string, std::vector<FileDiagnostic>> current = diagnostics_by_uri();
     std::vector<PublishedDiagnostics> changes;

@@ -4,7 +4,7 @@
 // file, a program that includes it (an open document whose last check read the
 // file, a program in the file's folder that names it in an #include, directly
 // or through include files of that folder, else a program anywhere under the
-// user's folders whose #include names it). Each
+// user's folders that includes it, directly or through include files). Each
 // such program is checked with the compiler's working directory set to its
 // folder and the open documents laid over the disk, so include files and the
 // macro library resolve as they do for a run started there. A program is
@@ -17,10 +17,12 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "check_cancellation.h"
 #include "driver/check.h"
 #include "platform/settings.h"
 #include "protocol_types.h"
@@ -47,6 +49,7 @@ struct OpenDocument {
 };
 
 class Workspace;
+class IncludeDirectiveScanner;
 
 // What a request about one open document may read.
 struct DocumentView {
@@ -81,7 +84,10 @@ public:
     // Checks every program that waits for it and returns the diagnostics to
     // publish: those of every open document whose program was checked, and of
     // every other file whose diagnostics changed (an empty list clears a file).
-    std::vector<PublishedDiagnostics> check_pending();
+    // Given a cancellation, a check that a newer message outdates stops: then
+    // nothing is published, the program keeps its last result and waits for
+    // the next call, which also publishes what this one checked.
+    std::vector<PublishedDiagnostics> check_pending(CheckCancellation* cancellation = nullptr);
 
     const OpenDocument* document(const std::string& uri) const;
     const OpenDocument* document_at(const std::filesystem::path& path) const;
@@ -104,12 +110,18 @@ private:
     };
 
     // A program of the file's folder that includes it, else one anywhere under
-    // the user's folders whose #include names it.
+    // the user's folders that includes it, directly or through include files.
     std::optional<std::filesystem::path> find_includer(const std::filesystem::path& file) const;
     std::optional<std::filesystem::path> find_folder_includer(const std::filesystem::path& file) const;
+    bool reaches(const std::filesystem::path& program, const std::filesystem::path& file) const;
+    // Feeds the scanner the first bytes of a file, its open text when it is open; returns how many.
+    size_t scan_for_includes(const std::filesystem::path& path, size_t max_bytes, IncludeDirectiveScanner& scanner) const;
     std::filesystem::path program_serving(const OpenDocument& document) const;
     void mark_stale_where_read(const std::filesystem::path& path);
     std::string command_line_for(const std::filesystem::path& program) const;
+    // What a check of the program reads, as far as is known before it runs:
+    // the program, the files its last check read and the open documents it serves.
+    std::vector<std::filesystem::path> inputs_of(const std::filesystem::path& program) const;
     std::map<std::string, std::vector<FileDiagnostic>> diagnostics_by_uri() const;
     // Where a place of a check is shown: itself in a file of the user's, else
     // the directive through which one of the user's files reads its file (up a
@@ -123,6 +135,7 @@ private:
     bool republish_ = false;  // the user's files changed: diagnostics to publish again without a check
     std::vector<OpenDocument> documents_;                          // in the order they were opened
     std::map<std::filesystem::path, ProgramCheck> checks_;         // by program path
+    std::set<std::filesystem::path> checked_unpublished_;          // checked since diagnostics were last published
     std::map<std::string, std::vector<FileDiagnostic>> published_; // by URI
     mutable std::map<std::filesystem::path, SourceText> disk_texts_;
 };

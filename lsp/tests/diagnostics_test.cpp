@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <fstream>
+#include <map>
 
 #include "platform/path_names.h"
 #include "session.h"
@@ -113,24 +114,46 @@ TEST(Diagnostics, IncludeFileOpenedAloneIsCheckedThroughTheProgramBesideIt) {
 }
 
 TEST(Diagnostics, IncludeFileOpenedAloneIsCheckedThroughAProgramAnywhereInTheWorkspace) {
-    TempDir dir;
-    dir.write("cell/other.hll", "main:\nend\n");
-    dir.write("cell/prog.hll", "main:\n#include \"lib/gains.inc\"\nend\n");
-    const auto include = dir.path() / "cell/lib/gains.inc";
-    FakeCheck check;
-    Session session(check);
-    session.initialize({}, {}).notify("workspace/didChangeWorkspaceFolders",
-                                      {{"event", {{"added", {{{"uri", uri_from_path(dir.path())}, {"name", "cell"}}}},
-                                                  {"removed", json::array()}}}});
-    session.open(include, "bad\n");
-    session.run();
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> files;  // under cell/, beside lib/gains.inc
+        std::string checked;                       // the program that serves it
+    };
+    std::map<std::string, std::string> long_chain{{"prog.hll", "main:\n#include \"lib/c0.inc\"\nend\n"}};
+    for (int i = 0; i < 40; ++i)
+        long_chain["lib/c" + std::to_string(i) + ".inc"] = "#include \"lib/c" + std::to_string(i + 1) + ".inc\"\n";
+    long_chain["lib/c40.inc"] = "#include \"lib/gains.inc\"\n";
+    const Case cases[] = {
+        {"directly", {{"other.hll", "main:\nend\n"}, {"prog.hll", "main:\n#include \"lib/gains.inc\"\nend\n"}}, "prog.hll"},
+        {"through include files, named from the program's folder",
+         {{"prog.hll", "main:\n#include \"steps.inc\"\nend\n"},
+          {"steps.inc", "; #include \"lib/gains.inc\"\n#include \"lib/axes.inc\"\n"},
+          {"lib/axes.inc", "#include \"lib/gains.inc\"\n"}},
+         "prog.hll"},
+        {"not through a chain longer than the search reads", long_chain, "gains.inc"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        TempDir dir;
+        for (const auto& [name, text] : test.files) {
+            std::filesystem::create_directories((dir.path() / "cell" / name).parent_path());
+            dir.write("cell/" + name, text);
+        }
+        const auto include = dir.path() / "cell/lib/gains.inc";
+        FakeCheck check;
+        Session session(check);
+        session.initialize({}, {}).notify("workspace/didChangeWorkspaceFolders",
+                                          {{"event", {{"added", {{{"uri", uri_from_path(dir.path())}, {"name", "cell"}}}},
+                                                      {"removed", json::array()}}}});
+        session.open(include, "bad\n");
+        session.run();
 
-    ASSERT_FALSE(check.calls->empty());
-    EXPECT_EQ(check.calls->back().command_line, "prog.hll");
-    EXPECT_EQ(check.calls->back().environment.working_directory, dir.path() / "cell");
-    const auto lists = session.published(include);
-    ASSERT_EQ(lists.size(), 1u);
-    EXPECT_EQ(lists[0].size(), 1u);  // its own error, not one for a program of its own
+        ASSERT_FALSE(check.calls->empty());
+        EXPECT_EQ(check.calls->back().command_line, test.checked);
+        const auto lists = session.published(include);
+        ASSERT_EQ(lists.size(), 1u);
+        EXPECT_EQ(lists[0].size(), 1u);  // its own error, once
+    }
 }
 
 // The search reads the first 32 MiB of each program beside the include file: a

@@ -50,6 +50,15 @@ TEST(Protocol, WrongMessagesGetTheProtocolsErrors) {
     }
 }
 
+// Clients send null parameters for a request that takes none: shutdown is carried out.
+TEST(Protocol, NullParamsStandForNone) {
+    Session session;
+    session.initialize().raw(frame(R"({"jsonrpc":"2.0","id":7,"method":"shutdown","params":null})"));
+    session.notify("exit").run();
+    EXPECT_TRUE(session.response(7).contains("result"));
+    EXPECT_EQ(session.status, 0);
+}
+
 // JSON-RPC 2.0's invalid request: answered under the message's id when it is
 // one, else under null; nothing of the message is carried out.
 TEST(Protocol, MessagesThatAreNoRequestGetInvalidRequest) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -137,6 +138,55 @@ TEST(ServerProcess, AnswersAnEditorOverItsStandardStreams) {
     const platform::ChildOutcome outcome = server.finish();
     EXPECT_FALSE(outcome.timed_out);
     EXPECT_EQ(outcome.exit_status, 0) << outcome.standard_error;
+}
+
+// Changes typed in a burst into a program whose check takes far longer than the
+// pause between two of them: each change stops the check of the text before it,
+// so diagnostics come for the opened text and for the last one alone.
+TEST(ServerProcess, ABurstOfChangesPublishesOnlyTheLastText) {
+    TempDir dir;
+    std::string text = "plc_program:\nend\nmain:\n";
+    for (int line = 0; line < 200000; ++line) text += "var1 = var2 * 3 + var4\n";
+    text += "end\n";
+    dir.write("prog.hll", text);
+    const std::string uri = editor_uri(dir.path() / "prog.hll");
+    ServerProcess server(dir.path());
+    ASSERT_TRUE(server.started());
+    server.send({{"jsonrpc", "2.0"}, {"id", 1}, {"method", "initialize"},
+                 {"params", {{"processId", nullptr}, {"rootUri", editor_uri(dir.path())}, {"capabilities", json::object()}}}});
+    server.send({{"jsonrpc", "2.0"}, {"method", "initialized"}, {"params", json::object()}});
+    server.send({{"jsonrpc", "2.0"}, {"method", "textDocument/didOpen"},
+                 {"params", {{"textDocument", {{"uri", uri}, {"languageId", "vorn"}, {"version", 1}, {"text", text}}}}}});
+    const auto published_for = [&](int version) {
+        return [&, version](const json& message) {
+            return message.value("method", "") == "textDocument/publishDiagnostics" && message["params"]["uri"] == uri &&
+                   message["params"].value("version", 0) == version;
+        };
+    };
+    ASSERT_TRUE(server.await(published_for(1)).is_object()) << "the server wrote: " << server.output();
+
+    // Version v makes one more line wrong: lines 3 to v + 1 (from 0).
+    constexpr int last_version = 6;
+    for (int version = 2; version <= last_version; ++version) {
+        const json range = {{"start", {{"line", version + 1}, {"character", 0}}},
+                            {"end", {{"line", version + 1}, {"character", 22}}}};
+        server.send({{"jsonrpc", "2.0"}, {"method", "textDocument/didChange"},
+                     {"params", {{"textDocument", {{"uri", uri}, {"version", version}}},
+                                 {"contentChanges", json::array({{{"range", range}, {"text", "foo bar"}}})}}}});
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    const json last = server.await(published_for(last_version));
+    ASSERT_TRUE(last.is_object()) << "the server wrote: " << server.output();
+    EXPECT_EQ(last["params"]["diagnostics"].size(), static_cast<size_t>(last_version - 1));
+    server.send({{"jsonrpc", "2.0"}, {"id", 2}, {"method", "shutdown"}});
+    server.send({{"jsonrpc", "2.0"}, {"method", "exit"}});
+    const platform::ChildOutcome outcome = server.finish();
+    EXPECT_EQ(outcome.exit_status, 0);
+
+    std::vector<int> versions;
+    for (const json& message : messages_in(outcome.standard_output))
+        if (message.value("method", "") == "textDocument/publishDiagnostics") versions.push_back(message["params"].value("version", 0));
+    EXPECT_EQ(versions, (std::vector<int>{1, last_version}));
 }
 
 }  // namespace

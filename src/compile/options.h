@@ -1,6 +1,8 @@
 // What the command line and the settings decide for a compilation.
 #pragma once
 
+#include <atomic>
+
 #include "platform/settings.h"
 
 namespace vorn {
@@ -19,6 +21,7 @@ struct Options {
     bool turbo = false;  // "/turbo": TURBO mode
     platform::Settings settings;
     Strategy strategy;
+    const std::atomic<bool>* cancel = nullptr;  // the caller's request to stop (platform::Environment::cancel)
 };
 
 }  // namespace vorn

@@ -83,11 +83,13 @@ struct CheckResult {
     int32_t errors = 0;
     int32_t warnings = 0;
     bool stopped = false;                    // a fatal stop, a fatal error or too many errors ended it early
+    bool cancelled = false;                  // the environment's cancel flag stopped it: the rest is incomplete
 };
 
 // Compiles the program the command line names ("prog" or "prog.hll", "/turbo"),
 // in the environment's working directory with its settings, exactly as a run
-// would, reading through the overlay and writing nothing anywhere.
+// would, reading through the overlay and writing nothing anywhere. Once the
+// environment's cancel flag is set, it stops soon with the result cancelled.
 CheckResult check(std::string_view command_line, const platform::Environment& environment,
                   const SourceOverlay& overlay = {});
 

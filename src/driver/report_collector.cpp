@@ -366,6 +366,7 @@ CheckResult ReportCollector::result(const platform::Directory& directory) const 
     result.diagnostics = diagnostics_;
     result.errors = errors_;
     result.warnings = warnings_;
+    result.cancelled = cancelled_;
     result.stopped = std::any_of(diagnostics_.begin(), diagnostics_.end(),
                                  [](const Diagnostic& d) { return d.severity == Severity::fatal; });
 

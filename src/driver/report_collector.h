@@ -55,6 +55,9 @@ public:
     // text it names (the program file when it names none).
     void report_stop(std::string_view text, const std::optional<OriginalRange>& at);
 
+    // The caller stopped the run: what was collected is incomplete.
+    void cancelled() { cancelled_ = true; }
+
     bool summary_reached() const { return summary_reached_; }
 
     // What was collected: files named and resolved through the directory.
@@ -85,6 +88,7 @@ private:
     int32_t errors_ = 0;
     int32_t warnings_ = 0;
     bool summary_reached_ = false;
+    bool cancelled_ = false;
     SourceLocation program_end_;
     std::string_view program_;
     // Where every lines_per_start-th line of the prepared program starts, from its first:

@@ -86,7 +86,10 @@ public:
             return -1;
         }
         for (const char* name : {error_status_name, warning_status_name, ok_status_name}) directory_.remove(name);
-        if (auto error = directory_.write(log_name, "")) {
+        // The log is emptied now and written at the end through the same file.
+        std::error_code error;
+        log_file_ = directory_.create(log_name, error);
+        if (!log_file_) {
             complain(format("vornc: cannot create the log file %s in %s: %s\n", log_name,
                             platform::utf8_from_path(environment_.working_directory).c_str(),
                             error.message().c_str()));
@@ -128,13 +131,14 @@ private:
         Options options;
         options.settings = environment_.settings;
         options.strategy = strategy_;
+        options.cancel = environment_.cancel;
         for (size_t i = 1; i < words.size(); ++i) take_switch(words[i], options);
 
         // The text passes free the source as soon as they can.
         std::string source = open_files(words[0]);
         prepared_ = prep::prepare_source(std::move(source), {names_->temporary, names_->scratch, names_->source},
                                          directory_, collector_ ? &collector_->lines : nullptr,
-                                         collector_ ? &collector_->record : nullptr);
+                                         collector_ ? &collector_->record : nullptr, environment_.cancel);
         // A macro library that cannot be read is passed over, as one that is not there.
         if (const std::string why = directory_.why_unreadable(prep::macro_library_name); !why.empty())
             complain(format("vornc: note: macro library %s not read: %s\n", std::string(prep::macro_library_name).c_str(),
@@ -267,8 +271,8 @@ private:
         context.instruction_counter = 1;
         try {
             run_statement_loop(context);
-        } catch (const EarlyEnd&) {
-            context.scanner.echo_lines(program, context.scanner.source_line_number);
+        } catch (const EarlyEnd& end) {
+            if (!end.was_cancelled()) context.scanner.echo_lines(program, context.scanner.source_line_number);
             throw;
         }
     }
@@ -315,6 +319,7 @@ private:
             if (!end.reason().empty()) complain(end.reason());
             if (collector_ && !end.stop_text().empty()) collector_->report_stop(end.stop_text(), end.stop_place());
         }
+        if (collector_ && end.was_cancelled()) collector_->cancelled();
         log_ += end.log_text();
         ending_.error_status |= end.ending().error_status;
         ending_.warning_status |= end.ending().warning_status;
@@ -341,8 +346,16 @@ private:
             directory_.remove(names_->temporary);
             directory_.remove(names_->reserved);
         }
-        check_write(log_name, directory_.write(log_name, log_));
+        check_write(log_name, write_log());
         leave_status_files();
+    }
+
+    // Writes the log into the file emptied at the start and closes it.
+    std::error_code write_log() {
+        std::error_code error = log_file_->append(log_);
+        const std::error_code closing = log_file_->close();
+        log_file_.reset();
+        return error ? error : closing;
     }
 
     // A status file that cannot be created aborts the run, which may then want
@@ -396,6 +409,7 @@ private:
     DownloadFile download_;
     std::optional<FileNames> names_;
     std::optional<std::string> prepared_;  // the prepared program, once the text passes are through
+    std::optional<platform::OutputFile> log_file_;       // from the start until the log is written
     std::optional<platform::OutputFile> listing_file_;   // while the listing is open
     std::optional<platform::OutputFile> download_file_;  // while the download file is open
     std::optional<Context> context_;                     // once the text passes are through

@@ -8,6 +8,7 @@
 #include "driver/dispatch.h"
 #include "lex/char_classes.h"
 #include "motion/value_list_checks.h"
+#include "output/early_end.h"
 #include "output/emission.h"
 #include "output/hllcodes.h"
 
@@ -74,7 +75,10 @@ void compile_statement(Context& context) {
 
 void run_statement_loop(Context& context) {
     context.scanner.next_char();
-    while (context.scanner.current != end_marker) compile_statement(context);
+    while (context.scanner.current != end_marker) {
+        end_if_cancelled(context.options.cancel);
+        compile_statement(context);
+    }
     // The caret under the marker itself, which is the look-ahead.
     if (context.scanner.text_after_end_marker())
         context.diagnostics.report_warning(Message::TEXT_AFTER_END_MARKER,

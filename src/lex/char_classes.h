@@ -40,7 +40,19 @@ inline constexpr std::array<CharClass, 256> char_class_table = detail::make_char
 // HEXDIGIT: 0-9, A-F, a-f; END: 127; OTHER: everything else.
 inline constexpr std::array<CharClass, 256> hex_class_table = detail::make_hex_classes();
 
+// What a byte is to a word: 0 none of it, else a letter, digit, "_" or "#",
+// upper_case_letter set for A-Z (what the scanner lowercases).
+inline constexpr uint8_t upper_case_letter = 2;
+inline constexpr std::array<uint8_t, 256> word_byte_table = [] {
+    std::array<uint8_t, 256> table{};
+    for (size_t c = 0; c < 256; ++c)
+        if (char_class_table[c] == LETTER || char_class_table[c] == DIGIT)
+            table[c] = c >= 'A' && c <= 'Z' ? upper_case_letter | 1 : 1;
+    return table;
+}();
+
 inline CharClass char_class(unsigned char c) { return char_class_table[c]; }
 inline CharClass hex_class(unsigned char c) { return hex_class_table[c]; }
+inline uint8_t word_byte(unsigned char c) { return word_byte_table[c]; }
 
 }  // namespace vorn

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 
 namespace vorn {
@@ -37,55 +38,114 @@ constexpr bool findable(const Keyword& k) {
                                             : length >= shortest_command && length <= longest_command;
 }
 
-constexpr uint32_t hash(std::string_view word) {
-    uint32_t h = 2166136261u;  // FNV-1a
-    for (char c : word) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+// Each byte is multiplied into the high bits, which pick the bucket.
+constexpr uint64_t word_hash(std::string_view word) {
+    uint64_t h = keyword_hash_start;
+    for (char c : word) h = keyword_hash_step(h, static_cast<unsigned char>(c));
     return h;
 }
 
-// The findable words in an open-addressed hash table (linear probing), general
-// words entered first, so that a word in both groups finds its general code.
-struct HashIndex {
+template <typename Bytes>
+Bytes load(const char* at) {
+    Bytes bytes;
+    std::memcpy(&bytes, at, sizeof bytes);
+    return bytes;
+}
+
+// Whether two texts of `size` bytes are the same, compared a few bytes at a
+// time, the last ones overlapping the ones before where the size is not a multiple.
+bool same_bytes(const char* a, const char* b, size_t size) {
+    if (size >= 8) {
+        for (size_t at = 0; at + 8 < size; at += 8)
+            if (load<uint64_t>(a + at) != load<uint64_t>(b + at)) return false;
+        return load<uint64_t>(a + size - 8) == load<uint64_t>(b + size - 8);
+    }
+    if (size >= 4) return load<uint32_t>(a) == load<uint32_t>(b) && load<uint32_t>(a + size - 4) == load<uint32_t>(b + size - 4);
+    if (size >= 2) return load<uint16_t>(a) == load<uint16_t>(b) && load<uint16_t>(a + size - 2) == load<uint16_t>(b + size - 2);
+    return size == 0 || *a == *b;
+}
+
+// The findable words in a perfect hash table (hash and displace): the top bits
+// of a word's hash pick its bucket, and the bucket's displacement, chosen when
+// the table is built, places each of its words in a slot of its own, so a
+// lookup compares one keyword at most. General words are entered first, so that
+// a word in both groups finds its general code.
+struct PerfectIndex {
     static constexpr uint16_t empty = 0xFFFF;
-    static constexpr size_t slot_count = 1024;  // a power of two, well above the number of words
+    static constexpr int bucket_bits = 8, slot_bits = 10;
+    static constexpr size_t bucket_count = size_t{1} << bucket_bits, slot_count = size_t{1} << slot_bits;
+    static constexpr size_t bucket_room = 16;  // far more words than a bucket gets
     static_assert(std::size(keyword_table) <= slot_count / 2);
+    std::array<uint16_t, bucket_count> displacements{};
     std::array<uint16_t, slot_count> slots{};
+    bool complete = true;  // every findable word has its slot
 
-    constexpr HashIndex() {
+    static constexpr size_t bucket_of(uint64_t h) { return static_cast<size_t>(h >> (64 - bucket_bits)); }
+    static constexpr size_t slot_of(uint64_t h, uint16_t displacement) {
+        return static_cast<size_t>(((h ^ (displacement * 0x9e3779b97f4a7c15u)) * 0xff51afd7ed558ccdu) >>
+                                   (64 - slot_bits));
+    }
+
+    constexpr PerfectIndex() {
         slots.fill(empty);
+        // The words to enter, each once, by bucket.
+        std::array<std::array<uint16_t, bucket_room>, bucket_count> buckets{};
+        std::array<size_t, bucket_count> sizes{};
         for (KeywordGroup group : {KeywordGroup::GENERAL, KeywordGroup::COMMAND})
-            for (size_t i = 0; i < std::size(keyword_table); ++i)
-                if (keyword_table[i].group == group && findable(keyword_table[i])) enter(i);
-    }
-
-    constexpr void enter(size_t index) {
-        std::string_view word = keyword_table[index].word;
-        for (size_t slot = hash(word);; ++slot) {
-            uint16_t& entry = slots[slot % slot_count];
-            if (entry != empty && keyword_table[entry].word == word) return;
-            if (entry == empty) {
-                entry = static_cast<uint16_t>(index);
-                return;
+            for (size_t i = 0; i < std::size(keyword_table); ++i) {
+                if (keyword_table[i].group != group || !findable(keyword_table[i])) continue;
+                const size_t bucket = bucket_of(word_hash(keyword_table[i].word));
+                bool entered = false;
+                for (size_t k = 0; k < sizes[bucket]; ++k)
+                    entered = entered || keyword_table[buckets[bucket][k]].word == keyword_table[i].word;
+                if (entered) continue;
+                if (sizes[bucket] == bucket_room) complete = false;
+                else buckets[bucket][sizes[bucket]++] = static_cast<uint16_t>(i);
             }
-        }
+        // The fullest buckets first, while most slots are free.
+        for (size_t size = bucket_room; size > 0; --size)
+            for (size_t bucket = 0; bucket < bucket_count; ++bucket)
+                if (sizes[bucket] == size) complete = complete && place(buckets[bucket], size, bucket);
     }
 
-    TokenKind find(std::string_view word) const {
-        for (size_t slot = hash(word);; ++slot) {
-            uint16_t entry = slots[slot % slot_count];
-            if (entry == empty) return TokenKind::NONE;
-            if (keyword_table[entry].word == word) return keyword_table[entry].statement_code;
+    // Finds the first displacement that puts the bucket's words into free slots, all different.
+    constexpr bool place(const std::array<uint16_t, bucket_room>& words, size_t count, size_t bucket) {
+        for (uint32_t displacement = 0; displacement < empty; ++displacement) {
+            std::array<size_t, bucket_room> taken{};
+            bool fits = true;
+            for (size_t k = 0; k < count && fits; ++k) {
+                taken[k] = slot_of(word_hash(keyword_table[words[k]].word), static_cast<uint16_t>(displacement));
+                fits = slots[taken[k]] == empty;
+                for (size_t j = 0; j < k && fits; ++j) fits = taken[j] != taken[k];
+            }
+            if (!fits) continue;
+            for (size_t k = 0; k < count; ++k) slots[taken[k]] = words[k];
+            displacements[bucket] = static_cast<uint16_t>(displacement);
+            return true;
         }
+        return false;
+    }
+
+    TokenKind find(std::string_view word, uint64_t h) const {
+        const uint16_t entry = slots[slot_of(h, displacements[bucket_of(h)])];
+        if (entry == empty) return TokenKind::NONE;
+        const Keyword& keyword = keyword_table[entry];
+        if (keyword.word.size() != word.size() || !same_bytes(keyword.word.data(), word.data(), word.size()))
+            return TokenKind::NONE;
+        return keyword.statement_code;
     }
 };
 
-constexpr HashIndex keyword_index;
+constexpr PerfectIndex keyword_index;
+static_assert(keyword_index.complete, "a keyword found no slot of its own in the perfect hash table");
 
 }  // namespace
 
-TokenKind find_keyword(std::string_view word) {
+TokenKind find_keyword(std::string_view word) { return find_keyword(word, word_hash(word)); }
+
+TokenKind find_keyword(std::string_view word, uint64_t hash) {
     if (word.size() < shortest_general || word.size() > longest_general) return TokenKind::NONE;
-    return keyword_index.find(word);
+    return keyword_index.find(word, hash);
 }
 
 std::string_view keyword_word(TokenKind statement_code) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <span>
 #include <string_view>
@@ -32,6 +33,13 @@ inline constexpr TokenKind highest_statement_code = statement_codes[std::size(st
 // The StatementCode of a lowercased word: general words of 2 to 20 letters first,
 // then command words of 3 to 16 letters; TokenKind::NONE when the word is not in the table.
 TokenKind find_keyword(std::string_view lowercased_word);
+
+// The hash that lookup takes of a word, one byte at a time from
+// keyword_hash_start on, so that a reader can take it while reading the word;
+// find_keyword(word, hash) is then the same lookup.
+inline constexpr uint64_t keyword_hash_start = 0;
+constexpr uint64_t keyword_hash_step(uint64_t hash, unsigned char byte) { return (hash + byte) * 0x9e3779b97f4a7c15u; }
+TokenKind find_keyword(std::string_view lowercased_word, uint64_t hash);
 
 // Every keyword, in table order.
 std::span<const Keyword> all_keywords();

@@ -25,7 +25,7 @@ void Scanner::start(std::string_view program) {
     column = 0;
     kind = TokenKind::NONE;
     forget_token_text();
-    word.clear();
+    word = {};
 }
 
 bool Scanner::read_source_line() {
@@ -95,24 +95,21 @@ bool Scanner::text_after_end_marker() const {
     return rest.find_first_not_of(" \t\r\n") != std::string_view::npos;
 }
 
-void Scanner::skip_blanks() {
-    bool in_comment = false;
+void Scanner::pass_blanks() {
     for (;;) {
-        if (!in_comment) {
-            if (current == ' ') {
-                // the blanks that follow within the line at once (a TAB goes through next_char)
-                size_t end = cursor_;
-                while (end < line_length_ && line_[end] == ' ') ++end;
-                column += static_cast<int32_t>(end - cursor_);
-                cursor_ = end;
-            } else if (current == ';') {
-                in_comment = true;
-            } else if (current != '\n') {
-                return;
-            }
-        } else {
-            if (current == '\n') in_comment = false;
-            else if (current == end_marker) return;
+        if (current == ' ') {
+            // the blanks that follow within the line at once (a TAB goes through next_char)
+            size_t end = cursor_;
+            while (end < line_length_ && line_[end] == ' ') ++end;
+            column += static_cast<int32_t>(end - cursor_);
+            cursor_ = end;
+        } else if (current == ';') {
+            // a comment, up to its newline
+            do next_char();
+            while (current != '\n' && current != end_marker);
+            if (current == end_marker) return;
+        } else if (current != '\n') {
+            return;
         }
         next_char();
     }
@@ -135,33 +132,48 @@ void Scanner::next_token() {
     case DIGIT: scan_number(false); break;
     case END: kind = TokenKind::END_OF_FILE; break;
     default:
-        text.push_back(static_cast<char>(current));
+        operator_text_[0] = static_cast<char>(current);
+        text = {operator_text_, 1};
         scan_special();
         break;
     }
 }
 
 void Scanner::read_word() {
-    auto in_word = [](unsigned char c) { return char_class(c) == LETTER || char_class(c) == DIGIT; };
     // The look-ahead, the word's first character, stands just before the cursor;
     // the rest of the word within the line is taken at once.
     const size_t begin = cursor_ - 1;
     size_t end = cursor_;
-    while (end < line_length_ && in_word(static_cast<unsigned char>(line_[end]))) ++end;
-    text.assign(line_ + cursor_ - 1, end - cursor_ + 1);
+    uint8_t bytes_seen = word_byte(current);
+    uint64_t hash = keyword_hash_step(keyword_hash_start, current);
+    for (; end < line_length_; ++end) {
+        const auto c = static_cast<unsigned char>(line_[end]);
+        const uint8_t byte = word_byte(c);
+        if (byte == 0) break;
+        bytes_seen |= byte;
+        hash = keyword_hash_step(hash, c);
+    }
     column += static_cast<int32_t>(end - cursor_);
     cursor_ = end;
-    next_char();
-    while (in_word(current)) {  // a word cut at the end of a piece goes on in the next one
-        text.push_back(static_cast<char>(current));
+    // A word that ends within its line is shown there; one that reaches the end
+    // of a piece goes on in the next one.
+    const bool within_line = end < line_length_;
+    TokenKind code;
+    if (within_line && !(bytes_seen & upper_case_letter)) {
+        text = word = {line_ + begin, end - begin};
         next_char();
+        code = find_keyword(word, hash);
+    } else {
+        if (within_line) {
+            text = {line_ + begin, end - begin};
+            next_char();
+        } else {
+            read_word_across_pieces(begin);
+        }
+        lowercase_word();
+        code = find_keyword(word);
     }
-    word.resize(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        word[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
-    }
-    if (const TokenKind code = find_keyword(word); code != TokenKind::NONE) {
+    if (code != TokenKind::NONE) {
         kind = code;
         return;
     }
@@ -176,12 +188,35 @@ void Scanner::read_word() {
             return;
         }
     } else if (current == ':') {
-        text.push_back(':');
+        if (within_line) {
+            text = {text.data(), text.size() + 1};  // the colon is the look-ahead, right after the word
+        } else {
+            text_buffer_.push_back(':');
+            text = text_buffer_;
+        }
         next_char();
         kind = TokenKind::LABEL_DEF;
         return;
     }
     report_error_at_token(Message::INVALID_IDENTIFIER);
+}
+
+void Scanner::read_word_across_pieces(size_t begin) {
+    text_buffer_.assign(line_ + begin, cursor_ - begin);
+    next_char();
+    while (word_byte(current) != 0) {
+        text_buffer_.push_back(static_cast<char>(current));
+        next_char();
+    }
+    text = text_buffer_;
+}
+
+void Scanner::lowercase_word() {
+    word_buffer_.resize(text.size());
+    std::transform(text.begin(), text.end(), word_buffer_.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+    });
+    word = word_buffer_;
 }
 
 void Scanner::scan_special() {
@@ -190,7 +225,8 @@ void Scanner::scan_special() {
         next_char();
     };
     auto take_second = [&](TokenKind token_kind) {  // a two-character operator
-        text.push_back(static_cast<char>(current));
+        operator_text_[1] = static_cast<char>(current);
+        text = {operator_text_, 2};
         take(token_kind);
     };
     switch (current) {
@@ -205,16 +241,18 @@ void Scanner::scan_special() {
         return;
     case '"':
         next_char();
-        text.clear();
+        text_buffer_.clear();
         while (current != '"') {
             if (current == '\n' || current == end_marker) {
+                text = text_buffer_;
                 report_error(Message::SYNTAX_ERROR);
                 kind = TokenKind::ERROR;
                 return;
             }
-            text.push_back(static_cast<char>(current));
+            text_buffer_.push_back(static_cast<char>(current));
             next_char();
         }
+        text = text_buffer_;
         take(TokenKind::STRING);
         return;
     case '&': take(TokenKind::AMP); return;

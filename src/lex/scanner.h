@@ -70,7 +70,10 @@ public:
             ++column;
         }
     }
-    void skip_blanks();
+    // Passes over blanks, line ends and comments up to the next token's first character.
+    void skip_blanks() {
+        if (current == ' ' || current == '\n' || current == ';') pass_blanks();
+    }
     void next_token();
     // Passes over the rest of the line (also the further pieces of a line longer than 255 characters).
     void skip_line();
@@ -120,7 +123,7 @@ public:
     // Forgets the token's text, as a report does: a later report at the token
     // then stands at the look-ahead.
     void forget_token_text() {
-        text.clear();
+        text = {};
         number_length_ = 0;
     }
     SourcePosition current_position() const;
@@ -138,11 +141,13 @@ public:
     unsigned char current = 0;  // the look-ahead character; 127 once the input is exhausted
     int32_t column = 0;         // its column, from 1, TABs expanded to multiples of 8
     TokenKind kind = TokenKind::NONE;
-    // The token's text as written; of a number only the sign or point it starts
-    // with: its own characters are counted, not copied (the count places the
-    // reports at the token).
-    std::string text;
-    std::string word;           // the last word read, lowercased: the lookup copy
+    // The token's text as written (of a string its characters, TABs read as
+    // blanks); of a number only the sign or point it starts with: its own
+    // characters are counted, not copied (the count places the reports at the
+    // token). It stands in the line where it can, else in the scanner's own
+    // buffer: valid until the next token is read.
+    std::string_view text;
+    std::string_view word;      // the last word read, lowercased; valid as long as text
     double value = 0;           // value of the last NUMBER token
     bool hex = false;           // the last number was written in hexadecimal
     bool label_reference_mode = false;
@@ -154,8 +159,12 @@ public:
 
 private:
     bool next_line();  // false at the end of the program, with the end marker as look-ahead
+    void pass_blanks();
     void find_next_zero();
     void read_word();
+    // The rest of a word that goes on past the end of its piece; the lowercased copy of a word.
+    void read_word_across_pieces(size_t begin);
+    void lowercase_word();
     void scan_special();
     void read_digit_run(double& target, Message message, bool hexadecimal);
     // Reads a token that must be of the wanted kind; reports the message at it otherwise.
@@ -181,6 +190,11 @@ private:
         size_t cut_length = 0;   // the length of its line when that is a piece cut from a longer one, else 0
     } token_start_;
     size_t cursor_ = 0;
+
+    // Where a token's text or lowercased word stands when it cannot be shown in its line.
+    std::string text_buffer_;
+    std::string word_buffer_;
+    char operator_text_[2] = {};
 
     // Working state of one number scan.
     size_t number_length_ = 0;  // its characters so far: with text, what a report at the token counts back

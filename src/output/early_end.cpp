@@ -17,4 +17,10 @@ EarlyEnd EarlyEnd::out_of_memory() {
     return end;
 }
 
+EarlyEnd EarlyEnd::cancelled() {
+    EarlyEnd end(-1, "\n ERROR: Stopped by its caller. PROGRAM ABORTED.\n\n", abort_ending);
+    end.cancelled_ = true;
+    return end;
+}
+
 }  // namespace vorn

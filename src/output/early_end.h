@@ -3,6 +3,7 @@
 // leaves the status files named here and returns the exit status.
 #pragma once
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,6 +58,10 @@ public:
     // Memory ran out: aborted the same way, with a message to say so.
     static EarlyEnd out_of_memory();
 
+    // The caller asked the run to stop: aborted the same way, with nothing on
+    // standard error (the caller knows why).
+    static EarlyEnd cancelled();
+
     // What an aborted run that failed to write or ran out of memory leaves.
     static constexpr Ending abort_ending{.error_status = true, .ok_status = true, .delete_temporary_files = true};
 
@@ -74,6 +79,7 @@ public:
     // text; empty for an end of another kind.
     const std::string& stop_text() const { return stop_text_; }
     const std::optional<OriginalRange>& stop_place() const { return stop_place_; }
+    bool was_cancelled() const { return cancelled_; }
 
 private:
     int exit_status_;
@@ -84,6 +90,12 @@ private:
     std::string reason_;
     std::string stop_text_;
     std::optional<OriginalRange> stop_place_;
+    bool cancelled_ = false;
 };
+
+// Ends the run when its caller has asked it to stop.
+inline void end_if_cancelled(const std::atomic<bool>* cancel) {
+    if (cancel && cancel->load(std::memory_order_relaxed)) throw EarlyEnd::cancelled();
+}
 
 }  // namespace vorn

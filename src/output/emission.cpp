@@ -21,21 +21,36 @@ char* put_listing_line(char* out, char marker, uint32_t value) {
     return out;
 }
 
+// The same for a word's low 16 bits, which always take four digits.
+char* put_word_line(char* out, int32_t word) {
+    std::memcpy(out, "     ", 5);
+    std::memcpy(out + 5, &hex_digit_pairs[2 * ((static_cast<uint32_t>(word) >> 8) & 0xFF)], 2);
+    std::memcpy(out + 7, &hex_digit_pairs[2 * (static_cast<uint32_t>(word) & 0xFF)], 2);
+    out[9] = '\n';
+    return out + 10;
+}
+
+// The instruction's listing lines: the listing index after "$", the hllcode,
+// then the word count and each word with their low 16 bits ("%04hX"). Where
+// they may reach the next page, each line opens it when the page is full.
+template <bool may_open_page>
+char* put_instruction_lines(char* out, Listing& listing, const Instruction& instruction, int word_count) {
+    auto line = [&listing](char* at) { return may_open_page ? listing.begin_line(at) : at; };
+    out = put_listing_line(line(out), '$', static_cast<uint32_t>(listing.listing_index));
+    out = put_listing_line(line(out), ' ', static_cast<uint32_t>(instruction.hllcode));
+    out = put_word_line(line(out), instruction.word_count);
+    for (int i = 0; i < word_count; ++i) out = put_word_line(line(out), instruction.words[static_cast<size_t>(i)]);
+    return out;
+}
+
 }  // namespace
 
 void emit_instruction(const Instruction& instruction, Listing& listing, DownloadFile& download) {
-    // The instruction's listing lines: the listing index after "$", the hllcode,
-    // then the word count and each word with their low 16 bits ("%04hX").
     const int word_count = std::clamp(instruction.word_count, 0, Instruction::max_words);
-    char* out = listing.room_for_lines(3 + word_count, longest_listing_line);
-    auto put_line = [&](char marker, uint32_t value) {
-        out = put_listing_line(listing.begin_line(out), marker, value);
-    };
-    put_line('$', static_cast<uint32_t>(listing.listing_index));
-    put_line(' ', static_cast<uint32_t>(instruction.hllcode));
-    put_line(' ', static_cast<uint32_t>(instruction.word_count) & 0xFFFF);
-    for (int i = 0; i < word_count; ++i)
-        put_line(' ', static_cast<uint32_t>(instruction.words[static_cast<size_t>(i)]) & 0xFFFF);
+    const int line_count = 3 + word_count;
+    char* out = listing.room_for_lines(line_count, longest_listing_line);
+    out = listing.take_lines_on_page(line_count) ? put_instruction_lines<false>(out, listing, instruction, word_count)
+                                                 : put_instruction_lines<true>(out, listing, instruction, word_count);
     listing.end_lines(out);
     ++listing.listing_index;
     download.append(instruction);

@@ -11,6 +11,7 @@ namespace vorn {
 
 }  // namespace vorn
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -52,22 +53,38 @@ inline constexpr std::array<char, 200> decimal_digit_pairs = [] {
     return pairs;
 }();
 
+// The decimal digits of a number from 0 on.
+inline int decimal_digit_count(uint32_t number) {
+    int count = 1;
+    for (uint32_t bound = 10; count < 10 && number >= bound; bound *= 10) ++count;
+    return count;
+}
+
 // Writes the characters of "%*d" with the given width at `out` (room for 11
 // characters or the width): right-aligned, blank-padded. Returns the end.
 inline char* put_decimal(char* out, int32_t value, int width) {
-    if (width == 4 && value >= 0 && value <= 9999) {  // a line number or index of the listing's source echo
-        std::memcpy(out, &decimal_digit_pairs[static_cast<size_t>(2 * (value / 100))], 2);
-        std::memcpy(out + 2, &decimal_digit_pairs[static_cast<size_t>(2 * (value % 100))], 2);
-        const int blanks = (value < 1000) + (value < 100) + (value < 10);
-        std::memset(out, ' ', static_cast<size_t>(blanks));
-        return out + 4;
+    if (value < 0) {
+        char digits[16];
+        const auto result = std::to_chars(digits, digits + sizeof digits, value);
+        const auto count = static_cast<int>(result.ptr - digits);
+        for (int pad = count; pad < width; ++pad) *out++ = ' ';
+        std::memcpy(out, digits, static_cast<size_t>(count));
+        return out + count;
     }
-    char digits[16];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    const auto count = static_cast<int>(result.ptr - digits);
-    for (int pad = count; pad < width; ++pad) *out++ = ' ';
-    std::memcpy(out, digits, static_cast<size_t>(count));
-    return out + count;
+    auto number = static_cast<uint32_t>(value);
+    const int digits = decimal_digit_count(number);
+    // The padding of the usual widths at one stroke, the digits over its end.
+    if (width <= 4) std::memcpy(out, "    ", 4);
+    else std::memset(out, ' ', static_cast<size_t>(width));
+    char* const end = out + std::max(width, digits);
+    char* at = end;
+    for (; number >= 100; number /= 100) {
+        at -= 2;
+        std::memcpy(at, &decimal_digit_pairs[static_cast<size_t>(2 * (number % 100))], 2);
+    }
+    if (number >= 10) std::memcpy(at - 2, &decimal_digit_pairs[static_cast<size_t>(2 * number)], 2);
+    else at[-1] = static_cast<char>('0' + number);
+    return end;
 }
 
 }  // namespace vorn

@@ -40,6 +40,13 @@ public:
         return out;
     }
     void end_lines(const char* end) { output_.commit(end); }
+    // Counts `count` lines onto the page when they all fit there, so that no
+    // page opens among them and begin_line is not needed: whether they did.
+    bool take_lines_on_page(int count) {
+        if (lines_on_page_ + count > lines_per_page) return false;
+        lines_on_page_ += count;
+        return true;
+    }
 
     // From now on the text goes to this file whenever a piece of it is complete
     // (null: all of it stays in memory). The file must outlive the listing's use of it.

@@ -2,6 +2,7 @@
 // where its diagnostics and complaints are shown besides its files.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <ctime>
@@ -38,6 +39,11 @@ struct Environment {
     // of the source is known (it grows the heap for it); null in-process (the
     // language server, the tests), where the library changes nothing process-wide.
     void (*prepare_for_source)(std::size_t source_size) = nullptr;
+    // Set by the caller, from any thread, once the run's result is no longer
+    // wanted (a newer text of the program came): the run then stops between
+    // two statements or two text passes and ends as an aborted run. Null: it
+    // runs to its end.
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 // The environment variables of this process.

@@ -317,12 +317,8 @@ void Directory::remove(std::string_view name) const {
 Directory::Removal Directory::remove_file(std::string_view name, std::error_code& error) const {
     error.clear();
     if (name.empty() || writes_discarded_) return Removal::none_there;
-    const fs::path path = path_of(name);
-    const fs::file_type type = fs::symlink_status(path, error).type();
-    error.clear();
-    if (type == fs::file_type::not_found || type == fs::file_type::none || type == fs::file_type::directory)
-        return Removal::none_there;
-    return fs::remove(path, error) || !error ? Removal::removed : Removal::kept;
+    if (!system_files::remove_file(path_of(name), error)) return Removal::none_there;
+    return error ? Removal::kept : Removal::removed;
 }
 
 }  // namespace vorn::platform

@@ -1,5 +1,6 @@
 #include "platform/memory.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -50,6 +51,13 @@ void keep_freed_memory_for_reuse() {
 #endif
 }
 
+namespace {
+// Read on every delete, from any thread: set once by the program's main.
+std::atomic<bool> pages_of_freed_blocks_kept{false};
+}  // namespace
+
+void keep_pages_of_freed_blocks() { pages_of_freed_blocks_kept.store(true, std::memory_order_relaxed); }
+
 void start_heap_on_large_pages() {
 #if VORN_OWN_HEAP && defined(M_MMAP_MAX) && defined(MADV_HUGEPAGE)
     // A block taken from the heap's free top shows where that top begins.
@@ -99,6 +107,7 @@ namespace {
 constexpr std::size_t large_block = std::size_t{4} << 20;
 
 void release_pages_of_large_block(void* block) {
+    if (pages_of_freed_blocks_kept.load(std::memory_order_relaxed)) return;
     const std::size_t size = malloc_usable_size(block);
     if (size < large_block) return;
     const std::uintptr_t begin = round_up_to_large_page(reinterpret_cast<std::uintptr_t>(block));

@@ -17,6 +17,13 @@ namespace vorn::platform {
 // the last one was, and pages kept there would only add to the run's peak.
 void keep_freed_memory_for_reuse();
 
+// A server checks the same program again after every change, and each check
+// touches the same hundreds of megabytes again: pages given back when a check
+// ends fault in again on the next one (a fifth of a check's time at 10^5
+// lines). This keeps the pages of freed large blocks as well, so the process
+// stays at the size of its largest check. Call after keep_freed_memory_for_reuse.
+void keep_pages_of_freed_blocks();
+
 // Every page a process touches for the first time costs a fault, which on a
 // virtual machine can take over ten microseconds: the faults of a run of a few
 // thousand lines then cost more than its compilation. This asks for large pages

@@ -40,6 +40,10 @@ NativeFile open_emptied(const std::filesystem::path& path, std::error_code& erro
 // Creates the file or cuts it to nothing, and closes it again.
 std::error_code cut_to_nothing(const std::filesystem::path& path);
 
+// Deletes the file or link under this path, never a directory: whether one
+// stood there (false for a directory or nothing), and, when it stays, `error` says why.
+bool remove_file(const std::filesystem::path& path, std::error_code& error);
+
 // Appends the bytes at the file's end.
 std::error_code write_all(NativeFile file, std::string_view bytes);
 

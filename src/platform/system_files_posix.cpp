@@ -89,6 +89,19 @@ std::error_code cut_to_nothing(const fs::path& path) {
     return close(descriptor);
 }
 
+bool remove_file(const fs::path& path, std::error_code& error) {
+    // Deleted at once, without a look first: unlink never takes a directory.
+    error = {};
+    errno = 0;
+    if (::unlink(path.c_str()) == 0) return true;
+    if (errno == ENOENT) return false;
+    error = last_error();
+    struct stat status;
+    if (::lstat(path.c_str(), &status) == 0 && !S_ISDIR(status.st_mode)) return true;
+    error = {};  // a directory, or nothing that can be looked at
+    return false;
+}
+
 std::error_code write_all(NativeFile file, std::string_view bytes) {
     while (!bytes.empty()) {
         errno = 0;

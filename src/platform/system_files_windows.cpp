@@ -126,6 +126,15 @@ NativeFile open_emptied(const fs::path& path, std::error_code& error) {
     return reinterpret_cast<NativeFile>(handle);
 }
 
+bool remove_file(const fs::path& path, std::error_code& error) {
+    const fs::file_type type = fs::symlink_status(path, error).type();
+    error.clear();
+    if (type == fs::file_type::not_found || type == fs::file_type::none || type == fs::file_type::directory)
+        return false;
+    fs::remove(path, error);
+    return true;
+}
+
 std::error_code cut_to_nothing(const fs::path& path) {
     std::error_code error;
     const NativeFile file = open_emptied(path, error);

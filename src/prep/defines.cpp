@@ -1,11 +1,13 @@
 #include "prep/defines.h"
 
 #include <array>
+#include <deque>
 #include <cstdint>
 #include <span>
 #include <unordered_map>
 #include <vector>
 
+#include "prep/line_steps.h"
 #include "prep/line_tracker.h"
 #include "prep/pieces.h"
 
@@ -22,9 +24,8 @@ bool only_blanks(std::string_view text) {
     return text.find_first_not_of(" \n\t") == std::string_view::npos;
 }
 
-// Lower case, cut at the first ";" which becomes the line end.
-void append_without_comment(std::string& out, std::string_view piece) {
-    std::size_t comment = piece.find(';');
+// Lower case, cut at the first ";" (at `comment`) which becomes the line end.
+void append_without_comment(std::string& out, std::string_view piece, std::size_t comment) {
     if (comment == std::string_view::npos) {
         append_lower(out, piece);
     } else {
@@ -137,7 +138,9 @@ private:
 class DefinePass {
 public:
     DefinePass(std::string_view source_name, const FatalStop& stop, LineMap* lines, PrepRecord* record)
-        : source_name_(source_name), stop_(stop), lines_(lines), tracker_(lines), record_(record) {}
+        : source_name_(source_name), stop_(stop), lines_(lines), tracker_(lines), record_(record) {
+        lowered_.reserve(piece_length + 1);
+    }
 
     // Each piece of the input (the joined pieces of a long line as one) is
     // lower-cased and cut at its comment as it is used: the lowered text ends
@@ -150,20 +153,14 @@ public:
         std::string out;
         out.reserve(2 * text.size());  // a replacement may be longer than its name; untouched room costs nothing
         tracker_.follow(out);
-        section_.reserve(section_end);  // lowering never lengthens a piece; the table points into this
         JoinedPieceReader pieces(text.substr(0, section_end));
         std::string_view piece;
         std::size_t index = 0;
-        for (; pieces.next(piece); index += pieces.pieces()) {
-            const std::string_view lowered = section_line(piece);
-            if (lowered.empty()) continue;
-            collect(lowered, index);
-            tracker_.from_piece(out.size(), index);
-            out += lowered;
-        }
+        for (; pieces.next(piece); index += pieces.pieces()) take_section_piece(piece, index, out);
         if (lines_ && lines_->segments_only && index < lines_->piece_segments.size())
             lines_->first_substituted_segment = lines_->piece_segments.at(static_cast<uint32_t>(index));
-        substitute(text.substr(section_end), index, out);
+        JoinedPieceReader program(text.substr(section_end));
+        for (; program.next(piece); index += program.pieces()) substitute_piece(piece, piece.find(';'), index, program.pieces(), out);
         tracker_.finish(out);
         return out;
     }
@@ -174,32 +171,77 @@ public:
         for (const DefineRecord& define : defines) table_.add(Define{define.name, define.value});
         std::string out;
         tracker_.follow(out);
-        if (in_section) {
-            JoinedPieceReader pieces(text);
-            std::string_view piece;
-            for (std::size_t index = 0; pieces.next(piece); index += pieces.pieces()) {
-                const std::string_view lowered = section_line(piece);
-                if (lowered.empty()) continue;
-                tracker_.from_piece(out.size(), index);
-                out += lowered;
-            }
-        } else {
-            substitute(text, 0, out);
+        JoinedPieceReader pieces(text);
+        std::string_view piece;
+        for (std::size_t index = 0; pieces.next(piece); index += pieces.pieces()) {
+            if (in_section)
+                take_section_piece(piece, index, out, false);
+            else
+                substitute_piece(piece, piece.find(';'), index, pieces.pieces(), out);
         }
         tracker_.finish(out);
         return out;
     }
 
-private:
-    // A piece of the section lowered and cut at its comment, kept in section_;
-    // empty when it defines nothing (the pass drops it).
-    std::string_view section_line(std::string_view piece) {
-        const std::size_t start = section_.size();
-        append_without_comment(section_, piece);
-        const std::string_view lowered = std::string_view(section_).substr(start);
-        return contains(lowered, define_directive) ? lowered : std::string_view();
+    // A piece of the define section: a "#define" line is taken into the table
+    // (unless `into_table` is false) and written lower case, without its
+    // comment; any other line is dropped.
+    void take_section_piece(std::string_view piece, std::size_t index, std::string& out, bool into_table = true) {
+        lowered_.clear();
+        append_without_comment(lowered_, piece, piece.find(';'));
+        if (!contains(lowered_, define_directive)) return;
+        const std::string_view lowered = section_.emplace_back(lowered_);
+        if (into_table) collect(lowered, index);
+        tracker_.from_piece(out.size(), index);
+        out += lowered;
     }
 
+    // A piece of the program after the define section, of `piece_count`
+    // pieces, written lower case at the end of `out` with its names replaced;
+    // only a line holding a name is written again, from a copy. `before`: what
+    // the pass has written in front of it.
+    // `comment`: where its first ";" stands, if anywhere.
+    void substitute_piece(std::string_view piece, std::size_t comment, std::size_t index, std::size_t piece_count,
+                          std::string& out, WrittenBefore before = {}) {
+        tracker_.from_piece(out.size(), index);
+        const std::size_t line_start = out.size();
+        const std::size_t written = before.size(out);
+        append_without_comment(out, piece, comment);
+        if (table_.size() == 0) return;
+        std::string_view line = std::string_view(out).substr(line_start);
+        if (table_.replaces_a_token(line)) {
+            lowered_.assign(line);
+            line = lowered_;
+            out.resize(line_start);
+            const SubstitutionMarks marks{tracker_, record_ && record_->uses ? record_ : nullptr, index};
+            // A line read as one piece must stay one; the joined pieces of a
+            // longer line grow as far as the program may.
+            const bool one_piece = piece_count == 1;
+            const std::size_t limit = one_piece ? piece_length : stop_.size_limit() - std::min(written, stop_.size_limit());
+            if (!table_.append_substituted(out, line_start, limit, lowered_, 0, tracker_.tracking() ? &marks : nullptr)) {
+                const std::string what = one_piece ? "Line longer than 255 characters after #define substitution"
+                                                   : *stop_.beyond_size_limit(written + limit + 1, "#define substitution");
+                stop_.deleting_files({"\n" + as_line(lowered_) + "ERROR: " + what + ".\n", what});
+            }
+        }
+        if (auto too_large = stop_.beyond_size_limit(before.size(out), "#define substitution"))
+            stop_.deleting_files({"\n" + as_line(line) + "ERROR: " + *too_large + ".\n", *too_large});
+    }
+
+    // Whether a piece's code, before its comment, holds the directive, in any case.
+    static bool holds_directive(std::string_view code) {
+        return find_ignoring_case(code, define_directive) != std::string_view::npos;
+    }
+
+    // The message of a "#define" line that follows program text.
+    [[noreturn]] void fail_outside_section(std::string_view piece) const {
+        const std::string first = "All #define statements must be together at the top of the";
+        const std::string second = ".HLL file (" + std::string(source_name_) + ") specified on the command line";
+        stop_.deleting_files({std::string(piece) + "\nERROR: " + first + "\n       " + second + ".\n",
+                              first + " " + second});
+    }
+
+private:
     // The offset just after the last "#define" line; ends the run at a "#define"
     // line that follows program text. A directive counts in any case, before the
     // line's comment.
@@ -210,13 +252,8 @@ private:
         std::string_view piece;
         while (pieces.next(piece)) {
             const std::string_view code = piece.substr(0, piece.find(';'));
-            if (find_ignoring_case(code, define_directive) != std::string_view::npos) {
-                if (!in_section) {
-                    const std::string first = "All #define statements must be together at the top of the";
-                    const std::string second = ".HLL file (" + std::string(source_name_) + ") specified on the command line";
-                    stop_.deleting_files({std::string(piece) + "\nERROR: " + first + "\n       " + second + ".\n",
-                                          first + " " + second});
-                }
+            if (holds_directive(code)) {
+                if (!in_section) fail_outside_section(piece);
                 section_end = pieces.position();
             } else if (!only_blanks(code)) {
                 in_section = false;
@@ -276,50 +313,77 @@ private:
                                   "Too many characters in #define string"});
     }
 
-    // `first_index` counts the pieces in front of the program. Each piece is
-    // lowered straight into the output; only a line holding a name is written
-    // again, from a copy, with its substitutions.
-    void substitute(std::string_view program, std::size_t first_index, std::string& out) {
-        std::string lowered;
-        lowered.reserve(piece_length + 1);
-        JoinedPieceReader pieces(program);
-        std::string_view piece;
-        for (std::size_t index = first_index; pieces.next(piece); index += pieces.pieces()) {
-            tracker_.from_piece(out.size(), index);
-            const std::size_t line_start = out.size();
-            append_without_comment(out, piece);
-            if (table_.size() == 0) continue;
-            std::string_view line = std::string_view(out).substr(line_start);
-            if (table_.replaces_a_token(line)) {
-                lowered.assign(line);
-                line = lowered;
-                out.resize(line_start);
-                const SubstitutionMarks marks{tracker_, record_ && record_->uses ? record_ : nullptr, index};
-                // A line read as one piece must stay one; the joined pieces of a
-                // longer line grow as far as the program may.
-                const bool one_piece = pieces.pieces() == 1;
-                const std::size_t limit =
-                    one_piece ? piece_length : stop_.size_limit() - std::min(line_start, stop_.size_limit());
-                if (!table_.append_substituted(out, line_start, limit, lowered, 0,
-                                               tracker_.tracking() ? &marks : nullptr)) {
-                    const std::string what =
-                        one_piece ? "Line longer than 255 characters after #define substitution"
-                                  : *stop_.beyond_size_limit(line_start + limit + 1, "#define substitution");
-                    stop_.deleting_files({"\n" + as_line(lowered) + "ERROR: " + what + ".\n", what});
-                }
-            }
-            if (auto too_large = stop_.beyond_size_limit(out.size(), "#define substitution"))
-                stop_.deleting_files({"\n" + as_line(line) + "ERROR: " + *too_large + ".\n", *too_large});
-        }
-    }
-
     std::string_view source_name_;
     const FatalStop& stop_;
     LineMap* lines_;
-    std::string section_;  // the define section lower case, comments cut; the table's texts point into it
+    std::deque<std::string> section_;  // the "#define" lines lower case, comments cut; the table's texts point into them
+    std::string lowered_;               // a piece being lowered, or a line being substituted
     DefineTable table_;
     LineTracker tracker_;
     PrepRecord* record_;
+};
+
+// The define section ends at its last "#define" line, which only a later line
+// can tell: lines whose code is blank wait after a "#define" until a line of
+// program text shows them to be program (they are then written) or another
+// "#define" shows them to be part of the section (they are dropped).
+class DefineLines final : public DefineStep {
+public:
+    DefineLines(std::string_view source_name, const FatalStop& stop) : pass_(source_name, stop, nullptr, nullptr) {}
+
+    bool take_line(std::string_view line, bool one_piece, std::string& out) override {
+        if (one_piece) return take_piece(line, 1, out);
+        JoinedPieceReader pieces(line);
+        std::string_view piece;
+        while (pieces.next(piece)) take_piece(piece, pieces.pieces(), out);
+        return false;
+    }
+
+    void finish(std::string& out) override {
+        for (const auto& [piece, piece_count] : waiting_) substitute(piece, piece.find(';'), piece_count, out);
+        waiting_.clear();
+    }
+
+private:
+    // True when the piece wrote a single piece (or nothing): a piece read as
+    // one stays one, only the lines waiting before it add their own.
+    bool take_piece(std::string_view piece, std::size_t piece_count, std::string& out) {
+        const std::size_t comment = piece.find(';');
+        const std::string_view code = piece.substr(0, comment);
+        if (in_section_) {
+            if (DefinePass::holds_directive(code)) {
+                waiting_.clear();
+                const std::size_t start = out.size();
+                pass_.take_section_piece(piece, 0, out);
+                written_ += out.size() - start;
+                return true;
+            }
+            if (only_blanks(code)) {
+                waiting_.emplace_back(piece, piece_count);
+                return true;
+            }
+            in_section_ = false;
+            const bool none_waiting = waiting_.empty();
+            finish(out);
+            substitute(piece, comment, piece_count, out);
+            return none_waiting;
+        }
+        if (code.find('#') != std::string_view::npos && DefinePass::holds_directive(code))
+            pass_.fail_outside_section(piece);
+        substitute(piece, comment, piece_count, out);
+        return true;
+    }
+
+    void substitute(std::string_view piece, std::size_t comment, std::size_t piece_count, std::string& out) {
+        const std::size_t start = out.size();
+        pass_.substitute_piece(piece, comment, 0, piece_count, out, {written_, start});
+        written_ += out.size() - start;
+    }
+
+    DefinePass pass_;
+    bool in_section_ = true;  // no line of program text yet
+    std::vector<std::pair<std::string, std::size_t>> waiting_;  // blank pieces and their piece counts
+    std::size_t written_ = 0;  // what the pass has written in all
 };
 
 }  // namespace
@@ -327,6 +391,10 @@ private:
 std::string substitute_defines(std::string_view text, std::string_view source_name, const FatalStop& stop,
                                LineMap* lines, PrepRecord* record) {
     return DefinePass(source_name, stop, lines, record).run(text);
+}
+
+std::unique_ptr<DefineStep> define_step(std::string_view source_name, const FatalStop& stop) {
+    return std::make_unique<DefineLines>(source_name, stop);
 }
 
 std::string substitute_defines_again(std::string_view text, std::span<const DefineRecord> defines, bool in_section,

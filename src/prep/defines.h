@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,6 +23,22 @@ inline constexpr std::size_t max_define_text = 60;
 // record, adds the definitions and every substitution to it.
 std::string substitute_defines(std::string_view text, std::string_view source_name, const FatalStop& stop,
                                LineMap* lines = nullptr, PrepRecord* record = nullptr);
+
+// The define pass as a step of the passes run together over the lines of the
+// program: it takes the include pass's text a line at a time and writes its
+// own at the end of the prepared program. Its stops are the pipeline's.
+class DefineStep {
+public:
+    virtual ~DefineStep() = default;
+    // One line of the include pass's text, with its line end (the last may
+    // lack one); `one_piece`: the line is read as a single piece. True when
+    // what the pass writes of it is a single piece too (or nothing).
+    virtual bool take_line(std::string_view line, bool one_piece, std::string& out) = 0;
+    // After the last line.
+    virtual void finish(std::string& out) = 0;
+};
+
+std::unique_ptr<DefineStep> define_step(std::string_view source_name, const FatalStop& stop);
 
 // The pass again over part of the text it read, with the definitions it
 // found (the record's, in order): `in_section`, a part of the define section,

@@ -14,6 +14,7 @@ void FatalStop::leave_temporary(std::string_view temporary, std::string& log_tex
 
 void FatalStop::leaving(StopMessage message, std::string_view temporary, std::optional<std::string_view> scratch,
                         std::string reason) const {
+    if (in_pipeline_) throw StopInPipeline{};
     leave_temporary(temporary, message.log_text);
     if (!scratch) {
         directory_.remove(scratch_name_);
@@ -29,6 +30,7 @@ std::optional<std::string> FatalStop::beyond_size_limit(std::size_t size, std::s
 }
 
 void FatalStop::deleting_files(StopMessage message) const {
+    if (in_pipeline_) throw StopInPipeline{};
     directory_.remove(temporary_name_);
     directory_.remove(scratch_name_);
     throw EarlyEnd::fatal_stop(std::move(message));
@@ -36,6 +38,7 @@ void FatalStop::deleting_files(StopMessage message) const {
 
 void FatalStop::create_scratch_file(std::string_view temporary) const {
     if (!directory_.write(scratch_name_, {})) return;
+    if (in_pipeline_) throw StopInPipeline{};
     const std::string what = "Unable to create FILE " + scratch_name_;
     StopMessage message{"\n ERROR: " + what + "!\n\n", what, std::nullopt};
     leave_temporary(temporary, message.log_text);

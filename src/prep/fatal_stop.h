@@ -14,6 +14,13 @@
 
 namespace vorn::prep {
 
+// What a stop throws instead while the passes run together over the lines of
+// the program: the first stop met there need not be the first one the passes
+// make when each runs over the whole output of the one before (an earlier pass
+// may still stop at a later line), and the files a stop leaves hold a pass's
+// whole text; so the passes are then run one after another to make it.
+struct StopInPipeline {};
+
 class FatalStop {
 public:
     // `size_limit`: how large the prepared program may grow (tests make it small).
@@ -42,6 +49,14 @@ public:
     // file's name.
     void create_scratch_file(std::string_view temporary) const;
 
+    // The same stop for the passes run together: every way of ending the run
+    // throws StopInPipeline and leaves the files as they stand.
+    FatalStop in_pipeline() const {
+        FatalStop stop = *this;
+        stop.in_pipeline_ = true;
+        return stop;
+    }
+
     std::size_t size_limit() const { return size_limit_; }
     const std::string& temporary_name() const { return temporary_name_; }
     const std::string& scratch_name() const { return scratch_name_; }
@@ -55,6 +70,7 @@ private:
     std::string scratch_name_;
     const platform::Directory& directory_;
     std::size_t size_limit_;
+    bool in_pipeline_ = false;
 };
 
 }  // namespace vorn::prep

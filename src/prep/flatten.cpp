@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "prep/line_steps.h"
 #include "prep/line_tracker.h"
 #include "prep/pieces.h"
 #include "prep/split_expression.h"
@@ -59,6 +60,9 @@ public:
         statements_.reserve(max_generated_statements);  // a statement being built stays where it is
     }
 
+    Flattener(const Flattener&) = delete;  // it writes to its own text
+    Flattener& operator=(const Flattener&) = delete;
+
     // One statement flattened again, its bytes tracked against the map of the text before flattening.
     Flattener(std::string_view statement, const LineMap& before_flattening, LineMap& statement_lines)
         : text_(statement), stop_(nullptr), flattened_(nullptr), tracker_(before_flattening, statement_lines) {
@@ -68,11 +72,11 @@ public:
     // The second form's work: the map of the lines the statement, piece `piece` (from 0) and on, became.
     void track_again(std::size_t piece) {
         flatten_piece(text_, piece, text_.size() <= piece_length ? 1 : 2);
-        tracker_.finish(out_);
+        tracker_.finish(*out_);
     }
 
     std::string run() {
-        out_.reserve(2 * text_.size());  // flattening lengthens the text; untouched room costs nothing
+        out_->reserve(2 * text_.size());  // flattening lengthens the text; untouched room costs nothing
         JoinedPieceReader pieces(text_);
         std::string_view piece;
         // The pieces left as they are since `unchanged_from` are copied in one go
@@ -81,18 +85,26 @@ public:
         for (std::size_t index = 0; pieces.next(piece); index += pieces.pieces()) {
             if (!needs_flattening(piece)) continue;
             const std::size_t piece_start = pieces.position() - piece.size();
-            out_.append(text_, unchanged_from, piece_start - unchanged_from);
+            out_->append(text_, unchanged_from, piece_start - unchanged_from);
             unchanged_from = pieces.position();
             flatten_piece(piece, index, pieces.pieces());
         }
-        out_.append(text_, unchanged_from);
+        out_->append(text_, unchanged_from);
         if (flattened_ && flattened_->segments_only) {
             add_segments(flattened_->piece_count(), 0, 0);
             flattened_->piece_segments = std::move(segments_);
         } else if (flattened_) {
             flattened_->flatten_again = &flattened_statement_map;
         }
-        return std::move(out_);
+        return std::move(*out_);
+    }
+
+    // The pass as a step of the passes run together: flattens one piece of
+    // `piece_count` pieces at the end of `out`.
+    void flatten_into(std::string& out, std::string_view piece, std::size_t piece_count, WrittenBefore before) {
+        out_ = &out;
+        before_ = before;
+        flatten_piece(piece, 0, piece_count);
     }
 
 private:
@@ -100,7 +112,7 @@ private:
     // pieces of a longer line make lines of any length.
     void flatten_piece(std::string_view piece, std::size_t index, std::size_t piece_count) {
         const bool one_piece = piece_count == 1;
-        const std::size_t out_start = out_.size();
+        const std::size_t out_start = out_->size();
         piece_ = piece;
         stripped_columns_.clear();
         stripped_.resize(piece.size());
@@ -116,12 +128,12 @@ private:
         // Splitting unbalanced text would silently compute something else than was
         // written; left as it is, the line draws the assignment compiler's error instead.
         if (!find_matches(stripped_, found_)) {
-            out_ += piece;
+            *out_ += piece;
             return;
         }
         Split split;
         if (!split_range(stripped_, found_, 0, stripped_.size(), split)) {  // cannot happen: the piece holds "="
-            out_ += piece;
+            *out_ += piece;
             return;
         }
         flatten_operation(split);
@@ -132,25 +144,25 @@ private:
             const Statement& statement = statements_[i];
             if (one_piece && indentation.size() + statement.text.size() + 1 > piece_length)
                 fail("Line longer than 255 characters after flattening");
-            tracker_.from_piece(out_.size(), index);
-            out_ += indentation;
+            tracker_.from_piece(out_->size(), index);
+            *out_ += indentation;
             if (tracker_.tracking()) {
                 // bytes copied from the source piece; the made-up text stands for the whole statement
-                tracker_.from_bytes(out_.size(), index, statement.origins, begin, end);
-                tracker_.generated_for(out_.size() + statement.origins.size(), index, begin, end);
+                tracker_.from_bytes(out_->size(), index, statement.origins, begin, end);
+                tracker_.generated_for(out_->size() + statement.origins.size(), index, begin, end);
             }
-            out_ += statement.text;
-            out_ += '\n';
+            *out_ += statement.text;
+            *out_ += '\n';
         }
         if (stop_)
-            if (auto too_large = stop_->beyond_size_limit(out_.size(), "flattening")) fail(*too_large);
+            if (auto too_large = stop_->beyond_size_limit(before_.size(*out_), "flattening")) fail(*too_large);
         if (flattened_) record_flattened(piece, index, piece_count, out_start);
         used_statements_ = 0;
         taken_.fill(false);
     }
 
     void record_flattened(std::string_view piece, std::size_t index, std::size_t piece_count, std::size_t out_start) {
-        PieceReader lines(std::string_view(out_).substr(out_start));
+        PieceReader lines(std::string_view(*out_).substr(out_start));
         std::string_view line;
         uint32_t line_count = 0;
         while (lines.next(line)) ++line_count;
@@ -330,7 +342,7 @@ private:
         // flattened once, a statement flattens the same way again
         if (!stop_) throw std::logic_error("a flattened statement no longer flattens");
         stop_->leaving({"\n ERROR: " + std::string(what) + ": \n" + std::string(piece_) + "\n\n", std::string(what)},
-                      text_, out_);
+                      text_, *out_);
     }
 
     std::string_view text_;
@@ -340,7 +352,9 @@ private:
     PieceSegments segments_;          // of the flattened text's lines, in a map of segments only
     std::size_t next_piece_ = 0;      // the first piece of the text not yet among them
     LineTracker tracker_;
-    std::string out_;
+    std::string own_out_;             // the pass's text, when it runs alone
+    std::string* out_ = &own_out_;    // where it writes
+    WrittenBefore before_;            // what it has written elsewhere
     std::string_view piece_;  // the source statement being flattened, for the messages
     std::string stripped_;    // the statement without blanks, as it is split
     std::vector<int32_t> stripped_columns_;  // each stripped byte's column in the piece, when tracking
@@ -348,6 +362,27 @@ private:
     std::vector<Statement> statements_;      // the first used_statements_ are the piece's
     std::size_t used_statements_ = 0;
     std::array<bool, temporary_count> taken_{};
+};
+
+class FlattenLines final : public InPlaceStep {
+public:
+    explicit FlattenLines(const FatalStop& stop) : flattener_(std::string_view(), stop, nullptr) {}
+
+    std::size_t rewrite(std::string& out, std::size_t from, std::size_t end, std::size_t written) override {
+        return rewrite_in_place(out, from, end, written, *this, scratch_);
+    }
+    bool rewrite_piece(std::string& out, std::size_t from, std::size_t end, std::size_t written) override {
+        return rewrite_piece_in_place(out, from, end, written, *this, scratch_);
+    }
+
+    static bool changes(std::string_view piece) { return needs_flattening(piece); }
+    void rewrite_piece(std::string_view piece, std::size_t piece_count, std::string& out, WrittenBefore before) {
+        flattener_.flatten_into(out, piece, piece_count, before);
+    }
+
+private:
+    Flattener flattener_;
+    std::string scratch_;
 };
 
 LineMap flattened_statement_map(const LineMap& before_flattening, std::string_view statement, uint32_t piece) {
@@ -361,5 +396,7 @@ LineMap flattened_statement_map(const LineMap& before_flattening, std::string_vi
 std::string flatten_expressions(std::string_view text, const FatalStop& stop, LineMap* lines) {
     return Flattener(text, stop, lines).run();
 }
+
+std::unique_ptr<InPlaceStep> flatten_step(const FatalStop& stop) { return std::make_unique<FlattenLines>(stop); }
 
 }  // namespace vorn::prep

@@ -4,11 +4,13 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "output/line_map.h"
 #include "prep/fatal_stop.h"
+#include "prep/line_steps.h"
 
 namespace vorn::prep {
 
@@ -25,5 +27,9 @@ bool needs_flattening(std::string_view piece);
 // program as it came in and the scratch file holds the lines flattened so far.
 // Given a line map of the text, makes it a map of the flattened text.
 std::string flatten_expressions(std::string_view text, const FatalStop& stop, LineMap* lines = nullptr);
+
+// The flattening as the last step of the passes run together over the lines of
+// the program. Its stops are the pipeline's.
+std::unique_ptr<InPlaceStep> flatten_step(const FatalStop& stop);
 
 }  // namespace vorn::prep

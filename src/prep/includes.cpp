@@ -59,24 +59,25 @@ private:
 
 class IncludeExpander {
 public:
-    // `expand_files` false: every directive is echoed, and no file's text follows it.
-    IncludeExpander(const platform::Directory& directory, const FatalStop& stop, std::size_t size_hint,
-                    LineMap* lines, PrepRecord* record, bool expand_files = true)
-        : directory_(directory), stop_(stop), lines_(lines), record_(record), tracker_(lines),
+    // Given `next`, hands each line written on to it instead of keeping the
+    // text; `expand_files` false: every directive is echoed, and no file's text follows it.
+    IncludeExpander(const platform::Directory& directory, const FatalStop& stop, LineMap* lines, PrepRecord* record,
+                    LineConsumer* next = nullptr, bool expand_files = true)
+        : directory_(directory), stop_(stop), lines_(lines), record_(record), tracker_(lines), out_(next),
           expand_files_(expand_files) {
-        out_.reserve(size_hint);
-        tracker_.follow(out_);
+        tracker_.follow(out_.text());
     }
 
-    void expand_main(std::string_view source_text) {
-        JoinedPieceReader pieces(source_text);
-        PhysicalLines physical;
+    void reserve(std::size_t size) { out_.text().reserve(size); }
+
+    // Whole lines of the main source, in order; the source's last line may lack its line end.
+    void expand_main(std::string_view source_lines) {
+        JoinedPieceReader pieces(source_lines);
         std::string_view piece;
-        for (int line = 1; pieces.next(piece); line += static_cast<int>(pieces.pieces())) {
-            const auto [physical_line, column] = physical.next(piece);
-            expand_piece(piece, Origin{line, {}, {0, physical_line}, column}, 0);
+        for (; pieces.next(piece); main_line_ += static_cast<int>(pieces.pieces())) {
+            const auto [physical_line, column] = main_physical_.next(piece);
+            expand_piece(piece, Origin{main_line_, {}, {0, physical_line}, column}, 0);
         }
-        tracker_.finish(out_);
     }
 
     // One physical line of a file, as expand_main or expand_file reads it.
@@ -88,10 +89,15 @@ public:
             const auto [physical_line_number, column] = physical.next(piece);
             expand_piece(piece, Origin{0, {}, {origin.file, physical_line_number}, column}, 0);
         }
-        tracker_.finish(out_);
     }
 
-    std::string take_output() { return std::move(out_); }
+    // After the last line of the main source.
+    void finish() {
+        tracker_.finish(out_.text());
+        out_.finish();
+    }
+
+    std::string take_output() { return std::move(out_.text()); }
 
 private:
     // Copies one piece, expanding each directive in it, in order. A directive
@@ -102,15 +108,15 @@ private:
             // again after each included file
             tracker_.from(out_.size(), origin.line, origin.column + static_cast<int32_t>(cursor));
             std::string_view rest = piece.substr(cursor);
-            std::size_t directive = contains(rest, "#") ? find_ignoring_case(rest, include_directive) : rest.npos;
-            std::size_t comment = rest.find(';');
-            if (directive == std::string_view::npos || comment < directive) {
-                out_ += rest;
+            const std::size_t directive =
+                contains(rest, "#") ? find_ignoring_case(rest, include_directive) : rest.npos;
+            if (directive == std::string_view::npos || rest.find(';') < directive) {
+                out_.append(rest);
                 return;
             }
             if (directive > 0) {
-                out_ += rest.substr(0, directive);
-                out_ += '\n';
+                out_.append(rest.substr(0, directive));
+                out_.append("\n");
             }
             std::size_t open = rest.find('"', directive + include_directive.size());
             std::size_t close = open == std::string_view::npos ? open : rest.find('"', open + 1);
@@ -118,8 +124,8 @@ private:
 
             const int32_t directive_column = origin.column + static_cast<int32_t>(cursor + directive);
             tracker_.from(out_.size(), origin.line, directive_column);
-            out_ += rest.substr(directive, close + 1 - directive);  // the echo
-            out_ += '\n';
+            out_.append(rest.substr(directive, close + 1 - directive));  // the echo
+            out_.append("\n");
             const std::string_view name = rest.substr(open + 1, close - open - 1);
             const OriginalRange directive_range{origin.line.file, origin.line.line, directive_column,
                                                 directive_column + static_cast<int32_t>(close + 1 - directive)};
@@ -156,7 +162,7 @@ private:
         }
         if (!file) {
             const std::string what = "Unable to open INCLUDE FILE " + std::string(name);
-            stop_.leaving({"\n ERROR: " + what + "! \n\n", what, directive}, out_, std::nullopt,
+            stop_.leaving({"\n ERROR: " + what + "! \n\n", what, directive}, out_.text(), std::nullopt,
                           refusal.empty() ? "" : include_refusal(name, refusal));
         }
         if (record_) record_->includes.back().file = file->file_index;
@@ -216,7 +222,7 @@ private:
         stop_.leaving({" \n " + std::string(piece.substr(cut * piece_length, piece_length)) + "\n ERROR: " + what +
                            log_end,
                        what},
-                      out_, std::nullopt, std::move(complaint));
+                      out_.text(), std::nullopt, std::move(complaint));
     }
 
     const platform::Directory& directory_;
@@ -224,10 +230,24 @@ private:
     LineMap* lines_;
     PrepRecord* record_;
     LineTracker tracker_;
-    std::string out_;
+    IncludeOutput out_;
+    int main_line_ = 1;             // the number of the main source's next piece
+    PhysicalLines main_physical_;   // of the main source
     std::unordered_map<std::string, IncludeFile> files_;
     int expansions_ = 0;  // include files expanded so far
     bool expand_files_;
+};
+
+class IncludeLines final : public IncludeStep {
+public:
+    IncludeLines(const platform::Directory& directory, const FatalStop& stop, LineConsumer& next)
+        : expander_(directory, stop, nullptr, nullptr, &next) {}
+
+    void take_lines(std::string_view source_lines) override { expander_.expand_main(source_lines); }
+    void finish() override { expander_.finish(); }
+
+private:
+    IncludeExpander expander_;
 };
 
 }  // namespace
@@ -235,15 +255,23 @@ private:
 std::string expand_includes(std::string_view source_text, const platform::Directory& directory,
                             const FatalStop& stop, LineMap* lines, PrepRecord* record) {
     // Included text lengthens the program; room that stays untouched costs nothing.
-    IncludeExpander expander(directory, stop, 2 * source_text.size(), lines, record);
+    IncludeExpander expander(directory, stop, lines, record);
+    expander.reserve(2 * source_text.size());
     expander.expand_main(source_text);
+    expander.finish();
     return expander.take_output();
+}
+
+std::unique_ptr<IncludeStep> include_step(const platform::Directory& directory, const FatalStop& stop,
+                                          LineConsumer& next) {
+    return std::make_unique<IncludeLines>(directory, stop, next);
 }
 
 std::string echo_includes(std::string_view physical_line, LineOrigin origin, const platform::Directory& directory,
                           const FatalStop& stop, LineMap& lines, PrepRecord& record) {
-    IncludeExpander expander(directory, stop, physical_line.size(), &lines, &record, false);
+    IncludeExpander expander(directory, stop, &lines, &record, nullptr, false);
     expander.expand_line(physical_line, origin);
+    expander.finish();
     return expander.take_output();
 }
 

@@ -2,12 +2,14 @@
 // by its echo line and the expanded text of the named file.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "output/line_map.h"
 #include "platform/files.h"
 #include "prep/fatal_stop.h"
+#include "prep/line_steps.h"
 #include "prep/pieces.h"
 #include "prep/prep_record.h"
 
@@ -40,5 +42,20 @@ std::string expand_includes(std::string_view source_text, const platform::Direct
 // pass echoes it, no file's text put in; `lines` gets its layer.
 std::string echo_includes(std::string_view physical_line, LineOrigin origin, const platform::Directory& directory,
                           const FatalStop& stop, LineMap& lines, PrepRecord& record);
+
+// The include pass as the first of the passes run together over the lines of
+// the program: it takes the source a run of whole lines at a time and hands
+// each line it writes to the pass after it.
+class IncludeStep {
+public:
+    virtual ~IncludeStep() = default;
+    // Whole lines of the source, in order; the source's last line may lack its line end.
+    virtual void take_lines(std::string_view source_lines) = 0;
+    // After the source's last line.
+    virtual void finish() = 0;
+};
+
+std::unique_ptr<IncludeStep> include_step(const platform::Directory& directory, const FatalStop& stop,
+                                          LineConsumer& next);
 
 }  // namespace vorn::prep

@@ -1,8 +1,10 @@
 #include "prep/macros.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
+#include "prep/line_steps.h"
 #include "prep/line_tracker.h"
 #include "prep/pieces.h"
 
@@ -46,29 +48,20 @@ public:
         std::string out;
         out.reserve(2 * text_.size());  // expansion lengthens the text; untouched room costs nothing
         tracker_.follow(out);
-        std::vector<std::string_view> arguments;
-        std::string line;
         JoinedPieceReader pieces(text_);
         std::string_view piece;
         for (std::size_t index = 0; pieces.next(piece); index += pieces.pieces()) {
             tracker_.from_piece(out.size(), index);  // the body lines of a call belong to the call line
-            std::size_t position = 0;
-            auto first = take_token(piece, position, macro_delimiters);
-            const Macro* macro = first ? find(*first) : nullptr;
-            if (!macro) {
+            if (calls_a_macro(piece))
+                expand_call(piece, index, out);
+            else
                 out += piece;
-                continue;
-            }
-            if (!take_further_tokens(piece, position, arguments, max_macro_parameters))
-                stop_.leaving(message("More than 10 arguments in macro call", piece), text_, out);
-            if (record_ && record_->uses) record_call(*macro, *first, piece, index);
-            expand(*macro, arguments, piece, index, line, out);
         }
         tracker_.finish(out);
         return out;
     }
 
-private:
+    // Takes the library's macros into the table.
     void collect() {
         JoinedPieceReader pieces(library_);
         std::string_view piece;
@@ -89,10 +82,34 @@ private:
                 stop_.leaving(message("More than 49 macros in the macro library", header), text_);
             macros_.push_back(Macro{std::string(*name), {parameters.begin(), parameters.end()},
                                     body_at(pieces.position())});
+            starts_name_[static_cast<unsigned char>(name->front())] = true;
             if (record_) record_macro(macros_.back(), header);
         }
     }
 
+    // Whether the piece's first word names a macro.
+    bool calls_a_macro(std::string_view piece) const {
+        std::size_t position = 0;
+        while (position < piece.size() && macro_delimiters(piece[position])) ++position;
+        // Most first words differ from every name in their first character.
+        if (position == piece.size() || !starts_name_[static_cast<unsigned char>(piece[position])]) return false;
+        const auto first = take_token(piece, position, macro_delimiters);
+        return first && find(*first);
+    }
+
+    // Writes the body of the macro the piece calls, its parameters replaced,
+    // at the end of `out`; `before`: what the pass has written in front of it.
+    void expand_call(std::string_view piece, std::size_t index, std::string& out, WrittenBefore before = {}) {
+        std::size_t position = 0;
+        const auto first = take_token(piece, position, macro_delimiters);
+        const Macro& macro = *find(*first);
+        if (!take_further_tokens(piece, position, arguments_, max_macro_parameters))
+            stop_.leaving(message("More than 10 arguments in macro call", piece), text_, out);
+        if (record_ && record_->uses) record_call(macro, *first, piece, index);
+        expand(macro, arguments_, piece, index, out, before);
+    }
+
+private:
     void record_macro(const Macro& macro, std::string_view header) {
         auto place_of = [&](std::size_t offset) {  // line from 1 and column of a library offset
             const std::string_view before = library_.substr(0, offset);
@@ -143,7 +160,8 @@ private:
     // A body line read as one piece must stay one; the joined pieces of a
     // longer line grow freely (the program's size limit still holds).
     void expand(const Macro& macro, const std::vector<std::string_view>& arguments, std::string_view call,
-                std::size_t call_index, std::string& line, std::string& out) {
+                std::size_t call_index, std::string& out, WrittenBefore before) {
+        std::string& line = line_;
         JoinedPieceReader body(macro.body);
         std::string_view body_line;
         while (body.next(body_line)) {
@@ -164,7 +182,7 @@ private:
             }
             if (tracker_.tracking()) mark_line(out.size(), call, call_index);
             out += line;
-            if (auto too_large = stop_.beyond_size_limit(out.size(), "macro expansion"))
+            if (auto too_large = stop_.beyond_size_limit(before.size(out), "macro expansion"))
                 stop_.leaving(message(*too_large, call), text_, out);
         }
     }
@@ -195,7 +213,34 @@ private:
     LineTracker tracker_;
     PrepRecord* record_;
     std::vector<Macro> macros_;
+    std::array<bool, 256> starts_name_{};      // the first characters of the macros' names
+    std::vector<std::string_view> arguments_;  // of the call being expanded
+    std::string line_;                         // the body line being expanded
     ByteOrigins origins_;  // of the body line being expanded, when tracking
+};
+
+class MacroLines final : public InPlaceStep {
+public:
+    MacroLines(std::string_view library, const FatalStop& stop)
+        : pass_(std::string_view(), library, -1, stop, nullptr, nullptr) {
+        pass_.collect();
+    }
+
+    std::size_t rewrite(std::string& out, std::size_t from, std::size_t end, std::size_t written) override {
+        return rewrite_in_place(out, from, end, written, *this, scratch_);
+    }
+    bool rewrite_piece(std::string& out, std::size_t from, std::size_t end, std::size_t written) override {
+        return rewrite_piece_in_place(out, from, end, written, *this, scratch_);
+    }
+
+    bool changes(std::string_view piece) const { return pass_.calls_a_macro(piece); }
+    void rewrite_piece(std::string_view piece, std::size_t, std::string& out, WrittenBefore before) {
+        pass_.expand_call(piece, 0, out, before);
+    }
+
+private:
+    MacroPass pass_;
+    std::string scratch_;
 };
 
 }  // namespace
@@ -203,6 +248,10 @@ private:
 std::string expand_macros(std::string_view text, std::string_view library, const FatalStop& stop,
                           LineMap* lines, PrepRecord* record, int32_t library_file) {
     return MacroPass(text, library, library_file, stop, lines, record).run();
+}
+
+std::unique_ptr<InPlaceStep> macro_step(std::string_view library, const FatalStop& stop) {
+    return std::make_unique<MacroLines>(library, stop);
 }
 
 }  // namespace vorn::prep

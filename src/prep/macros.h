@@ -4,11 +4,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "output/line_map.h"
 #include "prep/fatal_stop.h"
+#include "prep/line_steps.h"
 #include "prep/prep_record.h"
 
 namespace vorn::prep {
@@ -25,5 +27,9 @@ inline constexpr std::size_t max_macro_parameters = 10;
 // adds the library's macros to it, the library being file `library_file` of the map.
 std::string expand_macros(std::string_view text, std::string_view library, const FatalStop& stop,
                           LineMap* lines = nullptr, PrepRecord* record = nullptr, int32_t library_file = -1);
+
+// The macro pass as a step of the passes run together over the lines of the
+// program, given the library's text: it collects the macros at once. Its stops are the pipeline's.
+std::unique_ptr<InPlaceStep> macro_step(std::string_view library, const FatalStop& stop);
 
 }  // namespace vorn::prep

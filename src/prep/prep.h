@@ -2,6 +2,7 @@
 // include files, #define substitution, the macro library, expression flattening.
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <string_view>
 
@@ -23,9 +24,10 @@ struct PrepFiles {
 // run by throwing EarlyEnd. Given a line map whose files[0] names the program
 // file, leaves in it where each line and byte of the prepared program came from
 // (the macro library among the files when there is one); given a record, what
-// the passes found (directives, definitions, macros).
+// the passes found (directives, definitions, macros). Given a cancel flag,
+// ends the run between two passes once it is set (EarlyEnd::cancelled).
 std::string prepare_source(std::string source_text, const PrepFiles& files,
                            const platform::Directory& directory, LineMap* lines = nullptr,
-                           PrepRecord* record = nullptr);
+                           PrepRecord* record = nullptr, const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace vorn::prep

@@ -88,7 +88,7 @@ void skip_label_arguments(Context& context, int most_tokens) {
 }  // namespace
 
 void define_label(Context& context, int) {
-    const std::string name = context.scanner.word;
+    const std::string name(context.scanner.word);
     if (!table_has_room(context)) return;
     if (name.size() > ProgramRecords::label_name_limit) {
         refuse_here(context.scanner, Message::LABEL_TOO_LONG);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -178,6 +179,24 @@ TEST(Check, TheOverlayShadowsTheDiskAndNothingIsWritten) {
     ASSERT_EQ(result.diagnostics.back().notes.size(), 1u);
     EXPECT_EQ(result.diagnostics.back().notes[0].text, "did you mean 'delay'?");
     EXPECT_EQ(result.files.at(0).path, dir.path() / "prog.hll");
+}
+
+TEST(Check, ACancelledCheckStopsWithoutDiagnostics) {
+    testing::TempDir dir;
+    dir.write("prog.hll", "plc_program:\nend\nvar1 = = 1\ndelya(1)\n");
+    const std::atomic<bool> cancel{true};
+    platform::Environment environment;
+    environment.working_directory = dir.path();
+    environment.cancel = &cancel;
+    const CheckResult result = check("prog", environment);
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_TRUE(result.diagnostics.empty());
+
+    const std::atomic<bool> go_on{false};
+    environment.cancel = &go_on;
+    const CheckResult whole = check("prog", environment);
+    EXPECT_FALSE(whole.cancelled);
+    EXPECT_EQ(whole.diagnostics.size(), 2u);
 }
 
 TEST(Check, BadInputGivesDiagnosticsNeverACrash) {

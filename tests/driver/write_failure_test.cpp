@@ -110,7 +110,6 @@ TEST_P(WriteFaults, AbortWithTheFileAndTheReason) {
     const FaultOutcome normal = compile_with_fault(program, counting);
     ASSERT_EQ(normal.exit_status, 0);
     ASSERT_GT(counting.steps, 0) << "no write to " << c.file;
-    const bool log_at_start_up = std::string(c.file) == "WINDOWS.TXT";
     for (int step : {1, (counting.steps + 1) / 2, counting.steps}) {
         SCOPED_TRACE(std::string(c.file) + " failing at step " + std::to_string(step) + " of " +
                      std::to_string(counting.steps));
@@ -121,10 +120,6 @@ TEST_P(WriteFaults, AbortWithTheFileAndTheReason) {
         EXPECT_NE(failed.complaint.find(c.file), std::string::npos);
         EXPECT_NE(failed.complaint.find("No space left on device"), std::string::npos);
         EXPECT_TRUE(claims_only_what_it_holds(failed.download));
-        if (log_at_start_up && step == 1) {  // the log cannot be created: nothing else is written
-            EXPECT_FALSE(failed.ok_status);
-            continue;
-        }
         if (std::string(c.file) != "WINDOWS.TXT") {
             EXPECT_NE(failed.log.find("\n ERROR: Cannot write " + std::string(c.file) +
                                       ": No space left on device. PROGRAM ABORTED.\n\n"),
@@ -133,6 +128,18 @@ TEST_P(WriteFaults, AbortWithTheFileAndTheReason) {
         EXPECT_TRUE(failed.error_status);  // created, even where closing it is what failed
         EXPECT_TRUE(failed.ok_status);
     }
+}
+
+// The log is created first: a run that cannot create it writes nothing else.
+TEST(WriteFailure, ALogThatCannotBeCreatedEndsTheRunBeforeAnythingIsWritten) {
+    platform::WriteFault fault{.file = "WINDOWS.TXT", .refuse_creation = true};
+    const FaultOutcome failed = compile_with_fault(large_program(), fault);
+    EXPECT_EQ(failed.exit_status, -1);
+    EXPECT_EQ(failed.complaint.find("vornc: cannot create the log file WINDOWS.TXT"), 0u);
+    EXPECT_NE(failed.complaint.find("No space left on device"), std::string::npos);
+    EXPECT_FALSE(failed.download_exists);
+    EXPECT_FALSE(failed.ok_status);
+    EXPECT_FALSE(failed.error_status);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachOutput, WriteFaults,

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "lex/char_classes.h"
 #include "lex/keywords.h"
 #include "lex/scanner_harness.h"
@@ -22,6 +25,22 @@ TEST(Keywords, FindsWordsOfBothGroupsAndNothingElse) {
     for (const auto& [word, code] : cases) EXPECT_EQ(static_cast<int>(find_keyword(word)), code) << word;
     EXPECT_EQ(keyword_word(OUTP_ON), "outp_on");
     EXPECT_EQ(keyword_word(KILIM), "kilim");
+}
+
+TEST(Keywords, FindEveryWordOfTheTableAndNoNearMiss) {
+    std::set<std::string_view> words;
+    for (const Keyword& keyword : all_keywords()) words.insert(keyword.word);
+    for (const Keyword& keyword : all_keywords()) {
+        EXPECT_EQ(find_keyword(keyword.word), keyword.statement_code) << keyword.word;
+        // The same length and hash bucket often, one byte off: first, middle, last.
+        for (size_t at : {size_t{0}, keyword.word.size() / 2, keyword.word.size() - 1}) {
+            std::string miss(keyword.word);
+            miss[at] = miss[at] == 'q' ? 'z' : 'q';
+            if (!words.contains(miss)) {
+                EXPECT_EQ(find_keyword(miss), NONE) << miss;
+            }
+        }
+    }
 }
 
 struct TokenCase {

@@ -55,7 +55,8 @@ TEST(Listing, EchoNumbersFillFourColumnsOrMore) {
     };
     for (const Case& c : {Case{0, 0, "   0    0: "}, Case{9, 10, "   9   10: "}, Case{99, 100, "  99  100: "},
                           Case{999, 1000, " 999 1000: "}, Case{9999, 10000, "9999 10000: "},
-                          Case{123456, -5, "123456   -5: "}}) {
+                          Case{123456, -5, "123456   -5: "}, Case{1000000, 99999999, "1000000 99999999: "},
+                          Case{2147483647, 1000000000, "2147483647 1000000000: "}}) {
         Listing listing;
         listing.listing_index = c.listing_index;
         listing.echo_source_line(c.line_number, "x\n");

@@ -84,7 +84,7 @@ TEST_P(LineRebuildTest, MakesEveryLineAsTheWholeMapPlacesIt) {
     }
 }
 
-const std::string macro_library = "#start_macro\ntwice(p, q)\np = q\np = p * 2\n#end_macro\n";
+const std::string rebuild_library = "#start_macro\ntwice(p, q)\np = q\np = p * 2\n#end_macro\n";
 const std::string blanks_past_a_piece(300, ' ');
 
 INSTANTIATE_TEST_SUITE_P(
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"f.inc", "x\n  #include \"sub\\G.INC\" delay(3)\ny\n"}, {"sub/g.inc", "g\n"},
                      {"h.inc", "var1 = 2 * var3 - var1"}}},
         RebuildCase{"MacroCalls", "#define two 2\nx\ntwice(var1, two)\n  twice(var2 , var3) ; c\n",
-                    {{"hll/system.lib", macro_library}}},
+                    {{"hll/system.lib", rebuild_library}}},
         RebuildCase{"FlattenedStatements", "x\nvar7 = var3 * 2.5 + var1\n\tvar1=(var2-var3)/table_(var4)\n", {}},
         RebuildCase{"LongLines",
                     "#define n 7\nvar1 = n" + blanks_past_a_piece + "+ var2 * n\n" + blanks_past_a_piece + "delay(n)" + blanks_past_a_piece +

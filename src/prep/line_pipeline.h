@@ -1,0 +1,58 @@
+// The text passes run together over the lines of a program: each line of the
+// source goes through the include, define, macro and flattening passes in
+// turn, each cutting it into pieces as it reads, and on into the prepared
+// program, so that no pass keeps a whole text of its own.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/files.h"
+#include "prep/defines.h"
+#include "prep/fatal_stop.h"
+#include "prep/includes.h"
+#include "prep/line_steps.h"
+
+namespace vorn::prep {
+
+class LinePipeline final : public LineConsumer {
+public:
+    // `stop`: the stop of the passes run together (FatalStop::in_pipeline),
+    // which each pass that stops throws as StopInPipeline; `library`: the macro
+    // library's text, when there is one; `size_hint`: the source's size.
+    LinePipeline(const platform::Directory& directory, const FatalStop& stop, std::string_view source_name,
+                 std::optional<std::string_view> library, std::size_t size_hint);
+
+    // Whole lines of the source, in order; the source's last line may lack its line end.
+    void take_source(std::string_view source_lines) { includes_->take_lines(source_lines); }
+
+    // The prepared program, after the source's last line.
+    std::string finish();
+
+    // A line of the include pass's text.
+    void take_line(std::string_view line, bool one_piece) override;
+
+private:
+    // Lets the macro pass and then the flattening rewrite the lines the pass
+    // before each has completed; at the end of the text, its last line too.
+    void advance(bool at_end);
+    // The same when the define pass has just written a single piece, which
+    // most lines are, after lines the later passes have all taken.
+    void advance_piece();
+
+    // Where the whole lines of out_[from, end) end.
+    std::size_t end_of_lines(std::size_t from, std::size_t end) const;
+
+    std::string out_;  // the flattened lines, then the macro pass's, then the define pass's
+    std::size_t flattening_from_ = 0;  // where the lines the macro pass left begin
+    std::size_t macros_from_ = 0;      // where the lines the define pass left begin
+    std::size_t macro_written_ = 0;    // what the macro pass has written in all
+    std::unique_ptr<DefineStep> defines_;
+    std::unique_ptr<InPlaceStep> macros_;
+    std::unique_ptr<InPlaceStep> flattening_;
+    std::unique_ptr<IncludeStep> includes_;
+};
+
+}  // namespace vorn::prep

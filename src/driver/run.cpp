@@ -159,7 +159,7 @@ private:
         run_pass_1(context, program);
         if (collector_) {
             collector_->compiling(program, context);
-            context.scanner.label_uses = &collector_->label_uses;
+            if (collector_->collects_symbols()) context.scanner.label_uses = &collector_->label_uses;
         }
         run_pass_2(context, program);
         check_program_end(context.diagnostics, context.records.end_counts());
@@ -198,7 +198,7 @@ private:
         }
         if (collector_) {
             collector_->lines.files.assign(1, directory_.display_name_of_located(*found));
-            collector_->program_read(*source);
+            collector_->program_read(*source, directory_);
         }
         note_surprising_names(word);
         open_listing();
@@ -465,7 +465,7 @@ int run(std::string_view command_line, const platform::Environment& environment)
 int run_with_strategy(std::string_view command_line, const platform::Environment& environment, Strategy strategy) {
     const platform::Directory directory(environment.working_directory, environment.write_fault);
     if (!environment.terminal_diagnostics) return run_with(command_line, environment, directory, nullptr, strategy);
-    ReportCollector collector;
+    ReportCollector collector(CollectedPositions::reports_only);
     const int status = run_with(command_line, environment, directory, &collector, strategy);
     const CheckResult result = collector.result(directory);
     const CheckedProgram program{result, directory};

@@ -157,6 +157,8 @@ public:
     // The bytes of a located file as they stand, nothing translated; nothing
     // when it cannot be read.
     std::optional<std::string> read_bytes_located(const std::filesystem::path& located) const;
+    // The text that stands in for a located file, when the overlay holds one.
+    const std::string* overlaid_text(const std::filesystem::path& located) const { return overlaid(located); }
     // The size in bytes of a located file; 0 when it cannot be told.
     std::size_t size_of_located(const std::filesystem::path& located) const;
 

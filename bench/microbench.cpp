@@ -20,6 +20,7 @@
 #include "lex/char_classes.h"
 #include "lex/keywords.h"
 #include "lex/scanner.h"
+#include "output/diagnostics.h"
 #include "output/emission.h"
 #include "platform/files.h"
 #include "prep/prep.h"
@@ -113,16 +114,16 @@ void scan_program(benchmark::State& state, const Workload& workload) {
         } while (reader.scanner.kind != vorn::TokenKind::END_OF_FILE);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(workload.prepared.size()));
-    state.counters["tokens"] = benchmark::Counter(static_cast<double>(tokens), benchmark::Counter::is_rate);
+    state.counters["tokens"] = benchmark::Counter(static_cast<double>(tokens), benchmark::Counter::kIsRate);
 }
 
 void find_keywords(benchmark::State& state, const Workload& workload) {
     int64_t found = 0;
     for (auto _ : state)
         for (const std::string& word : workload.words) {
-            int code = vorn::find_keyword(word);
+            const vorn::TokenKind code = vorn::find_keyword(word);
             benchmark::DoNotOptimize(code);
-            found += code != 0;
+            found += code != vorn::TokenKind::NONE;
         }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(workload.words.size()));
     state.counters["keyword share"] = static_cast<double>(found) /
@@ -176,7 +177,7 @@ void run_whole_program(benchmark::State& state, const Workload& workload) {
     for (auto _ : state)
         if (vorn::run("prog", environment) != 0) state.SkipWithError("the run failed");
     state.counters["lines"] = benchmark::Counter(static_cast<double>(state.iterations()) * program_lines,
-                                                 benchmark::Counter::is_rate);
+                                                 benchmark::Counter::kIsRate);
 }
 
 }  // namespace
@@ -186,14 +187,14 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     const Workload workload;
     const auto on_program = std::cref(workload);
-    benchmark::RegisterBenchmark("scanner/prepared_program", scan_program, on_program)->Unit(benchmark::microsecond);
+    benchmark::RegisterBenchmark("scanner/prepared_program", scan_program, on_program)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("find_keyword/program_words_and_near_misses", find_keywords, on_program)
-        ->Unit(benchmark::microsecond);
-    benchmark::RegisterBenchmark("encode_controller_float/1024_values", encode_floats)->Unit(benchmark::microsecond);
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("encode_controller_float/1024_values", encode_floats)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("emit_instruction/program_instructions", emit_instructions, on_program)
-        ->Unit(benchmark::microsecond);
+        ->Unit(benchmark::kMicrosecond);
     const std::string run_name = "run/" + std::to_string(program_lines) + "_lines";
-    benchmark::RegisterBenchmark(run_name.c_str(), run_whole_program, on_program)->Unit(benchmark::millisecond);
+    benchmark::RegisterBenchmark(run_name.c_str(), run_whole_program, on_program)->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 }

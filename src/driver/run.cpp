@@ -25,6 +25,7 @@
 #include "platform/output_lock.h"
 #include "platform/path_names.h"
 #include "platform/standard_streams.h"
+#include "platform/text_reader.h"
 #include "prep/macros.h"
 #include "prep/prep.h"
 
@@ -104,8 +105,10 @@ public:
         } catch (const EarlyEnd& end) {
             end_early(end);
         } catch (const std::bad_alloc&) {
-            prepared_.reset();  // the largest text a run holds, so that the rest can still be written
+            temporary_.reset();  // it may hold the largest text a run keeps, so that the rest can still be written
             end_early(EarlyEnd::out_of_memory());
+        } catch (const platform::UnreadableText& failure) {
+            end_early(EarlyEnd::read_failure(names_->temporary, failure.code()));
         }
         finish();
         return exit_status_;
@@ -136,22 +139,27 @@ private:
 
         ProgramFile source = open_files(words[0]);
         std::string library_not_read;
-        prepared_ = prep::prepare_source(source, {names_->temporary, names_->scratch, names_->source}, directory_,
-                                         collector_ ? &collector_->lines : nullptr,
-                                         collector_ ? &collector_->record : nullptr, environment_.cancel,
-                                         &library_not_read);
+        std::string prepared = prep::prepare_source(source, {names_->temporary, names_->scratch, names_->source},
+                                                    directory_, collector_ ? &collector_->lines : nullptr,
+                                                    collector_ ? &collector_->record : nullptr, environment_.cancel,
+                                                    &temporary_, &library_not_read);
         // A macro library that cannot be read is passed over, as one that is not there.
         if (!library_not_read.empty())
             complain(format("vornc: note: macro library %s not read: %s\n", std::string(prep::macro_library_name).c_str(),
                             library_not_read.c_str()));
-        const std::string& program = *prepared_;
+        // Both passes read a large prepared program back from the temporary
+        // source file, which holds it as an early end leaves it, so that it is
+        // not kept in memory while they run (StoredText says where it is kept otherwise).
+        temporary_->write(std::move(prepared), environment_.prepared_in_memory_below);
+        prepared_ = true;
+        const platform::StoredText& program = *temporary_;
 
         Context& context = context_.emplace(options, listing_, log_, download_);
         context.diagnostics.observer = collector_;
         run_pass_1(context, program);
         if (collector_) {
             collector_->compiling(program, context);
-            context.scanner.label_uses = &collector_->label_uses;
+            if (collector_->collects_symbols()) context.scanner.label_uses = &collector_->label_uses;
         }
         run_pass_2(context, program);
         check_program_end(context.diagnostics, context.records.end_counts());
@@ -187,7 +195,7 @@ private:
         source.read_ahead(collector_ != nullptr);
         if (collector_) {
             collector_->lines.files.assign(1, directory_.display_name_of_located(*found));
-            collector_->program_read(*source.whole());
+            collector_->program_read(*source.whole(), directory_);
         }
         note_surprising_names(word);
         open_listing();
@@ -248,7 +256,7 @@ private:
     // so it reads silently, and an early end echoes the lines read so far. It
     // writes nothing to the listing or the download file: pass 2 finds both as
     // they were created, empty.
-    void run_pass_1(Context& context, const std::string& program) {
+    void run_pass_1(Context& context, const platform::StoredText& program) {
         context.pass = Pass::one;
         context.diagnostics.silent = true;
         context.scanner.start(program);
@@ -257,12 +265,12 @@ private:
         try {
             run_statement_loop(context);
         } catch (const EarlyEnd& end) {
-            if (!end.was_cancelled()) context.scanner.echo_lines(program, context.scanner.source_line_number);
+            if (!end.was_cancelled()) context.scanner.echo_lines(context.scanner.source_line_number);
             throw;
         }
     }
 
-    void run_pass_2(Context& context, const std::string& program) {
+    void run_pass_2(Context& context, const platform::StoredText& program) {
         context.pass = Pass::two;
         context.diagnostics.silent = false;
         context.plc_section = false;
@@ -325,14 +333,24 @@ private:
         if (auto failure = close_output(listing_, listing_file_)) end_early(*failure);
         if (auto failure = close_output(download_, download_file_)) end_early(*failure);
         if (remove_download_) directory_.remove(names_->download);
-        if (names_ && prepared_ && !ending_.delete_temporary_files)
-            check_write(names_->temporary, directory_.write(names_->temporary, *prepared_));
+        close_temporary();
         if (names_ && ending_.delete_temporary_files) {
             directory_.remove(names_->temporary);
             directory_.remove(names_->reserved);
         }
         check_write(log_name, write_log());
         leave_status_files();
+    }
+
+    // The prepared program stands in the temporary source file already, unless
+    // it was kept in memory: then it is written there when the run keeps the file.
+    void close_temporary() {
+        if (!temporary_) return;
+        if (const std::optional<std::string_view> text = temporary_->in_memory();
+            text && prepared_ && !ending_.delete_temporary_files)
+            check_write(names_->temporary, directory_.write(names_->temporary, *text));
+        check_write(names_->temporary, temporary_->close());
+        temporary_.reset();
     }
 
     // Writes the log into the file emptied at the start and closes it.
@@ -393,7 +411,8 @@ private:
     Listing listing_;
     DownloadFile download_;
     std::optional<FileNames> names_;
-    std::optional<std::string> prepared_;  // the prepared program, once the text passes are through
+    std::optional<platform::StoredText> temporary_;  // the temporary source file, once it is created
+    bool prepared_ = false;  // the temporary source file holds the prepared program
     std::optional<platform::OutputFile> log_file_;       // from the start until the log is written
     std::optional<platform::OutputFile> listing_file_;   // while the listing is open
     std::optional<platform::OutputFile> download_file_;  // while the download file is open
@@ -430,7 +449,7 @@ int run(std::string_view command_line, const platform::Environment& environment)
 int run_with_strategy(std::string_view command_line, const platform::Environment& environment, Strategy strategy) {
     const platform::Directory directory(environment.working_directory, environment.write_fault);
     if (!environment.terminal_diagnostics) return run_with(command_line, environment, directory, nullptr, strategy);
-    ReportCollector collector;
+    ReportCollector collector(CollectedPositions::reports_only);
     const int status = run_with(command_line, environment, directory, &collector, strategy);
     const CheckResult result = collector.result(directory);
     const CheckedProgram program{result, directory};

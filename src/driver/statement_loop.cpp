@@ -47,6 +47,7 @@ void compile_statement(Context& context) {
     ReusableStatements& reusable = context.records.reusable;
     const bool reusing = context.options.strategy.reuse_pass_1_instructions;
     context.instruction.hllcode = 0;
+    scanner.begin_statement();
     const ScannerPlace start = scanner.place();
     if (reusing && context.pass == Pass::two &&
         reusable.take(start, scanner, context.instruction, context.register_class_or_channel)) {

@@ -10,14 +10,24 @@
 
 namespace vorn {
 
+void Scanner::start(const platform::StoredText& program) {
+    reader_ = platform::TextReader(program);
+    start_reading();
+}
+
 void Scanner::start(std::string_view program) {
-    program_ = program;
+    reader_ = platform::TextReader(program);
+    start_reading();
+}
+
+void Scanner::start_reading() {
+    reader_.restart();
+    statement_start_ = no_statement;
     program_offset_ = 0;
     line_offset_ = 0;
     line_length_ = 0;
     shown_length_ = 0;
     line_goes_on_ = false;
-    find_next_zero();
     token_start_ = {};
     cursor_ = 0;
     source_line_number = 0;
@@ -29,37 +39,30 @@ void Scanner::start(std::string_view program) {
 }
 
 bool Scanner::read_source_line() {
-    if (program_offset_ >= program_.size()) return false;
     // A piece is at most 255 characters and ends after a newline; a zero byte ends the line early.
-    size_t available = std::min(line_capacity, program_.size() - program_offset_);
-    const char* begin = program_.data() + program_offset_;
-    const void* newline = std::memchr(begin, '\n', available);
-    size_t piece = newline ? static_cast<size_t>(static_cast<const char*>(newline) - begin) + 1 : available;
+    reader_.hold_from(statement_start_ == no_statement ? program_offset_ : statement_start_);
+    const std::string_view piece = reader_.piece(program_offset_, line_capacity);
+    if (piece.empty()) return false;
+    const bool newline = piece.back() == '\n';
+    piece_ = piece.data();
     line_offset_ = program_offset_;
-    program_offset_ += piece;
-    line_goes_on_ = !newline && program_offset_ < program_.size();
-    if (next_zero_ < program_offset_) {
+    program_offset_ += piece.size();
+    line_goes_on_ = !newline && program_offset_ < reader_.size();
+    if (const size_t zero = reader_.first_zero(line_offset_, program_offset_); zero < program_offset_) {
         // The rest of a line cut by a zero byte is dropped, but the line as shown keeps its end.
-        line_length_ = next_zero_ - line_offset_;
-        std::memcpy(cut_line_.data(), begin, line_length_);
+        line_length_ = zero - line_offset_;
+        std::memcpy(cut_line_.data(), piece.data(), line_length_);
         shown_length_ = line_length_;
         if (newline) cut_line_[shown_length_++] = '\n';
         line_ = cut_line_.data();
-        find_next_zero();
     } else {
-        line_ = begin;
-        line_length_ = shown_length_ = piece;
+        line_ = piece.data();
+        line_length_ = shown_length_ = piece.size();
     }
     cursor_ = 0;
     ++source_line_number;
     if (echo) listing_.echo_source_line(source_line_number, current_line());
     return true;
-}
-
-void Scanner::find_next_zero() {
-    const std::string_view rest = program_.substr(program_offset_);
-    const size_t zero = rest.find('\0');
-    next_zero_ = zero == std::string_view::npos ? program_.size() : program_offset_ + zero;
 }
 
 void Scanner::advance_to_line(int32_t line_number) {
@@ -74,8 +77,8 @@ void Scanner::move_to(const ScannerPlace& place) {
     kind = place.kind;
 }
 
-void Scanner::echo_lines(std::string_view program, int32_t count) {
-    start(program);
+void Scanner::echo_lines(int32_t count) {
+    start_reading();
     echo = true;
     while (source_line_number < count && read_source_line()) {}
 }
@@ -89,10 +92,16 @@ bool Scanner::next_line() {
     return true;
 }
 
-bool Scanner::text_after_end_marker() const {
+bool Scanner::text_after_end_marker() {
     if (current != end_marker || cursor_ == 0 || line_[cursor_ - 1] != static_cast<char>(end_marker)) return false;
-    const std::string_view rest = program_.substr(std::min(program_.size(), line_offset_ + cursor_));
-    return rest.find_first_not_of(" \t\r\n") != std::string_view::npos;
+    // The rest of the program is read on while the current line stays where it is.
+    reader_.hold_from(line_offset_);
+    for (size_t at = line_offset_ + cursor_;;) {
+        const std::string_view piece = reader_.piece(at, line_capacity);
+        if (piece.empty()) return false;
+        if (piece.find_first_not_of(" \t\r\n") != std::string_view::npos) return true;
+        at += piece.size();
+    }
 }
 
 void Scanner::pass_blanks() {
@@ -125,8 +134,9 @@ void Scanner::skip_line() {
 void Scanner::next_token() {
     skip_blanks();
     forget_token_text();
+    if (statement_start_ == no_statement) statement_start_ = line_offset_;
     // a report column stands one past the character it points at
-    token_start_ = {column + 1, source_line_number, line_offset_, line_goes_on_ ? shown_length_ : 0};
+    token_start_ = {column + 1, source_line_number, line_goes_on_ ? std::string_view(piece_, shown_length_) : std::string_view()};
     switch (char_class(current)) {
     case LETTER: read_word(); break;
     case DIGIT: scan_number(false); break;
@@ -310,9 +320,8 @@ SourcePosition Scanner::current_position() const { return position_at(column); }
 SourcePosition Scanner::token_position() const {
     // A token that runs (or ends) at the end of a piece cut from a longer line is
     // shown where it starts, in that piece.
-    if (token_start_.cut_length > 0 && token_start_.line_number != source_line_number)
-        return {token_start_.column, program_.substr(token_start_.line_offset, token_start_.cut_length),
-                token_start_.line_number};
+    if (!token_start_.cut_piece.empty() && token_start_.line_number != source_line_number)
+        return {token_start_.column, token_start_.cut_piece, token_start_.line_number};
     return position_at(column - (static_cast<int32_t>(text.size() + number_length_) - 1));
 }
 

@@ -17,6 +17,7 @@
 #include "output/accepted_range.h"
 #include "output/messages.h"
 #include "output/source_position.h"
+#include "platform/text_reader.h"
 
 namespace vorn {
 
@@ -55,8 +56,17 @@ public:
     Scanner& operator=(const Scanner&) = delete;
 
     // Starts a pass over the prepared program: an empty line, so that the first
-    // next_char loads line 1; line numbers restart.
+    // next_char loads line 1; line numbers restart. The program is read in
+    // pieces, from its file where it stands in one; the second form reads a
+    // text in memory.
+    void start(const platform::StoredText& program);
     void start(std::string_view program);
+
+    // A statement begins: the lines before the current one are needed no more.
+    // From its first token on, every line read stays where it is until the
+    // next statement begins, so that a place read earlier in the statement
+    // still shows its line.
+    void begin_statement() { statement_start_ = no_statement; }
 
     // Moves the look-ahead on by one character, TABs read as blanks.
     void next_char() {
@@ -92,9 +102,9 @@ public:
     // up to its line as the characters in between would have.
     void move_to(const ScannerPlace& place);
 
-    // Starts over and echoes the first `count` lines of the program into the
+    // Starts the pass over and echoes its first `count` lines into the
     // listing, as a pass that read them with echo on would have.
-    void echo_lines(std::string_view program, int32_t count);
+    void echo_lines(int32_t count);
 
     // Numbers (numbers.cpp).
     // Reads a number token; `hex` says whether it was written in hexadecimal, even
@@ -136,7 +146,7 @@ public:
 
     // Whether the look-ahead is an end marker written in the program with
     // anything but blanks after it: the program is cut there.
-    bool text_after_end_marker() const;
+    bool text_after_end_marker();
 
     unsigned char current = 0;  // the look-ahead character; 127 once the input is exhausted
     int32_t column = 0;         // its column, from 1, TABs expanded to multiples of 8
@@ -158,9 +168,9 @@ public:
     bool echo = true;  // each line read is echoed into the listing
 
 private:
+    void start_reading();
     bool next_line();  // false at the end of the program, with the end marker as look-ahead
     void pass_blanks();
-    void find_next_zero();
     void read_word();
     // The rest of a word that goes on past the end of its piece; the lowercased copy of a word.
     void read_word_across_pieces(size_t begin);
@@ -172,13 +182,16 @@ private:
 
     Listing& listing_;
     Diagnostics& diagnostics_;
-    std::string_view program_;
+    platform::TextReader reader_;
     size_t program_offset_ = 0;
     size_t line_offset_ = 0;  // where the current line starts in the program
-    // The current line: in the program itself, or in cut_line_ when a zero byte cuts it.
+    // Where the lines the current statement holds begin, from its first token's on.
+    static constexpr size_t no_statement = SIZE_MAX;
+    size_t statement_start_ = no_statement;
+    // The current line: where the reader shows it (piece_), or in cut_line_ when a zero byte cuts it.
     const char* line_ = nullptr;
+    const char* piece_ = nullptr;
     std::array<char, line_capacity + 1> cut_line_{};
-    size_t next_zero_ = 0;  // where the next zero byte from program_offset_ on stands (the program's size: none)
     size_t line_length_ = 0;   // the characters the scanner reads
     size_t shown_length_ = 0;  // the line as echoed and reported: a line cut by a zero byte keeps its line end
     bool line_goes_on_ = false;  // the line read is a piece cut at 255 characters of a longer one
@@ -186,8 +199,7 @@ private:
     struct TokenStart {
         int32_t column = 0;
         int32_t line_number = 0;
-        size_t line_offset = 0;  // of its line in the program
-        size_t cut_length = 0;   // the length of its line when that is a piece cut from a longer one, else 0
+        std::string_view cut_piece;  // its line when that is a piece cut from a longer one, else empty
     } token_start_;
     size_t cursor_ = 0;
 

@@ -11,6 +11,14 @@ EarlyEnd EarlyEnd::write_failure(std::string_view file, std::error_code error, s
     return end;
 }
 
+EarlyEnd EarlyEnd::read_failure(std::string_view file, std::error_code error) {
+    const std::string reason = error.message();
+    EarlyEnd end(-1, "\n ERROR: Cannot read " + std::string(file) + ": " + reason + ". PROGRAM ABORTED.\n\n",
+                 abort_ending);
+    end.complaint_ = "vornc: cannot read " + std::string(file) + ": " + reason + "\n";
+    return end;
+}
+
 EarlyEnd EarlyEnd::out_of_memory() {
     EarlyEnd end(-1, "\n ERROR: Out of memory. PROGRAM ABORTED.\n\n", abort_ending);
     end.complaint_ = "vornc: out of memory\n";

@@ -55,6 +55,10 @@ public:
     // standard error.
     static EarlyEnd write_failure(std::string_view file, std::error_code error, std::string log_before = "");
 
+    // A text the run wrote cannot be read back (its file was cut or fails
+    // under the run): aborted the same way, naming the file and the reason.
+    static EarlyEnd read_failure(std::string_view file, std::error_code error);
+
     // Memory ran out: aborted the same way, with a message to say so.
     static EarlyEnd out_of_memory();
 

@@ -35,6 +35,11 @@ struct Environment {
     // program of a million lines compiles in about a second), short enough
     // that a run that hangs is reported while someone still waits.
     std::chrono::milliseconds output_lock_wait{30000};
+    // A prepared program shorter than this stays in memory instead of being
+    // read back from the temporary source file: writing and reading it there
+    // costs a small run more than holding it, and it is what a large one must
+    // not hold (tests make it 0, so that every program is read from its file).
+    std::size_t prepared_in_memory_below = std::size_t{4} << 20;
     // What the program that runs the compiler does to its process once the size
     // of the source is known (it grows the heap for it); null in-process (the
     // language server, the tests), where the library changes nothing process-wide.

@@ -353,6 +353,90 @@ std::optional<OutputFile> Directory::create(std::string_view name, std::error_co
     return OutputFile(file, std::string(name), fault_);
 }
 
+std::optional<StoredText> Directory::create_stored(std::string_view name, std::error_code& error) const {
+    error = name.empty() ? std::make_error_code(std::errc::no_such_file_or_directory) : std::error_code{};
+    if (error) return std::nullopt;
+    if (writes_discarded_) {
+        if (kept_) (*kept_)[std::string(name)].clear();
+        return StoredText(system_files::no_file, {}, std::string(name), nullptr);
+    }
+    if (fault_ && fault_->refuse_creation && fault_->file == name) {
+        error = std::make_error_code(fault_->error);
+        return std::nullopt;
+    }
+    bool readable = false;
+    system_files::NativeFile file = system_files::open_emptied(path_of(name), error, &readable);
+    if (file == system_files::no_file) return std::nullopt;
+    if (!readable) {
+        // Created as an output is; the text stays in memory until the run writes it there.
+        const std::error_code closing = injected(fault_, name);
+        error = system_files::close(file);
+        if (closing) error = closing;
+        if (error) return std::nullopt;
+        file = system_files::no_file;
+    }
+    return StoredText(file, path_of(name), std::string(name), fault_);
+}
+
+void StoredText::write(std::string text, std::size_t in_memory_below) {
+    size_ = text.size();
+    if (size_ < in_memory_below) in_memory_ = true;
+    if (!in_memory_) {
+        if (!system_files::write_all(file_, text)) return;
+        // A file that cannot take the text (a full disk, a size limit) is left
+        // empty, as it was created: the text stays in memory instead, which is
+        // all that keeping it in the file was for.
+        (void)system_files::close(std::exchange(file_, system_files::no_file));
+        (void)system_files::cut_to_nothing(path_);
+        in_memory_ = true;
+    }
+    kept_ = std::move(text);
+}
+
+std::optional<std::string_view> StoredText::in_memory() const {
+    if (!in_memory_) return std::nullopt;
+    return kept_;
+}
+
+std::error_code StoredText::read(std::size_t offset, char* into, std::size_t size, std::size_t& got) const {
+    got = 0;
+    if (offset >= size_) return {};
+    size = std::min(size, size_ - offset);
+    if (in_memory_) {
+        std::memcpy(into, kept_.data() + offset, size);
+        got = size;
+        return {};
+    }
+    while (got < size) {
+        std::size_t read = 0;
+        if (auto error = system_files::read_at(file_, offset + got, into + got, size - got, read)) return error;
+        // Less than was written: the file was cut under the run.
+        if (read == 0) return std::make_error_code(std::errc::io_error);
+        got += read;
+    }
+    return {};
+}
+
+std::error_code StoredText::close() {
+    if (file_ == system_files::no_file) return {};
+    const std::error_code error = injected(fault_, name_);
+    const std::error_code closing = system_files::close(std::exchange(file_, system_files::no_file));
+    return error ? error : closing;
+}
+
+StoredText::StoredText(StoredText&& other) noexcept
+    : file_(std::exchange(other.file_, system_files::no_file)),
+      path_(std::move(other.path_)),
+      name_(std::move(other.name_)),
+      fault_(other.fault_),
+      kept_(std::move(other.kept_)),
+      size_(other.size_),
+      in_memory_(other.in_memory_) {}
+
+StoredText::~StoredText() {
+    if (file_ != system_files::no_file) (void)system_files::close(file_);
+}
+
 std::error_code Directory::write(std::string_view name, std::string_view bytes) const {
     if (bytes.empty() && !name.empty() && !writes_discarded_) {
         // Emptied and left so, the file is only cut to nothing: nothing is written to it.

@@ -77,7 +77,8 @@ using KeptWrites = std::map<std::string, std::string>;
 // A step on an output file that is made to fail as a full disk or a failing
 // device would, so that tests reach every failure path without one. The steps
 // on the file of that name are counted across the run: each write and each
-// closing, whichever file object takes them.
+// closing, whichever file object takes them (but a StoredText's text, which
+// no failure loses).
 struct WriteFault {
     std::string file;         // the name as the run gives it, e.g. "prog.LOD"
     int failing_step = 0;     // 1 = the first step; 0 = none fails, the steps are only counted
@@ -118,6 +119,48 @@ private:
     std::string name_;
     WriteFault* fault_;
     std::string* kept_;  // where the bytes go when the directory keeps its writes
+};
+
+// A text a run writes once, whole, and then reads back by position as often
+// as it wants (the prepared program, which both passes read): in its file
+// where the file keeps what is written, so that the text need not stay in
+// memory; in memory where it is small, where writes go nowhere, where the file
+// cannot be read back (a device) or cannot take the text (a full disk), and
+// then written to its file only when the run asks for it. Writing the text is
+// no step of a WriteFault: nothing is lost when it fails.
+class StoredText {
+public:
+    // Takes the whole text: writes it to the file, or keeps it when it is shorter
+    // than `in_memory_below` bytes (the file stays empty then).
+    void write(std::string text, std::size_t in_memory_below = 0);
+    std::size_t size() const { return size_; }
+    // The text when it is kept in memory; nothing when it stands in its file.
+    std::optional<std::string_view> in_memory() const;
+    // Reads up to `size` bytes from `offset` on into `into`: how many, fewer
+    // only at the end of the text; what went wrong when the file gives back
+    // less than was written to it or cannot be read.
+    [[nodiscard]] std::error_code read(std::size_t offset, char* into, std::size_t size, std::size_t& got) const;
+    // Closes the file; what the system reports on closing it is the last word on its contents.
+    [[nodiscard]] std::error_code close();
+
+    const std::string& name() const { return name_; }
+
+    StoredText(StoredText&& other) noexcept;
+    StoredText& operator=(StoredText&&) = delete;
+    ~StoredText();
+
+private:
+    friend class Directory;
+    StoredText(system_files::NativeFile file, std::filesystem::path path, std::string name, WriteFault* fault)
+        : file_(file), path_(std::move(path)), name_(std::move(name)), fault_(fault),
+          in_memory_(file == system_files::no_file) {}
+    system_files::NativeFile file_;  // until it is closed
+    std::filesystem::path path_;
+    std::string name_;
+    WriteFault* fault_;
+    std::string kept_;  // the text, when it is kept in memory
+    std::size_t size_ = 0;
+    bool in_memory_;
 };
 
 class Directory {
@@ -165,6 +208,8 @@ public:
     // The bytes of a located file as they stand, nothing translated; nothing
     // when it cannot be read.
     std::optional<std::string> read_bytes_located(const std::filesystem::path& located) const;
+    // The text that stands in for a located file, when the overlay holds one.
+    const std::string* overlaid_text(const std::filesystem::path& located) const { return overlaid(located); }
 
     // A located file as a user working in the run's directory names it: in its
     // actual case, relative to the directory when it lies below it.
@@ -181,6 +226,11 @@ public:
     // Creates (or truncates) the file under exactly this name, to be written in
     // pieces. Nothing when it cannot be created, and `error` says why.
     std::optional<OutputFile> create(std::string_view name, std::error_code& error) const;
+
+    // Creates (or truncates) the file under exactly this name for a text to be
+    // written whole and read back (StoredText). Nothing when it cannot be
+    // created, and `error` says why.
+    std::optional<StoredText> create_stored(std::string_view name, std::error_code& error) const;
 
     // Deletes the file, never a directory of that name; a missing file is no error.
     void remove(std::string_view name) const;

@@ -26,12 +26,18 @@ std::uint64_t size_hint(NativeFile file);
 // read, 0 at the end; nothing when the read fails.
 std::optional<std::size_t> read_some(NativeFile file, char* into, std::size_t size);
 
+// Reads up to `size` bytes from `offset` on into `into`, whatever the file's
+// position; `got` says how many it read, 0 at the end. What went wrong, if anything.
+std::error_code read_at(NativeFile file, std::uint64_t offset, char* into, std::size_t size, std::size_t& got);
+
 // What keeps a file that is there from being opened for reading; no error when nothing does.
 std::error_code check_readable(const std::filesystem::path& path);
 
 // The file under this path, created or cut to nothing, open for writing at its
-// end; no_file on failure, and `error` says why.
-NativeFile open_emptied(const std::filesystem::path& path, std::error_code& error);
+// end; no_file on failure, and `error` says why. With `readable`, open for
+// reading too where the file keeps what is written and may be read (a regular
+// file, not a device or pipe), and `*readable` says whether it is.
+NativeFile open_emptied(const std::filesystem::path& path, std::error_code& error, bool* readable = nullptr);
 
 // Creates the file or cuts it to nothing, and closes it again.
 std::error_code cut_to_nothing(const std::filesystem::path& path);

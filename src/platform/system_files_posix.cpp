@@ -41,6 +41,16 @@ std::optional<std::size_t> read_some(NativeFile file, char* into, std::size_t si
     }
 }
 
+std::error_code read_at(NativeFile file, std::uint64_t offset, char* into, std::size_t size, std::size_t& got) {
+    for (;;) {
+        errno = 0;
+        const ssize_t read = ::pread(descriptor_of(file), into, size, static_cast<off_t>(offset));
+        got = read > 0 ? static_cast<std::size_t>(read) : 0;
+        if (read >= 0) return {};
+        if (errno != EINTR) return last_error();
+    }
+}
+
 std::error_code check_readable(const fs::path& path) {
     errno = 0;
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -56,14 +66,19 @@ std::error_code check_readable(const fs::path& path) {
 // cut a regular file is closed at once, while it has written nothing, and the
 // file is written through a second one. Anything else (a pipe, a device) is
 // written through the descriptor that opened it.
-NativeFile open_emptied(const fs::path& path, std::error_code& error) {
+NativeFile open_emptied(const fs::path& path, std::error_code& error, bool* readable) {
     errno = 0;
+    if (readable) *readable = false;
     int descriptor = open_cut(path);
     if (descriptor >= 0) {
         struct stat status;
         if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
             ::close(descriptor);
-            descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+            // A file the user may write but not read is still written.
+            if (readable && (descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666)) >= 0)
+                *readable = true;
+            else
+                descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
         }
     }
     if (descriptor < 0) {

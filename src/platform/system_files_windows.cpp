@@ -95,6 +95,20 @@ std::optional<std::size_t> read_some(NativeFile file, char* into, std::size_t si
     return got;
 }
 
+std::error_code read_at(NativeFile file, std::uint64_t offset, char* into, std::size_t size, std::size_t& got) {
+    const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(size, std::size_t{1} << 30));
+    OVERLAPPED place{};
+    place.Offset = static_cast<DWORD>(offset);
+    place.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD read = 0;
+    got = 0;
+    // A synchronous handle reports a read from the end on as ERROR_HANDLE_EOF.
+    if (!ReadFile(handle_of(file), into, wanted, &read, &place))
+        return GetLastError() == ERROR_HANDLE_EOF ? std::error_code{} : last_error();
+    got = read;
+    return {};
+}
+
 std::error_code check_readable(const fs::path& path) {
     const HANDLE handle = open_for_reading(path);
     if (handle == INVALID_HANDLE_VALUE) return last_error(&path);
@@ -102,9 +116,15 @@ std::error_code check_readable(const fs::path& path) {
     return {};
 }
 
-NativeFile open_emptied(const fs::path& path, std::error_code& error) {
-    const HANDLE handle =
-        CreateFileW(path.c_str(), GENERIC_WRITE, shared_with_all, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+NativeFile open_emptied(const fs::path& path, std::error_code& error, bool* readable) {
+    auto open = [&](DWORD access) {
+        return CreateFileW(path.c_str(), access, shared_with_all, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+    // A file the user may write but not read is still written.
+    HANDLE handle = readable ? open(GENERIC_READ | GENERIC_WRITE) : INVALID_HANDLE_VALUE;
+    const bool read_too = handle != INVALID_HANDLE_VALUE;
+    if (!read_too) handle = open(GENERIC_WRITE);
+    if (readable) *readable = read_too && GetFileType(handle) == FILE_TYPE_DISK;
     if (handle == INVALID_HANDLE_VALUE) {
         error = last_error(&path);
         return no_file;

@@ -3,6 +3,7 @@
 #include <array>
 #include <deque>
 #include <cstdint>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -138,7 +139,7 @@ private:
 class DefinePass {
 public:
     DefinePass(std::string_view source_name, const FatalStop& stop, LineMap* lines, PrepRecord* record)
-        : source_name_(source_name), stop_(stop), tracker_(lines), record_(record) {
+        : source_name_(source_name), stop_(stop), lines_(lines), tracker_(lines), record_(record) {
         lowered_.reserve(piece_length + 1);
     }
 
@@ -157,20 +158,41 @@ public:
         std::string_view piece;
         std::size_t index = 0;
         for (; pieces.next(piece); index += pieces.pieces()) take_section_piece(piece, index, out);
+        if (lines_ && lines_->segments_only && index < lines_->piece_segments.size())
+            lines_->first_substituted_segment = lines_->piece_segments.at(static_cast<uint32_t>(index));
         JoinedPieceReader program(text.substr(section_end));
         for (; program.next(piece); index += program.pieces()) substitute_piece(piece, piece.find(';'), index, program.pieces(), out);
         tracker_.finish(out);
         return out;
     }
 
+    // The pass over text of the program with the definitions a run found:
+    // inside the define section, where it copies the lines that define, or after it.
+    std::string run_again(std::string_view text, std::span<const DefineRecord> defines, bool in_section) {
+        for (const DefineRecord& define : defines) table_.add(Define{define.name, define.value});
+        std::string out;
+        tracker_.follow(out);
+        JoinedPieceReader pieces(text);
+        std::string_view piece;
+        for (std::size_t index = 0; pieces.next(piece); index += pieces.pieces()) {
+            if (in_section)
+                take_section_piece(piece, index, out, false);
+            else
+                substitute_piece(piece, piece.find(';'), index, pieces.pieces(), out);
+        }
+        tracker_.finish(out);
+        return out;
+    }
+
     // A piece of the define section: a "#define" line is taken into the table
-    // and written lower case, without its comment; any other line is dropped.
-    void take_section_piece(std::string_view piece, std::size_t index, std::string& out) {
+    // (unless `into_table` is false) and written lower case, without its
+    // comment; any other line is dropped.
+    void take_section_piece(std::string_view piece, std::size_t index, std::string& out, bool into_table = true) {
         lowered_.clear();
         append_without_comment(lowered_, piece, piece.find(';'));
         if (!contains(lowered_, define_directive)) return;
         const std::string_view lowered = section_.emplace_back(lowered_);
-        collect(lowered, index);
+        if (into_table) collect(lowered, index);
         tracker_.from_piece(out.size(), index);
         out += lowered;
     }
@@ -193,7 +215,7 @@ public:
             lowered_.assign(line);
             line = lowered_;
             out.resize(line_start + replaced);
-            const SubstitutionMarks marks{tracker_, record_, index};
+            const SubstitutionMarks marks{tracker_, record_ && record_->uses ? record_ : nullptr, index};
             // A line read as one piece must stay one; the joined pieces of a
             // longer line grow as far as the program may.
             const bool one_piece = piece_count == 1;
@@ -297,6 +319,7 @@ private:
 
     std::string_view source_name_;
     const FatalStop& stop_;
+    LineMap* lines_;
     std::deque<std::string> section_;  // the "#define" lines lower case, comments cut; the table's texts point into them
     std::string lowered_;               // a piece being lowered, or a line being substituted
     DefineTable table_;
@@ -376,6 +399,11 @@ std::string substitute_defines(std::string_view text, std::string_view source_na
 
 std::unique_ptr<DefineStep> define_step(std::string_view source_name, const FatalStop& stop) {
     return std::make_unique<DefineLines>(source_name, stop);
+}
+
+std::string substitute_defines_again(std::string_view text, std::span<const DefineRecord> defines, bool in_section,
+                                    const FatalStop& stop, LineMap& lines, PrepRecord& record) {
+    return DefinePass({}, stop, &lines, &record).run_again(text, defines, in_section);
 }
 
 }  // namespace vorn::prep

@@ -92,7 +92,12 @@ public:
             flatten_piece(piece, index, pieces.pieces());
         }
         out_->append(text_, unchanged_from);
-        if (flattened_) flattened_->flatten_again = &flattened_statement_map;
+        if (flattened_ && flattened_->segments_only) {
+            add_segments(flattened_->piece_count(), 0, 0);
+            flattened_->piece_segments = std::move(segments_);
+        } else if (flattened_) {
+            flattened_->flatten_again = &flattened_statement_map;
+        }
         return std::move(*out_);
     }
 
@@ -165,11 +170,27 @@ private:
         std::string_view line;
         uint32_t line_count = 0;
         while (lines.next(line)) ++line_count;
+        if (flattened_->segments_only) {
+            add_segments(index, piece_count, line_count);
+            return;
+        }
         const auto first_line = static_cast<std::ptrdiff_t>(index) + added_lines_ + 1;
         flattened_->add_flattened({static_cast<uint32_t>(first_line), line_count, static_cast<uint32_t>(index),
                                    static_cast<uint32_t>(piece_count), 0, 0},
                                   piece);
         added_lines_ += static_cast<std::ptrdiff_t>(line_count) - static_cast<std::ptrdiff_t>(piece_count);
+    }
+
+    // In a map of segments only: every piece in front of piece `index` that is
+    // not yet placed stands as one line; then the `line_count` lines of the
+    // `piece_count` pieces from `index` on, of the segment of the first.
+    void add_segments(std::size_t index, std::size_t piece_count, uint32_t line_count) {
+        const PieceSegments& before = flattened_->piece_segments;
+        for (; next_piece_ < index; ++next_piece_) segments_.push(before.at(static_cast<uint32_t>(next_piece_)));
+        if (piece_count == 0) return;
+        const uint32_t segment = before.at(static_cast<uint32_t>(index));
+        for (uint32_t line = 0; line < line_count; ++line) segments_.push(segment);
+        next_piece_ = index + piece_count;
     }
 
     // Flattens the operands depth first, the left before the right, then
@@ -332,6 +353,8 @@ private:
     const FatalStop* stop_;  // none when a statement is flattened again
     LineMap* flattened_;
     std::ptrdiff_t added_lines_ = 0;  // by the statements flattened so far
+    PieceSegments segments_;          // of the flattened text's lines, in a map of segments only
+    std::size_t next_piece_ = 0;      // the first piece of the text not yet among them
     LineTracker tracker_;
     std::string own_out_;             // the pass's text, when it runs alone
     std::string* out_ = &own_out_;    // where it writes

@@ -34,18 +34,20 @@ std::string prepare_line_by_line(ProgramSource& source, const PrepFiles& files, 
 // passes, and its stop must be the one the passes make run one after another,
 // each over the whole output of the one before: when a pass stops in the
 // pipeline, they run so over the whole text, which the source gives again, and
-// make that stop. After the last pass the prepared
-// program is only written to the temporary source file if the run ends keeping
-// it (the driver does that), since a finished run deletes it.
+// make that stop. After the last pass the driver writes the prepared program to
+// the temporary source file.
 std::string prepare_source(ProgramSource& source, const PrepFiles& files, const platform::Directory& directory,
                            LineMap* lines, PrepRecord* record, const std::atomic<bool>* cancel,
-                           std::string* library_not_read) {
+                           std::optional<platform::StoredText>* temporary, std::string* library_not_read) {
     std::error_code error;
-    std::optional<platform::OutputFile> temporary = directory.create(files.temporary_name, error);
-    if (!temporary)
+    std::optional<platform::StoredText> created = directory.create_stored(files.temporary_name, error);
+    if (!created)
         throw EarlyEnd::fatal_stop({"\n\n ERROR: Unable to create temporary file!\n\n", "Unable to create temporary file"},
                                    "vornc: cannot create " + files.temporary_name + ": " + error.message() + "\n");
-    if ((error = temporary->close())) throw EarlyEnd::write_failure(files.temporary_name, error);
+    if (temporary)
+        temporary->emplace(std::move(*created));
+    else if ((error = created->close()))
+        throw EarlyEnd::write_failure(files.temporary_name, error);
     const FatalStop stop(files.temporary_name, files.scratch_name, directory);
     std::string why_not_read;
     const std::optional<platform::FoundText> library = directory.find_and_read(macro_library_name, why_not_read);
@@ -82,9 +84,10 @@ std::string prepare_source(ProgramSource& source, const PrepFiles& files, const 
 
 std::string prepare_source(std::string source_text, const PrepFiles& files,
                            const platform::Directory& directory, LineMap* lines, PrepRecord* record,
-                           const std::atomic<bool>* cancel, std::string* library_not_read) {
+                           const std::atomic<bool>* cancel, std::optional<platform::StoredText>* temporary,
+                           std::string* library_not_read) {
     WholeProgram source(std::move(source_text));
-    return prepare_source(source, files, directory, lines, record, cancel, library_not_read);
+    return prepare_source(source, files, directory, lines, record, cancel, temporary, library_not_read);
 }
 
 }  // namespace vorn::prep

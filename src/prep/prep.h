@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,16 +30,22 @@ struct PrepFiles {
 // macro library among the files when there is one); given a record, what the
 // passes found (directives, definitions, macros). Given a cancel flag, ends
 // the run between two passes once it is set (EarlyEnd::cancelled). Given
-// `library_not_read`, says there why a macro library that is there could not
-// be read (the passes go on as without one); empty when it was read or there is none.
+// `temporary`, the temporary source file is handed over there as soon as it is
+// created, open for the prepared program to be written into (StoredText); else
+// it is closed at once. Given `library_not_read`, says there why a macro
+// library that is there could not be read (the passes go on as without one);
+// empty when it was read or there is none.
 std::string prepare_source(ProgramSource& source, const PrepFiles& files, const platform::Directory& directory,
                            LineMap* lines = nullptr, PrepRecord* record = nullptr,
-                           const std::atomic<bool>* cancel = nullptr, std::string* library_not_read = nullptr);
+                           const std::atomic<bool>* cancel = nullptr,
+                           std::optional<platform::StoredText>* temporary = nullptr,
+                           std::string* library_not_read = nullptr);
 
 // The same over a text already whole in memory.
 std::string prepare_source(std::string source_text, const PrepFiles& files,
                            const platform::Directory& directory, LineMap* lines = nullptr,
                            PrepRecord* record = nullptr, const std::atomic<bool>* cancel = nullptr,
+                           std::optional<platform::StoredText>* temporary = nullptr,
                            std::string* library_not_read = nullptr);
 
 }  // namespace vorn::prep

@@ -214,18 +214,29 @@ TEST(WriteFailure, ADownloadFileLinkedToAFullDeviceAbortsTheRun) {
 
 // The limit is met by the first piece of the listing; the signal the system
 // sends for it would kill the run, which ignores it and aborts in order instead.
+// Also where the prepared program is too large to stay in memory: the
+// temporary source file cannot take it either, so it stays in memory after all
+// and the listing is what fails.
 TEST(WriteFailure, AFileSizeLimitAbortsTheRun) {
     if (!platform::offers_child_limit(platform::ChildLimit::file_size))
         GTEST_SKIP() << "the system starts no process under a file-size limit";
-    testing::TempDir dir;
-    dir.write("prog.hll", large_program());
-    const platform::ChildOutcome outcome = run_vornc_in(dir, {{platform::ChildLimit::file_size, 100000}});
-    EXPECT_EQ(outcome.exit_status, aborted);
-    EXPECT_EQ(outcome.standard_error, testing::console_text("vornc: cannot write prog.LST: File too large\n"));
-    EXPECT_NE(dir.read("WINDOWS.TXT").find(" ERROR: Cannot write prog.LST: File too large."), std::string::npos);
-    EXPECT_TRUE(claims_only_what_it_holds(dir.read("prog.LOD")));
-    EXPECT_TRUE(dir.exists("VORNCERR.TMP"));
-    EXPECT_TRUE(dir.exists("VORNCOK.TMP"));
+    auto beyond_memory = [] {
+        std::string program = large_program();
+        while (program.size() < platform::Environment{}.prepared_in_memory_below) program += program;
+        return program;
+    };
+    for (const std::string& program : {large_program(), beyond_memory()}) {
+        SCOPED_TRACE(program.size());
+        testing::TempDir dir;
+        dir.write("prog.hll", program);
+        const platform::ChildOutcome outcome = run_vornc_in(dir, {{platform::ChildLimit::file_size, 100000}});
+        EXPECT_EQ(outcome.exit_status, aborted);
+        EXPECT_EQ(outcome.standard_error, testing::console_text("vornc: cannot write prog.LST: File too large\n"));
+        EXPECT_NE(dir.read("WINDOWS.TXT").find(" ERROR: Cannot write prog.LST: File too large."), std::string::npos);
+        EXPECT_TRUE(claims_only_what_it_holds(dir.read("prog.LOD")));
+        EXPECT_TRUE(dir.exists("VORNCERR.TMP"));
+        EXPECT_TRUE(dir.exists("VORNCOK.TMP"));
+    }
 }
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -112,7 +112,7 @@ int check_command(std::span<const std::string> arguments, const platform::Enviro
         }
         const platform::Directory folder_directory =
             in_folder ? platform::Directory::read_only(directory.path_of(in_folder->folder), overlay) : directory;
-        ReportCollector collector;
+        ReportCollector collector(CollectedPositions::reports_only);
         const std::string name = in_folder ? in_folder->name : program == "-" ? standard_input_name : program;
         run_in(name + switches, quiet, folder_directory, &collector);
         CheckResult result = collector.result(folder_directory);

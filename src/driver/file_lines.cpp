@@ -5,19 +5,21 @@
 namespace vorn {
 
 FileLines::FileLines(const CheckResult& result, const platform::Directory& directory)
-    : result_(result), directory_(directory), texts_(result.files.size()) {}
+    : result_(result), lines_(directory) {}
 
 std::optional<std::string_view> FileLines::line(int32_t file, int32_t line_number) {
-    if (file < 0 || static_cast<std::size_t>(file) >= texts_.size() || line_number < 1) return std::nullopt;
-    auto& text = texts_[static_cast<std::size_t>(file)];
-    if (!text) text = directory_.read_text(result_.files[static_cast<std::size_t>(file)].name).value_or("");
-    std::string_view rest = *text;
-    for (int32_t n = 1; n < line_number; ++n) {
-        const std::size_t end = rest.find('\n');
-        if (end == std::string_view::npos) return std::nullopt;
-        rest.remove_prefix(end + 1);
+    if (file < 0 || static_cast<std::size_t>(file) >= result_.files.size() || line_number < 1) return std::nullopt;
+    const std::string& name = result_.files[static_cast<std::size_t>(file)].name;
+    std::optional<std::string> line = lines_.line(file, name, line_number);
+    if (!line) {
+        // After a file's last line end (in an empty file: at its start) stands an empty line.
+        const std::optional<std::string> before = line_number > 1 ? lines_.line(file, name, line_number - 1) : std::string("\n");
+        if (!before || before->empty() || before->back() != '\n') return std::nullopt;
+        line.emplace();
     }
-    return rest.substr(0, rest.find('\n'));
+    line_ = std::move(*line);
+    if (!line_.empty() && line_.back() == '\n') line_.pop_back();
+    return line_;
 }
 
 std::string_view FileLines::file_name(int32_t file) const {

@@ -1,5 +1,6 @@
-// The lines of a check result's files, read once when first needed, and the
-// columns a place stands at as the terminal shows them.
+// The lines of a check result's files, each read where it stands in its file
+// when asked for (so that a report of a program of any size costs a read of a
+// line, not of its file), and the columns a place stands at as the terminal shows them.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "driver/check.h"
+#include "driver/source_lines.h"
 #include "platform/files.h"
 
 namespace vorn {
@@ -19,7 +21,8 @@ class FileLines {
 public:
     FileLines(const CheckResult& result, const platform::Directory& directory);
 
-    // The line (from 1) without its line end; null when the file or the line is not there.
+    // The line (from 1) without its line end, valid until the next call; null
+    // when the file or the line is not there.
     std::optional<std::string_view> line(int32_t file, int32_t line_number);
 
     // The file's name as the user names it; "vornc" where there is no file.
@@ -27,8 +30,8 @@ public:
 
 private:
     const CheckResult& result_;
-    const platform::Directory& directory_;
-    std::vector<std::optional<std::string>> texts_;
+    SourceLines lines_;
+    std::string line_;  // the last line asked for
 };
 
 // The display column (from 0) of a byte: TABs out to the next multiple of 8, as the listing shows them.

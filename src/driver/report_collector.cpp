@@ -9,6 +9,7 @@
 #include "lex/keywords.h"
 #include "output/messages.h"
 #include "output/format.h"
+#include "prep/macros.h"
 #include "prep/pieces.h"
 
 namespace vorn {
@@ -77,7 +78,13 @@ std::string_view without_blanks_around(std::string_view text) {
 
 }  // namespace
 
-void ReportCollector::program_read(std::string_view source_text) {
+ReportCollector::ReportCollector(CollectedPositions positions) {
+    lines.segments_only = positions == CollectedPositions::reports_only;
+    record.uses = collects_symbols();
+}
+
+void ReportCollector::program_read(std::string_view source_text, const platform::Directory& directory) {
+    directory_ = &directory;
     const std::string_view text = without_line_end(source_text);
     const std::size_t last_start = text.rfind('\n');
     int32_t last_line = 1;
@@ -98,7 +105,7 @@ void ReportCollector::compiling(const platform::StoredText& program, const Conte
         if (line_count_ % lines_per_start == 0) line_starts_.push_back(start);
         start += piece.size();
     }
-    add_label_symbols(context.records.labels);
+    if (collects_symbols()) add_label_symbols(context.records.labels);
 }
 
 // The program labels as pass 1 found them; each reaches to the line before the
@@ -139,7 +146,62 @@ std::string_view ReportCollector::prepared_line(int32_t line_number) const {
     return without_line_end(line);
 }
 
+const prep::RebuiltSegment* ReportCollector::rebuilt_segment(uint32_t segment) const {
+    for (std::size_t i = 0; i < cached_segments_.size(); ++i)
+        if (cached_segments_[i].segment == segment) {
+            std::rotate(cached_segments_.begin(), cached_segments_.begin() + static_cast<std::ptrdiff_t>(i),
+                        cached_segments_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            return cached_segments_.front().rebuilt ? &*cached_segments_.front().rebuilt : nullptr;
+        }
+    if (!directory_) return nullptr;
+    if (!source_lines_) source_lines_.emplace(*directory_);
+    // The library as the run read it: only where it defines a macro can it change a line.
+    if (!library_) {
+        library_.emplace();
+        if (!record.macros.empty())
+            if (const auto located = directory_->locate(prep::macro_library_name)) *library_ = directory_->read_located(*located);
+    }
+    const SegmentStart start = lines.segment_starts[segment];
+    std::optional<prep::RebuiltSegment> rebuilt;
+    if (static_cast<std::size_t>(start.file) < lines.files.size())
+        if (const auto physical_line = source_lines_->line(start.file, lines.files[static_cast<std::size_t>(start.file)], start.line)) {
+            const prep::RebuildInputs inputs{lines, record.defines, *library_ ? std::optional<std::string_view>(**library_) : std::nullopt,
+                                             record.macros.empty() ? -1 : record.macros.front().at.file, *directory_};
+            rebuilt = prep::rebuild_segment(inputs, segment, *physical_line);
+        }
+    if (cached_segments_.size() == segments_cached) cached_segments_.pop_back();
+    cached_segments_.insert(cached_segments_.begin(), {segment, std::move(rebuilt)});
+    return cached_segments_.front().rebuilt ? &*cached_segments_.front().rebuilt : nullptr;
+}
+
+ReportCollector::RebuiltLine ReportCollector::rebuilt_line(int32_t line_number) const {
+    if (line_number < 1 || static_cast<std::size_t>(line_number) > lines.line_count()) return {};
+    const auto piece = static_cast<uint32_t>(line_number) - 1;
+    const prep::RebuiltSegment* segment = rebuilt_segment(lines.piece_segments.at(piece));
+    if (!segment || segment->first_line == 0) return {};
+    const int32_t line = segment->first_line + static_cast<int32_t>(lines.piece_segments.rank(piece));
+    // The line made again must be the run's own.
+    prep::PieceReader pieces(segment->text);
+    std::string_view text;
+    for (int32_t n = 0; n < line; ++n)
+        if (!pieces.next(text)) return {};
+    if (without_line_end(text) != prepared_line(line_number)) return {};
+    return {segment, line};
+}
+
 SourceLocation ReportCollector::locate(int32_t line_number, int32_t begin, int32_t end) const {
+    if (lines.segments_only) {
+        const RebuiltLine rebuilt = rebuilt_line(line_number);
+        if (rebuilt.segment) {
+            const OriginalRange range = rebuilt.segment->lines.original(rebuilt.line, begin, end);
+            if (range.file >= 0) return location_of(range);
+        }
+        // Where the line cannot be made again (its file changed since), the
+        // columns of the prepared line stand for those of its segment.
+        if (line_number < 1 || static_cast<std::size_t>(line_number) > lines.line_count()) return program_file();
+        const SegmentStart start = lines.segment_starts[lines.piece_segments.at(static_cast<uint32_t>(line_number) - 1)];
+        return {start.file, start.line, start.column + begin, start.column + std::max(begin, end)};
+    }
     const OriginalRange range = lines.original(line_number, begin, end);
     if (range.file < 0) return program_file();
     return location_of(range);
@@ -219,13 +281,20 @@ std::vector<SourceLocation> ReportCollector::include_chain(int32_t line_number) 
 
 // When the place is text a #define or a library macro put there: what the name or the call expanded to.
 void ReportCollector::add_expansion_note(Diagnostic& diagnostic, int32_t line_number) const {
-    for (const prep::DefineUse& use : record.define_uses)
+    // Of a line made again, the uses it holds are those of the segment's physical line.
+    const prep::PrepRecord* uses = &record;
+    if (lines.segments_only) {
+        const RebuiltLine rebuilt = rebuilt_line(line_number);
+        if (!rebuilt.segment) return;
+        uses = &rebuilt.segment->record;
+    }
+    for (const prep::DefineUse& use : uses->define_uses)
         if (same_place(use.at, diagnostic.at) && use.at.end == diagnostic.at.end) {
             const prep::DefineRecord& define = record.defines[static_cast<std::size_t>(use.define)];
             diagnostic.notes.push_back({in_quotes(define.name) + " expands to " + in_quotes(define.value), location_of(define.at), {}});
             return;
         }
-    for (const prep::MacroUse& use : record.macro_uses)
+    for (const prep::MacroUse& use : uses->macro_uses)
         if (same_place(use.at, diagnostic.at) && diagnostic.at.end > use.at.end) {
             const prep::MacroRecord& macro = record.macros[static_cast<std::size_t>(use.macro)];
             diagnostic.notes.push_back({"the call of " + in_quotes(macro.name) + " expands to " +

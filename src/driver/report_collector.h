@@ -12,25 +12,37 @@
 
 #include "compile/records.h"
 #include "driver/check.h"
+#include "driver/source_lines.h"
 #include "lex/scanner.h"
 #include "output/line_map.h"
 #include "output/report_observer.h"
 #include "platform/files.h"
 #include "platform/text_reader.h"
+#include "prep/line_rebuild.h"
 #include "prep/prep_record.h"
 
 namespace vorn {
 
 struct Context;
 
+// What the collector's reader asks for: the editors read every symbol and use
+// at its place; the command line reads the reports alone, whose columns are
+// then made again, line by line, as the reports come (prep/line_rebuild.h),
+// and the text passes keep only the segment each line comes from.
+enum class CollectedPositions { every_symbol, reports_only };
+
 class ReportCollector final : public ReportObserver {
 public:
+    explicit ReportCollector(CollectedPositions positions = CollectedPositions::every_symbol);
+
     LineMap lines;                     // filled by the text passes
     prep::PrepRecord record;           // filled by the text passes
-    std::vector<LabelUse> label_uses;  // filled by pass 2
+    std::vector<LabelUse> label_uses;  // filled by pass 2, when the symbols are collected
 
-    // The program's source text was read: its last line is the end of the program.
-    void program_read(std::string_view source_text);
+    bool collects_symbols() const { return !lines.segments_only; }
+
+    // The program's source text was read from the directory: its last line is the end of the program.
+    void program_read(std::string_view source_text, const platform::Directory& directory);
     // Pass 2 starts on the prepared program: the notes consult the compilation's
     // records and its lines until finished(); the labels of pass 1 are kept for the result.
     void compiling(const platform::StoredText& program, const Context& context);
@@ -64,6 +76,14 @@ private:
     std::string_view prepared_line(int32_t line_number) const;
     void add_notes(Diagnostic& diagnostic, const SourcePosition& at, std::string_view word) const;
     void add_expansion_note(Diagnostic& diagnostic, int32_t line_number) const;
+    // Line n of the prepared program made again with its segment's physical
+    // line, and that line among the lines made; null when they differ from the run's.
+    struct RebuiltLine {
+        const prep::RebuiltSegment* segment = nullptr;
+        int32_t line = 0;
+    };
+    RebuiltLine rebuilt_line(int32_t line_number) const;
+    const prep::RebuiltSegment* rebuilt_segment(uint32_t segment) const;
     std::vector<SourceLocation> include_chain(int32_t line_number);
     SourceLocation program_file() const;
     void add(Severity severity, Message message, std::string_view text, SourceLocation at);
@@ -87,6 +107,19 @@ private:
     // after it in the same file share it, so a search goes back no further.
     int32_t chain_line_ = 0;
     std::vector<SourceLocation> chain_;
+
+    // Made again, when only the reports are collected.
+    const platform::Directory* directory_ = nullptr;
+    mutable std::optional<SourceLines> source_lines_;
+    mutable std::optional<std::optional<std::string>> library_;
+    struct CachedSegment {
+        uint32_t segment;
+        std::optional<prep::RebuiltSegment> rebuilt;
+    };
+    // The segments made last, the latest first: a report's notes and the reports
+    // of one line ask for the same few.
+    static constexpr std::size_t segments_cached = 4;
+    mutable std::vector<CachedSegment> cached_segments_;
 };
 
 }  // namespace vorn

@@ -19,6 +19,7 @@
 #include "output/hllcodes.h"
 #include "driver/report_collector.h"
 #include "driver/diagnostic_documents.h"
+#include "driver/program_file.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/output_lock.h"
@@ -26,7 +27,6 @@
 #include "platform/standard_streams.h"
 #include "platform/text_reader.h"
 #include "prep/macros.h"
-#include "prep/pieces.h"
 #include "prep/prep.h"
 
 namespace vorn {
@@ -137,16 +137,16 @@ private:
         options.cancel = environment_.cancel;
         for (size_t i = 1; i < words.size(); ++i) take_switch(words[i], options);
 
-        // The text passes free the source as soon as they can.
-        std::string source = open_files(words[0]);
-        std::string prepared = prep::prepare_source(
-            std::move(source), {names_->temporary, names_->scratch, names_->source}, directory_,
-            collector_ ? &collector_->lines : nullptr, collector_ ? &collector_->record : nullptr, environment_.cancel,
-            &temporary_);
+        ProgramFile source = open_files(words[0]);
+        std::string library_not_read;
+        std::string prepared = prep::prepare_source(source, {names_->temporary, names_->scratch, names_->source},
+                                                    directory_, collector_ ? &collector_->lines : nullptr,
+                                                    collector_ ? &collector_->record : nullptr, environment_.cancel,
+                                                    &temporary_, &library_not_read);
         // A macro library that cannot be read is passed over, as one that is not there.
-        if (const std::string why = directory_.why_unreadable(prep::macro_library_name); !why.empty())
+        if (!library_not_read.empty())
             complain(format("vornc: note: macro library %s not read: %s\n", std::string(prep::macro_library_name).c_str(),
-                            why.c_str()));
+                            library_not_read.c_str()));
         // Both passes read a large prepared program back from the temporary
         // source file, which holds it as an early end leaves it, so that it is
         // not kept in memory while they run (StoredText says where it is kept otherwise).
@@ -159,7 +159,7 @@ private:
         run_pass_1(context, program);
         if (collector_) {
             collector_->compiling(program, context);
-            context.scanner.label_uses = &collector_->label_uses;
+            if (collector_->collects_symbols()) context.scanner.label_uses = &collector_->label_uses;
         }
         run_pass_2(context, program);
         check_program_end(context.diagnostics, context.records.end_counts());
@@ -182,41 +182,25 @@ private:
         }
     }
 
-    // Derives the names, reads the source and creates the listing and download files.
-    std::string open_files(const std::string& word) {
+    // Derives the names, opens the source and creates the listing and download
+    // files. The source is read whole at once where someone keeps the reports.
+    ProgramFile open_files(const std::string& word) {
         names_ = derive_file_names(word);
         if (!names_) throw fatal_stop(format("File name %s is too long", word.c_str()));
         listing_.set_page_header(names_->source, platform::date_text(environment_.start_time));
         const std::optional<std::filesystem::path> found = directory_.locate(names_->source);
-        if (found && environment_.prepare_for_source)
-            environment_.prepare_for_source(directory_.size_of_located(*found));
-        std::optional<std::string> source = read_source(found);
-        if (!source) {
-            const std::string why = directory_.why_unreadable(names_->source);
-            throw fatal_stop(format("%s file not found", names_->source.c_str()),
-                             why.empty() ? "" : "vornc: cannot read " + names_->source + ": " + why + "\n");
-        }
+        if (!found) throw program_not_found(names_->source, directory_.why_unreadable(names_->source));
+        ProgramFile source(directory_, *found, *names_);
+        if (environment_.prepare_for_source) environment_.prepare_for_source(source.size_hint());
+        source.read_ahead(collector_ != nullptr);
         if (collector_) {
             collector_->lines.files.assign(1, directory_.display_name_of_located(*found));
-            collector_->program_read(*source);
+            collector_->program_read(*source.whole(), directory_);
         }
         note_surprising_names(word);
         open_listing();
         open_download();
-        return std::move(*source);
-    }
-
-    // The source's text; a source beyond the size the prepared program may
-    // reach is a fatal stop, read no further than that size shows it.
-    std::optional<std::string> read_source(const std::optional<std::filesystem::path>& found) const {
-        auto read = found ? directory_.read_located_up_to(*found, prep::max_prepared_size) : std::nullopt;
-        if (!read) return std::nullopt;
-        if (read->larger_than_limit) {
-            const std::string size = std::to_string(prep::max_prepared_size >> 20) + " MB";
-            throw fatal_stop(format("Program %s larger than %s", names_->source.c_str(), size.c_str()),
-                             "vornc: cannot read " + names_->source + ": the program is larger than " + size + "\n");
-        }
-        return std::move(read->text);
+        return source;
     }
 
     // The files keep the names the language gives them; when the cut at the first
@@ -465,7 +449,7 @@ int run(std::string_view command_line, const platform::Environment& environment)
 int run_with_strategy(std::string_view command_line, const platform::Environment& environment, Strategy strategy) {
     const platform::Directory directory(environment.working_directory, environment.write_fault);
     if (!environment.terminal_diagnostics) return run_with(command_line, environment, directory, nullptr, strategy);
-    ReportCollector collector;
+    ReportCollector collector(CollectedPositions::reports_only);
     const int status = run_with(command_line, environment, directory, &collector, strategy);
     const CheckResult result = collector.result(directory);
     const CheckedProgram program{result, directory};

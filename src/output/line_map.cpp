@@ -31,12 +31,18 @@ void LineMap::add_flattened(FlattenedStatement statement, std::string_view text)
 }
 
 LineOrigin LineMap::origin(int32_t line_number) const {
+    if (segments_only) {
+        if (line_number < 1 || static_cast<size_t>(line_number) > line_count()) return {};
+        const SegmentStart start = segment_starts[piece_segments.at(static_cast<uint32_t>(line_number) - 1)];
+        return {start.file, start.line};
+    }
     const Place place = place_of(line_number);
     if (!place.statement) return piece_origin(place.number);
     return statement_map(*place.statement).piece_origin(place.number);
 }
 
 OriginalRange LineMap::original(int32_t line_number, int32_t begin, int32_t end) const {
+    if (segments_only) return {};
     const Place place = place_of(line_number);
     if (!place.statement) return piece_original(place.number, begin, end);
     return statement_map(*place.statement).piece_original(place.number, begin, end);

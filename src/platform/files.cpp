@@ -34,48 +34,35 @@ bool is_folder(const fs::path& path) {
 }
 
 // Text mode on bytes as they come: drops each CR directly before an LF in
-// text[from, end) and returns where the kept bytes end. A CR that ends them
+// text[0, end) and returns where the kept bytes end. A CR that ends them
 // stays, as its next byte is not read yet (or there is none).
-std::size_t drop_carriage_returns(std::string& text, std::size_t from, std::size_t end) {
-    const void* first = std::memchr(text.data() + from, '\r', end - from);  // nothing before it moves
+std::size_t drop_carriage_returns(char* text, std::size_t end) {
+    const void* first = std::memchr(text, '\r', end);  // nothing before it moves
     if (!first) return end;
-    std::size_t out = static_cast<std::size_t>(static_cast<const char*>(first) - text.data());
+    std::size_t out = static_cast<std::size_t>(static_cast<const char*>(first) - text);
     for (std::size_t in = out; in < end; ++in)
         if (text[in] != '\r' || in + 1 == end || text[in + 1] != '\n') text[out++] = text[in];
     return out;
 }
 
-// Reads a file front to back, in text mode or as its bytes stand, but no
-// further than its text shows to hold more than `limit` bytes: at most the
-// limit and one byte more (and the CRs dropped on the way) are read.
-std::optional<TextUpTo> read_file(const fs::path& path, bool text_mode, std::size_t limit) {
-    const system_files::NativeFile file = system_files::open_input(path);
-    if (file == system_files::no_file) return std::nullopt;
-    // One byte past the limit tells that a file is larger; in text mode a CR
-    // may wait at the end of what is read for the byte after it.
+// Reads a whole file front to back (TextFileReader), in text mode or as its
+// bytes stand; of a text larger than `limit`, only the word that it is.
+std::optional<TextUpTo> read_whole(std::optional<TextFileReader> reader, std::size_t limit) {
+    if (!reader) return std::nullopt;
+    // One byte more than the file holds, so that the read that finds the end
+    // has room; a CR may wait at the end of what is read for the byte after it.
     const std::size_t most = std::min(limit, std::numeric_limits<std::size_t>::max() - 2) + 2;
-    const std::uint64_t hint = system_files::size_hint(file);
-    // One byte more than the file holds, so that the read that finds the end has room.
+    const std::uint64_t hint = reader->size_hint();
     std::string text(hint > 0 ? static_cast<std::size_t>(std::min<std::uint64_t>(hint + 1, most)) : 4096, '\0');
-    std::size_t filled = 0;   // bytes read and kept
-    std::size_t settled = 0;  // kept bytes that no later byte can drop
-    bool failed = false;
-    while (settled <= limit) {
-        if (filled == text.size()) text.resize(std::min(most, std::max(text.size(), std::size_t{2048}) * 2));
-        const std::size_t room = text.size() - filled;
-        const std::size_t wanted = limit - settled < room ? limit - settled + 1 : room;
-        const std::optional<std::size_t> got = system_files::read_some(file, text.data() + filled, wanted);
-        if (!got || *got == 0) {
-            failed = !got;
-            settled = filled;  // a CR at the very end stays
-            break;
-        }
-        filled = text_mode ? drop_carriage_returns(text, settled, filled + *got) : filled + *got;
-        settled = text_mode && text[filled - 1] == '\r' ? filled - 1 : filled;
+    std::size_t filled = 0;
+    for (;;) {
+        if (text.size() - filled < 2) text.resize(std::min(most, text.size() * 2));
+        const std::size_t got = reader->read_into(text.data() + filled, text.size() - filled);
+        if (got == 0) break;
+        filled += got;
     }
-    (void)system_files::close(file);
-    if (failed) return std::nullopt;
-    if (settled > limit) return TextUpTo{{}, true};
+    if (reader->error()) return std::nullopt;
+    if (reader->beyond_limit()) return TextUpTo{{}, true};
     text.resize(filled);
     return TextUpTo{std::move(text), false};
 }
@@ -129,6 +116,64 @@ std::optional<fs::path> located_ignoring_case(const fs::path& folder, const fs::
 
 }  // namespace
 
+TextFileReader::TextFileReader(system_files::NativeFile file, std::string_view overlaid, std::size_t limit,
+                               bool text_mode)
+    : file_(file),
+      overlaid_(overlaid),
+      limit_(limit),
+      size_hint_(file == system_files::no_file ? overlaid.size() : system_files::size_hint(file)),
+      text_mode_(text_mode) {}
+
+TextFileReader::TextFileReader(TextFileReader&& other) noexcept
+    : file_(std::exchange(other.file_, system_files::no_file)),
+      overlaid_(other.overlaid_),
+      limit_(other.limit_),
+      size_hint_(other.size_hint_),
+      handed_(other.handed_),
+      text_mode_(other.text_mode_),
+      carriage_return_waits_(other.carriage_return_waits_),
+      done_(other.done_),
+      error_(other.error_) {}
+
+TextFileReader::~TextFileReader() {
+    if (file_ != system_files::no_file) (void)system_files::close(file_);
+}
+
+std::optional<std::size_t> TextFileReader::read_bytes(char* into, std::size_t size) {
+    if (file_ != system_files::no_file) return system_files::read_some(file_, into, size);
+    const std::size_t got = std::min(size, overlaid_.size());
+    std::memcpy(into, overlaid_.data(), got);
+    overlaid_.remove_prefix(got);
+    return got;
+}
+
+std::size_t TextFileReader::read_into(char* into, std::size_t room) {
+    while (!done_) {
+        // One byte past the limit tells that the text is larger: no more is asked for.
+        const std::size_t left = limit_ - handed_;
+        const std::size_t waiting = carriage_return_waits_ ? 1 : 0;
+        const std::size_t wanted = room - waiting;
+        const std::size_t asked = left < wanted ? left + 1 : wanted;
+        if (waiting) into[0] = '\r';
+        const std::optional<std::size_t> got = read_bytes(into + waiting, asked);
+        std::size_t end = waiting + got.value_or(0);
+        if (!got || *got == 0) {
+            done_ = true;
+            if (!got) error_ = std::make_error_code(std::errc::io_error);
+            carriage_return_waits_ = false;  // a CR at the very end stays
+        } else {
+            if (text_mode_) end = drop_carriage_returns(into, end);
+            carriage_return_waits_ = text_mode_ && into[end - 1] == '\r';
+            end -= carriage_return_waits_ ? 1 : 0;
+        }
+        handed_ += end;
+        if (handed_ > limit_) done_ = true;
+        if (error_) return 0;
+        if (end > 0) return end;
+    }
+    return 0;
+}
+
 Directory::Directory(fs::path root, WriteFault* fault) : root_(std::move(root)), fault_(fault) {}
 
 Directory Directory::read_only(fs::path root, const SourceOverlay& overlay, KeptWrites* kept) {
@@ -178,18 +223,21 @@ std::optional<std::string> Directory::read_located(const fs::path& located) cons
 }
 
 std::optional<TextUpTo> Directory::read_located_up_to(const fs::path& located, std::size_t limit) const {
-    if (const std::string* text = overlaid(located)) {
-        std::string copy = *text;
-        copy.resize(drop_carriage_returns(copy, 0, copy.size()));
-        if (copy.size() > limit) return TextUpTo{{}, true};
-        return TextUpTo{std::move(copy), false};
-    }
-    return read_file(located, true, limit);
+    return read_whole(open_text_located(located, limit), limit);
+}
+
+std::optional<TextFileReader> Directory::open_text_located(const fs::path& located, std::size_t limit) const {
+    if (const std::string* text = overlaid(located)) return TextFileReader(system_files::no_file, *text, limit, true);
+    const system_files::NativeFile file = system_files::open_input(located);
+    if (file == system_files::no_file) return std::nullopt;
+    return TextFileReader(file, {}, limit, true);
 }
 
 std::optional<std::string> Directory::read_bytes_located(const fs::path& located) const {
     if (const std::string* text = overlaid(located)) return *text;
-    auto read = read_file(located, false, no_size_limit);
+    const system_files::NativeFile file = system_files::open_input(located);
+    auto read = file == system_files::no_file ? std::nullopt
+                                              : read_whole(TextFileReader(file, {}, no_size_limit, false), no_size_limit);
     return read ? std::optional<std::string>(std::move(read->text)) : std::nullopt;
 }
 
@@ -198,24 +246,34 @@ std::error_code Directory::replace_located(const fs::path& located, std::string_
     return system_files::replace_contents(located, bytes);
 }
 
+std::optional<FoundText> Directory::find_and_read(std::string_view name, std::string& why_not) const {
+    why_not.clear();
+    const auto found = locate(name, true);
+    if (!found) return std::nullopt;
+    std::error_code error;
+    const bool regular = overlaid(*found) || fs::is_regular_file(*found, error);
+    // Another kind of entry may stand under the name as written beside a file differing in case.
+    const auto path = regular ? found : locate(name);
+    if (auto text = path ? read_located(*path) : std::nullopt) return FoundText{*path, std::move(*text)};
+    why_not = why_unreadable_located(path.value_or(*found));
+    return std::nullopt;
+}
+
 std::string Directory::why_unreadable(std::string_view name) const {
     auto path = locate(name, true);
-    if (!path || overlaid(*path)) return {};
+    return path ? why_unreadable_located(*path) : std::string();
+}
+
+std::string Directory::why_unreadable_located(const fs::path& path) const {
+    if (overlaid(path)) return {};
     std::error_code error;
-    const fs::file_status status = fs::status(*path, error);
+    const fs::file_status status = fs::status(path, error);
     if (error) return error.message();
     if (fs::is_directory(status)) return std::make_error_code(std::errc::is_a_directory).message();
     // Checked before opening: opening a pipe would wait for a writer.
     if (!fs::is_regular_file(status)) return "Not a regular file";
-    const std::error_code refused = system_files::check_readable(*path);
+    const std::error_code refused = system_files::check_readable(path);
     return refused ? refused.message() : std::string();
-}
-
-std::size_t Directory::size_of_located(const fs::path& located) const {
-    if (const std::string* text = overlaid(located)) return text->size();
-    std::error_code ec;
-    const auto size = fs::file_size(located, ec);
-    return ec ? 0 : static_cast<std::size_t>(size);
 }
 
 std::string Directory::display_name_of_located(const fs::path& located) const {

@@ -22,8 +22,53 @@ struct TextUpTo {
     bool larger_than_limit = false;
 };
 
+// A file's text read in text mode, and the path `Directory::locate` found it at.
+struct FoundText {
+    std::filesystem::path path;
+    std::string text;
+};
+
 // The limit of a read that takes the whole file.
 inline constexpr std::size_t no_size_limit = static_cast<std::size_t>(-1);
+
+// A file's text read front to back a block at a time, in text mode (a CR
+// directly before an LF dropped; one that ends a block waits for the byte after
+// it), no further than the text shows to hold more than a limit: a file of any
+// size costs at most the limit and a block.
+class TextFileReader {
+public:
+    // Reads the next bytes of text into `into`, at most `room` of them (at
+    // least 2, so that a CR waiting from the last read has room with the byte
+    // after it): how many, and 0 when none came: at the end of the file, past
+    // the limit or on a failed read.
+    std::size_t read_into(char* into, std::size_t room);
+    // The bytes handed out hold more than the limit.
+    bool beyond_limit() const { return handed_ > limit_; }
+    // Why a read failed; none at the end of the file or past the limit.
+    std::error_code error() const { return error_; }
+    // How many bytes the file held when it was opened; 0 when that cannot be told.
+    std::uint64_t size_hint() const { return size_hint_; }
+
+    TextFileReader(TextFileReader&& other) noexcept;
+    TextFileReader& operator=(TextFileReader&&) = delete;
+    ~TextFileReader();
+
+private:
+    friend class Directory;
+    TextFileReader(system_files::NativeFile file, std::string_view overlaid, std::size_t limit, bool text_mode);
+    // Up to `size` bytes as they stand; nothing when the read fails.
+    std::optional<std::size_t> read_bytes(char* into, std::size_t size);
+
+    system_files::NativeFile file_;
+    std::string_view overlaid_;  // the text read, when an overlay's text stands for the file
+    std::size_t limit_;
+    std::uint64_t size_hint_;
+    std::size_t handed_ = 0;  // bytes of text handed out
+    bool text_mode_;  // false: the bytes as they stand
+    bool carriage_return_waits_ = false;
+    bool done_ = false;
+    std::error_code error_;
+};
 
 // What is written through a directory that keeps its writes in memory: each
 // file's bytes by the name it was created under.
@@ -149,16 +194,22 @@ public:
     // the others take a path `locate` gave, so that a file read, sized and shown
     // is looked up once.
     std::optional<std::string> read_text(std::string_view name) const;
+    // The same for a file that may be missing, with where it was found, the
+    // name looked up once: nothing when it is missing or cannot be read, and
+    // then `why_not` says what why_unreadable says.
+    std::optional<FoundText> find_and_read(std::string_view name, std::string& why_not) const;
     std::optional<std::string> read_located(const std::filesystem::path& located) const;
     // Reads a located file in text mode no further than its text shows to hold
     // more than `limit` bytes (the limit and a byte more, and the CRs dropped
     // on the way): a file of any size costs at most the limit.
     std::optional<TextUpTo> read_located_up_to(const std::filesystem::path& located, std::size_t limit) const;
+    // The same read a block at a time; nothing when the file cannot be opened.
+    std::optional<TextFileReader> open_text_located(const std::filesystem::path& located, std::size_t limit) const;
     // The bytes of a located file as they stand, nothing translated; nothing
     // when it cannot be read.
     std::optional<std::string> read_bytes_located(const std::filesystem::path& located) const;
-    // The size in bytes of a located file; 0 when it cannot be told.
-    std::size_t size_of_located(const std::filesystem::path& located) const;
+    // The text that stands in for a located file, when the overlay holds one.
+    const std::string* overlaid_text(const std::filesystem::path& located) const { return overlaid(located); }
 
     // A located file as a user working in the run's directory names it: in its
     // actual case, relative to the directory when it lies below it.
@@ -203,6 +254,8 @@ public:
 
 private:
     const std::string* overlaid(const std::filesystem::path& path) const;
+    // why_unreadable of what `locate(name, true)` found there.
+    std::string why_unreadable_located(const std::filesystem::path& path) const;
     std::filesystem::path root_;
     WriteFault* fault_ = nullptr;
     std::map<std::filesystem::path, const std::string*> overlay_;  // by absolute, normal path

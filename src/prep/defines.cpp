@@ -3,6 +3,7 @@
 #include <array>
 #include <deque>
 #include <cstdint>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -57,38 +58,39 @@ public:
     }
     std::size_t size() const { return entries_.size(); }
 
-    // Whether a name of the table replaces any token of `text`.
-    bool replaces_a_token(std::string_view text) const {
+    // Where the first token of `text` that a name of the table replaces
+    // begins; npos when there is none.
+    std::size_t first_replaced(std::string_view text) const {
         for (std::size_t position = 0; position < text.size();) {
             const std::string_view token = next_token(text, position).token;
-            if (!token.empty() && find(token, 0) != entries_.size()) return true;
+            if (!token.empty() && find(token, 0) != entries_.size()) return position - token.size();
         }
-        return false;
+        return std::string_view::npos;
     }
 
-    // Appends `text` to `out` with each token replaced by the first entry from
-    // `first` on that names it; the replacement is scanned by the later entries
-    // only. The line being written began at `line_start` of `out`: false as soon
-    // as it grows beyond `limit`. Given marks, `text` is the input line and
-    // each replacement is marked as generated for its name.
+    // Appends text[from, end) to `out` with each token replaced by the first
+    // entry from `first` on that names it; the replacement is scanned by the
+    // later entries only. The line being written began at `line_start` of
+    // `out`: false as soon as it grows beyond `limit`. Given marks, `text` is
+    // the input line and each replacement is marked as generated for its name.
     bool append_substituted(std::string& out, std::size_t line_start, std::size_t limit, std::string_view text,
-                            std::size_t first, const SubstitutionMarks* marks = nullptr) const {
-        std::size_t position = 0;
+                            std::size_t first, const SubstitutionMarks* marks = nullptr, std::size_t from = 0) const {
+        std::size_t position = from;
+        std::size_t copied = from;  // text before this is in `out`
         while (position < text.size()) {
-            const auto [breaks, token] = next_token(text, position);
-            out += breaks;
+            const std::string_view token = next_token(text, position).token;
             if (token.empty()) continue;
             const std::size_t start = position - token.size();
-            std::size_t entry = find(token, first);
-            if (entry == entries_.size()) {
-                out += token;
-                continue;
-            }
+            const std::size_t entry = find(token, first);
+            if (entry == entries_.size()) continue;
+            out.append(text, copied, start - copied);
+            copied = position;
             if (marks) mark_replacement(*marks, out.size(), start, position, entry);
             if (!append_substituted(out, line_start, limit, entries_[entry].replacement, entry + 1)) return false;
             if (marks) marks->tracker.from_piece(out.size(), marks->piece, static_cast<int32_t>(position));
             if (out.size() - line_start > limit) return false;
         }
+        out.append(text, copied);
         return out.size() - line_start <= limit;
     }
 
@@ -137,7 +139,7 @@ private:
 class DefinePass {
 public:
     DefinePass(std::string_view source_name, const FatalStop& stop, LineMap* lines, PrepRecord* record)
-        : source_name_(source_name), stop_(stop), tracker_(lines), record_(record) {
+        : source_name_(source_name), stop_(stop), lines_(lines), tracker_(lines), record_(record) {
         lowered_.reserve(piece_length + 1);
     }
 
@@ -156,20 +158,41 @@ public:
         std::string_view piece;
         std::size_t index = 0;
         for (; pieces.next(piece); index += pieces.pieces()) take_section_piece(piece, index, out);
+        if (lines_ && lines_->segments_only && index < lines_->piece_segments.size())
+            lines_->first_substituted_segment = lines_->piece_segments.at(static_cast<uint32_t>(index));
         JoinedPieceReader program(text.substr(section_end));
         for (; program.next(piece); index += program.pieces()) substitute_piece(piece, piece.find(';'), index, program.pieces(), out);
         tracker_.finish(out);
         return out;
     }
 
+    // The pass over text of the program with the definitions a run found:
+    // inside the define section, where it copies the lines that define, or after it.
+    std::string run_again(std::string_view text, std::span<const DefineRecord> defines, bool in_section) {
+        for (const DefineRecord& define : defines) table_.add(Define{define.name, define.value});
+        std::string out;
+        tracker_.follow(out);
+        JoinedPieceReader pieces(text);
+        std::string_view piece;
+        for (std::size_t index = 0; pieces.next(piece); index += pieces.pieces()) {
+            if (in_section)
+                take_section_piece(piece, index, out, false);
+            else
+                substitute_piece(piece, piece.find(';'), index, pieces.pieces(), out);
+        }
+        tracker_.finish(out);
+        return out;
+    }
+
     // A piece of the define section: a "#define" line is taken into the table
-    // and written lower case, without its comment; any other line is dropped.
-    void take_section_piece(std::string_view piece, std::size_t index, std::string& out) {
+    // (unless `into_table` is false) and written lower case, without its
+    // comment; any other line is dropped.
+    void take_section_piece(std::string_view piece, std::size_t index, std::string& out, bool into_table = true) {
         lowered_.clear();
         append_without_comment(lowered_, piece, piece.find(';'));
         if (!contains(lowered_, define_directive)) return;
         const std::string_view lowered = section_.emplace_back(lowered_);
-        collect(lowered, index);
+        if (into_table) collect(lowered, index);
         tracker_.from_piece(out.size(), index);
         out += lowered;
     }
@@ -187,23 +210,26 @@ public:
         append_without_comment(out, piece, comment);
         if (table_.size() == 0) return;
         std::string_view line = std::string_view(out).substr(line_start);
-        if (table_.replaces_a_token(line)) {
+        // Of a line that holds a name, only what follows the name's place is written again.
+        if (const std::size_t replaced = table_.first_replaced(line); replaced != std::string_view::npos) {
             lowered_.assign(line);
             line = lowered_;
-            out.resize(line_start);
-            const SubstitutionMarks marks{tracker_, record_, index};
+            out.resize(line_start + replaced);
+            const SubstitutionMarks marks{tracker_, record_ && record_->uses ? record_ : nullptr, index};
             // A line read as one piece must stay one; the joined pieces of a
             // longer line grow as far as the program may.
             const bool one_piece = piece_count == 1;
             const std::size_t limit = one_piece ? piece_length : stop_.size_limit() - std::min(written, stop_.size_limit());
-            if (!table_.append_substituted(out, line_start, limit, lowered_, 0, tracker_.tracking() ? &marks : nullptr)) {
+            if (!table_.append_substituted(out, line_start, limit, lowered_, 0, tracker_.tracking() ? &marks : nullptr,
+                                           replaced)) {
                 const std::string what = one_piece ? "Line longer than 255 characters after #define substitution"
                                                    : *stop_.beyond_size_limit(written + limit + 1, "#define substitution");
                 stop_.deleting_files({"\n" + as_line(lowered_) + "ERROR: " + what + ".\n", what});
             }
         }
-        if (auto too_large = stop_.beyond_size_limit(before.size(out), "#define substitution"))
-            stop_.deleting_files({"\n" + as_line(line) + "ERROR: " + *too_large + ".\n", *too_large});
+        if (before.size(out) <= stop_.size_limit()) return;
+        const std::string too_large = *stop_.beyond_size_limit(before.size(out), "#define substitution");
+        stop_.deleting_files({"\n" + as_line(line) + "ERROR: " + too_large + ".\n", too_large});
     }
 
     // Whether a piece's code, before its comment, holds the directive, in any case.
@@ -293,6 +319,7 @@ private:
 
     std::string_view source_name_;
     const FatalStop& stop_;
+    LineMap* lines_;
     std::deque<std::string> section_;  // the "#define" lines lower case, comments cut; the table's texts point into them
     std::string lowered_;               // a piece being lowered, or a line being substituted
     DefineTable table_;
@@ -372,6 +399,11 @@ std::string substitute_defines(std::string_view text, std::string_view source_na
 
 std::unique_ptr<DefineStep> define_step(std::string_view source_name, const FatalStop& stop) {
     return std::make_unique<DefineLines>(source_name, stop);
+}
+
+std::string substitute_defines_again(std::string_view text, std::span<const DefineRecord> defines, bool in_section,
+                                    const FatalStop& stop, LineMap& lines, PrepRecord& record) {
+    return DefinePass({}, stop, &lines, &record).run_again(text, defines, in_section);
 }
 
 }  // namespace vorn::prep

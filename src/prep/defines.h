@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -38,5 +39,11 @@ public:
 };
 
 std::unique_ptr<DefineStep> define_step(std::string_view source_name, const FatalStop& stop);
+
+// The pass again over part of the text it read, with the definitions it
+// found (the record's, in order): `in_section`, a part of the define section,
+// else of the program after it.
+std::string substitute_defines_again(std::string_view text, std::span<const DefineRecord> defines, bool in_section,
+                                    const FatalStop& stop, LineMap& lines, PrepRecord& record);
 
 }  // namespace vorn::prep

@@ -16,6 +16,8 @@ namespace {
 // Lines that hold these letters anywhere (conditions and waits) are left alone.
 constexpr std::array<std::string_view, 3> excluding_words{"if", "while", "wait"};
 
+constexpr bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
 }  // namespace
 
 // Its parentheses are checked as it is split.
@@ -90,7 +92,12 @@ public:
             flatten_piece(piece, index, pieces.pieces());
         }
         out_->append(text_, unchanged_from);
-        if (flattened_) flattened_->flatten_again = &flattened_statement_map;
+        if (flattened_ && flattened_->segments_only) {
+            add_segments(flattened_->piece_count(), 0, 0);
+            flattened_->piece_segments = std::move(segments_);
+        } else if (flattened_) {
+            flattened_->flatten_again = &flattened_statement_map;
+        }
         return std::move(*out_);
     }
 
@@ -112,14 +119,16 @@ private:
         stripped_columns_.clear();
         stripped_.resize(piece.size());
         std::size_t kept = 0;
+        char* const stripped = stripped_.data();
         for (std::size_t i = 0; i < piece.size(); ++i) {  // without branches on the bytes
             const char c = piece[i];
-            const bool blank = c == ' ' || c == '\t' || c == '\n';
-            stripped_[kept] = c;
-            kept += !blank;
-            if (tracker_.tracking() && !blank) stripped_columns_.push_back(static_cast<int32_t>(i));
+            stripped[kept] = c;
+            kept += !is_blank(c);
         }
         stripped_.resize(kept);
+        if (tracker_.tracking())
+            for (std::size_t i = 0; i < piece.size(); ++i)
+                if (!is_blank(piece[i])) stripped_columns_.push_back(static_cast<int32_t>(i));
         // Splitting unbalanced text would silently compute something else than was
         // written; left as it is, the line draws the assignment compiler's error instead.
         if (!find_matches(stripped_, found_)) {
@@ -161,11 +170,27 @@ private:
         std::string_view line;
         uint32_t line_count = 0;
         while (lines.next(line)) ++line_count;
+        if (flattened_->segments_only) {
+            add_segments(index, piece_count, line_count);
+            return;
+        }
         const auto first_line = static_cast<std::ptrdiff_t>(index) + added_lines_ + 1;
         flattened_->add_flattened({static_cast<uint32_t>(first_line), line_count, static_cast<uint32_t>(index),
                                    static_cast<uint32_t>(piece_count), 0, 0},
                                   piece);
         added_lines_ += static_cast<std::ptrdiff_t>(line_count) - static_cast<std::ptrdiff_t>(piece_count);
+    }
+
+    // In a map of segments only: every piece in front of piece `index` that is
+    // not yet placed stands as one line; then the `line_count` lines of the
+    // `piece_count` pieces from `index` on, of the segment of the first.
+    void add_segments(std::size_t index, std::size_t piece_count, uint32_t line_count) {
+        const PieceSegments& before = flattened_->piece_segments;
+        for (; next_piece_ < index; ++next_piece_) segments_.push(before.at(static_cast<uint32_t>(next_piece_)));
+        if (piece_count == 0) return;
+        const uint32_t segment = before.at(static_cast<uint32_t>(index));
+        for (uint32_t line = 0; line < line_count; ++line) segments_.push(segment);
+        next_piece_ = index + piece_count;
     }
 
     // Flattens the operands depth first, the left before the right, then
@@ -328,6 +353,8 @@ private:
     const FatalStop* stop_;  // none when a statement is flattened again
     LineMap* flattened_;
     std::ptrdiff_t added_lines_ = 0;  // by the statements flattened so far
+    PieceSegments segments_;          // of the flattened text's lines, in a map of segments only
+    std::size_t next_piece_ = 0;      // the first piece of the text not yet among them
     LineTracker tracker_;
     std::string own_out_;             // the pass's text, when it runs alone
     std::string* out_ = &own_out_;    // where it writes

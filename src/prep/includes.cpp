@@ -38,6 +38,8 @@ struct IncludeFile {
 // Joined pieces count as one.
 class PhysicalLines {
 public:
+    explicit PhysicalLines(int32_t first_line = 1) : line_(first_line) {}
+
     // The line and the column of the piece's first byte.
     std::pair<int32_t, int32_t> next(std::string_view piece) {
         const std::pair<int32_t, int32_t> place{line_, column_};
@@ -57,10 +59,12 @@ private:
 
 class IncludeExpander {
 public:
-    // Given `next`, hands each line written on to it instead of keeping the text.
+    // Given `next`, hands each line written on to it instead of keeping the
+    // text; `expand_files` false: every directive is echoed, and no file's text follows it.
     IncludeExpander(const platform::Directory& directory, const FatalStop& stop, LineMap* lines, PrepRecord* record,
-                    LineConsumer* next = nullptr)
-        : directory_(directory), stop_(stop), lines_(lines), record_(record), tracker_(lines), out_(next) {
+                    LineConsumer* next = nullptr, bool expand_files = true)
+        : directory_(directory), stop_(stop), lines_(lines), record_(record), tracker_(lines), out_(next),
+          expand_files_(expand_files) {
         tracker_.follow(out_.text());
     }
 
@@ -73,6 +77,17 @@ public:
         for (; pieces.next(piece); main_line_ += static_cast<int>(pieces.pieces())) {
             const auto [physical_line, column] = main_physical_.next(piece);
             expand_piece(piece, Origin{main_line_, {}, {0, physical_line}, column}, 0);
+        }
+    }
+
+    // One physical line of a file, as expand_main or expand_file reads it.
+    void expand_line(std::string_view physical_line, LineOrigin origin) {
+        JoinedPieceReader pieces(physical_line);
+        PhysicalLines physical(origin.line);
+        std::string_view piece;
+        while (pieces.next(piece)) {
+            const auto [physical_line_number, column] = physical.next(piece);
+            expand_piece(piece, Origin{0, {}, {origin.file, physical_line_number}, column}, 0);
         }
     }
 
@@ -119,7 +134,7 @@ private:
                 fail_directive(piece, cursor + directive, origin, runaway_text,
                                include_refusal(name, "more than " + std::to_string(max_include_expansions) +
                                                          " include files expanded in all"));
-            if (out_.size() > stop_.size_limit() || !expand_file(name, directive_range, depth + 1))
+            if (expand_files_ && (out_.size() > stop_.size_limit() || !expand_file(name, directive_range, depth + 1)))
                 fail_directive(piece, cursor + directive, origin, runaway_text,
                                include_refusal(name, "the program with its include files is larger than " +
                                                          std::to_string(stop_.size_limit() >> 20) + " MB"));
@@ -220,6 +235,7 @@ private:
     PhysicalLines main_physical_;   // of the main source
     std::unordered_map<std::string, IncludeFile> files_;
     int expansions_ = 0;  // include files expanded so far
+    bool expand_files_;
 };
 
 class IncludeLines final : public IncludeStep {
@@ -249,6 +265,14 @@ std::string expand_includes(std::string_view source_text, const platform::Direct
 std::unique_ptr<IncludeStep> include_step(const platform::Directory& directory, const FatalStop& stop,
                                           LineConsumer& next) {
     return std::make_unique<IncludeLines>(directory, stop, next);
+}
+
+std::string echo_includes(std::string_view physical_line, LineOrigin origin, const platform::Directory& directory,
+                          const FatalStop& stop, LineMap& lines, PrepRecord& record) {
+    IncludeExpander expander(directory, stop, &lines, &record, nullptr, false);
+    expander.expand_line(physical_line, origin);
+    expander.finish();
+    return expander.take_output();
 }
 
 }  // namespace vorn::prep

@@ -37,6 +37,12 @@ inline constexpr int max_include_expansions = 10000;
 std::string expand_includes(std::string_view source_text, const platform::Directory& directory,
                             const FatalStop& stop, LineMap* lines = nullptr, PrepRecord* record = nullptr);
 
+// The pass over one physical line of a file (its line end included), line
+// `origin.line` of file `origin.file` of the map: every directive echoed as the
+// pass echoes it, no file's text put in; `lines` gets its layer.
+std::string echo_includes(std::string_view physical_line, LineOrigin origin, const platform::Directory& directory,
+                          const FatalStop& stop, LineMap& lines, PrepRecord& record);
+
 // The include pass as the first of the passes run together over the lines of
 // the program: it takes the source a run of whole lines at a time and hands
 // each line it writes to the pass after it.

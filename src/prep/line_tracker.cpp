@@ -105,10 +105,20 @@ void LineTracker::add_to_segments(int32_t source, uint32_t start) {
     layer_.segments.push_back({piece, 1, source, start});
 }
 
+uint32_t LineTracker::segment_of(const Mark* mark) const {
+    if (!mark) return segments_.size() > 0 ? segments_.at(segments_.size() - 1) : 0;
+    if (mark->direct) return mark->segment;
+    return map_->piece_segments.at(static_cast<uint32_t>(mark->file_or_piece));
+}
+
 void LineTracker::place_piece(std::size_t start, std::size_t end, std::size_t& next_mark) {
     // The mark in force is the last one taken.
     auto in_force = [&]() -> const Mark* { return next_mark > 0 ? &marks_[next_mark - 1] : nullptr; };
     const Mark* mark = in_force();
+    if (segments_only_) {
+        segments_.push(segment_of(mark));
+        if (!keeps_layer_) return;
+    }
     if (copies_whole(mark, start, next_mark, end)) {
         // Most pieces of a pass stand as they stood: a run of them says so.
         if (mark->direct)
@@ -150,10 +160,14 @@ void LineTracker::finish(std::string_view output) {
     if (!map_) return;
     place_pieces(output, true);
     layer_.first_span.push_back(static_cast<uint32_t>(layer_.spans.size()));
-    if (target_ == map_)
-        target_->layers.push_back(std::move(layer_));
-    else
-        target_->layers.assign(1, std::move(layer_));
+    if (segments_only_) target_->piece_segments = std::move(segments_);
+    segments_ = {};
+    if (keeps_layer_) {
+        if (target_ == map_)
+            target_->layers.push_back(std::move(layer_));
+        else
+            target_->layers.assign(1, std::move(layer_));
+    }
     layer_ = {};
     placed_ = 0;
     marks_.clear();

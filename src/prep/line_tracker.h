@@ -7,6 +7,8 @@
 // so that they never pile up. A pass given no map tracks nothing. A column may lie beyond its piece when a
 // pass read the joined pieces of a long line as one: column n of piece p is
 // column n % 255 of piece p + n / 255, as every piece but a line's last is full.
+// A map of segments only keeps the layer of the pass that reads the files and,
+// of every pass, the segment each piece of its output was made from.
 #pragma once
 
 #include <cstddef>
@@ -22,12 +24,15 @@ namespace vorn::prep {
 class LineTracker {
 public:
     // `map` describes the pieces of the pass's input; null to track nothing.
-    explicit LineTracker(LineMap* map) : map_(map), target_(map) {
+    explicit LineTracker(LineMap* map)
+        : map_(map), target_(map), segments_only_(map && map->segments_only),
+          keeps_layer_(!segments_only_ || map->layers.empty()) {
         if (map_) marks_.reserve(marks_kept + 1);
     }
     // Tracks a text made from the pieces `input` describes into a map of its
     // own, `target`, whose pieces all keep their spans.
-    LineTracker(const LineMap& input, LineMap& target) : map_(&input), target_(&target) {}
+    LineTracker(const LineMap& input, LineMap& target)
+        : map_(&input), target_(&target), segments_only_(false), keeps_layer_(true) {}
 
     bool tracking() const { return map_ != nullptr; }
 
@@ -59,8 +64,14 @@ public:
 
     // From `output_offset` on, the output copies the original text of `origin`
     // from byte `column` of its line on: for the pass that reads the files.
+    // A line met again after another file's text starts a segment of its own.
     void from(std::size_t output_offset, LineOrigin origin, int32_t column = 0) {
-        if (map_) add({output_offset, origin.file, origin.line, column, 0, true, true});
+        if (!map_) return;
+        if (segments_only_ && (origin.file != segment_origin_.file || origin.line != segment_origin_.line)) {
+            segment_ = target_->segment_starts.add({origin.file, origin.line, column});
+            segment_origin_ = origin;
+        }
+        add({output_offset, origin.file, origin.line, column, 0, true, true, segment_});
     }
 
     // The original range of bytes [begin, end) of input piece `input_piece`.
@@ -86,6 +97,7 @@ private:
         int32_t column_end;     // generated only
         bool copied;
         bool direct;
+        uint32_t segment = 0;   // `direct` only, in a map of segments only
     };
 
     // How many marks wait before those behind the output's complete pieces go into the layer.
@@ -127,8 +139,16 @@ private:
         OriginalRange range;
     };
 
+    // The segment of the output piece that starts where `mark` is in force.
+    uint32_t segment_of(const Mark* mark) const;
+
     const LineMap* map_;  // of the input
     LineMap* target_;
+    bool segments_only_;
+    bool keeps_layer_;           // the pass that reads the files keeps its layer in a map of segments only too
+    PieceSegments segments_;     // of the output's placed pieces, in a map of segments only
+    LineOrigin segment_origin_{-1, 0};  // the line the last segment started
+    uint32_t segment_ = 0;
     const std::string* output_ = nullptr;
     std::vector<Mark> marks_;  // output offsets, ascending; the first is in force where the layer ends
     GeneratedRange generated_;

@@ -105,7 +105,7 @@ public:
         const Macro& macro = *find(*first);
         if (!take_further_tokens(piece, position, arguments_, max_macro_parameters))
             stop_.leaving(message("More than 10 arguments in macro call", piece), text_, out);
-        if (record_) record_call(macro, *first, piece, index);
+        if (record_ && record_->uses) record_call(macro, *first, piece, index);
         expand(macro, arguments_, piece, index, out, before);
     }
 

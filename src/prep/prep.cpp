@@ -16,14 +16,13 @@ namespace vorn::prep {
 namespace {
 
 // The passes run together over the lines of the program; a stop throws StopInPipeline.
-std::string prepare_line_by_line(std::string_view source_text, const PrepFiles& files,
-                                 const platform::Directory& directory, const FatalStop& stop) {
+std::string prepare_line_by_line(ProgramSource& source, const PrepFiles& files, const platform::Directory& directory,
+                                 const FatalStop& stop, std::optional<std::string_view> library) {
     const FatalStop pipeline_stop = stop.in_pipeline();
     pipeline_stop.create_scratch_file({});  // as the define pass does first
-    const auto library_path = directory.locate(macro_library_name);
-    const std::optional<std::string> library = library_path ? directory.read_located(*library_path) : std::nullopt;
-    LinePipeline pipeline(directory, pipeline_stop, files.source_name, library, source_text.size());
-    pipeline.take_source(source_text);
+    LinePipeline pipeline(directory, pipeline_stop, files.source_name, library, source.size_hint());
+    for (std::string_view lines = source.next_lines(); !lines.empty(); lines = source.next_lines())
+        pipeline.take_source(lines);
     return pipeline.finish();
 }
 
@@ -34,11 +33,12 @@ std::string prepare_line_by_line(std::string_view source_text, const PrepFiles& 
 // temporary source file (and the scratch file) holding whole texts of the
 // passes, and its stop must be the one the passes make run one after another,
 // each over the whole output of the one before: when a pass stops in the
-// pipeline, they run so and make that stop. After the last pass the driver
-// writes the prepared program to the temporary source file.
-std::string prepare_source(std::string source_text, const PrepFiles& files,
-                           const platform::Directory& directory, LineMap* lines, PrepRecord* record,
-                           const std::atomic<bool>* cancel, std::optional<platform::StoredText>* temporary) {
+// pipeline, they run so over the whole text, which the source gives again, and
+// make that stop. After the last pass the driver writes the prepared program to
+// the temporary source file.
+std::string prepare_source(ProgramSource& source, const PrepFiles& files, const platform::Directory& directory,
+                           LineMap* lines, PrepRecord* record, const std::atomic<bool>* cancel,
+                           std::optional<platform::StoredText>* temporary, std::string* library_not_read) {
     std::error_code error;
     std::optional<platform::StoredText> created = directory.create_stored(files.temporary_name, error);
     if (!created)
@@ -49,33 +49,45 @@ std::string prepare_source(std::string source_text, const PrepFiles& files,
     else if ((error = created->close()))
         throw EarlyEnd::write_failure(files.temporary_name, error);
     const FatalStop stop(files.temporary_name, files.scratch_name, directory);
+    std::string why_not_read;
+    const std::optional<platform::FoundText> library = directory.find_and_read(macro_library_name, why_not_read);
+    const auto library_text = library ? std::optional<std::string_view>(library->text) : std::nullopt;
+    if (library_not_read) *library_not_read = std::move(why_not_read);
 
     if (!lines && !record) {
         try {
-            std::string prepared = prepare_line_by_line(source_text, files, directory, stop);
+            std::string prepared = prepare_line_by_line(source, files, directory, stop, library_text);
             directory.remove(files.scratch_name);
             return prepared;
         } catch (const StopInPipeline&) {
         }
     }
+    std::string source_text = source.whole_text();
     std::string text = expand_includes(source_text, directory, stop, lines, record);
     std::string().swap(source_text);  // read by no later pass: its room serves them
     end_if_cancelled(cancel);
     text = substitute_defines(text, files.source_name, stop, lines, record);
     end_if_cancelled(cancel);
-    const auto library_path = directory.locate(macro_library_name);
-    if (auto library = library_path ? directory.read_located(*library_path) : std::nullopt) {
+    if (library) {
         int32_t library_file = -1;
         if (lines) {
             library_file = static_cast<int32_t>(lines->files.size());
-            lines->files.push_back(directory.display_name_of_located(*library_path));
+            lines->files.push_back(directory.display_name_of_located(library->path));
         }
-        text = expand_macros(text, *library, stop, lines, record, library_file);
+        text = expand_macros(text, library->text, stop, lines, record, library_file);
         end_if_cancelled(cancel);
     }
     text = flatten_expressions(text, stop, lines);
     directory.remove(files.scratch_name);
     return text;
+}
+
+std::string prepare_source(std::string source_text, const PrepFiles& files,
+                           const platform::Directory& directory, LineMap* lines, PrepRecord* record,
+                           const std::atomic<bool>* cancel, std::optional<platform::StoredText>* temporary,
+                           std::string* library_not_read) {
+    WholeProgram source(std::move(source_text));
+    return prepare_source(source, files, directory, lines, record, cancel, temporary, library_not_read);
 }
 
 }  // namespace vorn::prep

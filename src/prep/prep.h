@@ -10,6 +10,7 @@
 #include "output/line_map.h"
 #include "platform/files.h"
 #include "prep/prep_record.h"
+#include "prep/program_source.h"
 
 namespace vorn::prep {
 
@@ -19,20 +20,32 @@ struct PrepFiles {
     std::string source_name;     // the source file as opened (".HLL" added when the word had no ".")
 };
 
-// Runs the passes in order over the source text (already read in text mode;
-// freed once the include pass has read it) and returns the prepared program; the temporary source file is created empty
-// and, when a pass ends the run, left as that pass defines. A failure ends the
-// run by throwing EarlyEnd. Given a line map whose files[0] names the program
-// file, leaves in it where each line and byte of the prepared program came from
-// (the macro library among the files when there is one); given a record, what
-// the passes found (directives, definitions, macros). Given a cancel flag,
-// ends the run between two passes once it is set (EarlyEnd::cancelled). Given
+// Runs the passes in order over the source's text, read in text mode, and
+// returns the prepared program; where the passes run together the text is
+// never whole in memory, where they run one after another it is freed once the
+// include pass has read it. The temporary source file is created empty and,
+// when a pass ends the run, left as that pass defines. A failure ends the run
+// by throwing EarlyEnd. Given a line map whose files[0] names the program file,
+// leaves in it where each line and byte of the prepared program came from (the
+// macro library among the files when there is one); given a record, what the
+// passes found (directives, definitions, macros). Given a cancel flag, ends
+// the run between two passes once it is set (EarlyEnd::cancelled). Given
 // `temporary`, the temporary source file is handed over there as soon as it is
 // created, open for the prepared program to be written into (StoredText); else
-// it is closed at once.
+// it is closed at once. Given `library_not_read`, says there why a macro
+// library that is there could not be read (the passes go on as without one);
+// empty when it was read or there is none.
+std::string prepare_source(ProgramSource& source, const PrepFiles& files, const platform::Directory& directory,
+                           LineMap* lines = nullptr, PrepRecord* record = nullptr,
+                           const std::atomic<bool>* cancel = nullptr,
+                           std::optional<platform::StoredText>* temporary = nullptr,
+                           std::string* library_not_read = nullptr);
+
+// The same over a text already whole in memory.
 std::string prepare_source(std::string source_text, const PrepFiles& files,
                            const platform::Directory& directory, LineMap* lines = nullptr,
                            PrepRecord* record = nullptr, const std::atomic<bool>* cancel = nullptr,
-                           std::optional<platform::StoredText>* temporary = nullptr);
+                           std::optional<platform::StoredText>* temporary = nullptr,
+                           std::string* library_not_read = nullptr);
 
 }  // namespace vorn::prep

@@ -44,6 +44,7 @@ struct MacroRecord {
 };
 
 struct PrepRecord {
+    bool uses = true;  // whether the uses of defines and macros are kept, or only what is defined
     std::vector<IncludeRecord> includes;
     std::vector<DefineRecord> defines;
     std::vector<DefineUse> define_uses;

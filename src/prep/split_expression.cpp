@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "prep/pieces.h"
+
 namespace vorn::prep {
 namespace {
 
@@ -55,15 +57,20 @@ OperandClass normalize_simple_operand(std::string& text) {
     return OperandClass::table;
 }
 
+// The first match at or after `position`.
+std::vector<ExpressionMatches::Match>::const_iterator first_match_from(const ExpressionMatches& found,
+                                                                       std::size_t position) {
+    return std::lower_bound(found.matches.begin(), found.matches.end(), position,
+                            [](const ExpressionMatches::Match& match, std::size_t at) { return match.position < at; });
+}
+
 void set_operand(std::string_view text, const ExpressionMatches& found, std::size_t from, std::size_t to,
                  OperandText& operand) {
     operand.from = from;
     operand.to = to;
     operand.temporary = -1;
-    const bool compound = std::any_of(found.matches.begin(), found.matches.end(), [&](const auto& match) {
-        return match.position >= from && match.position < to;
-    });
-    if (compound) {
+    const auto first = first_match_from(found, from);
+    if (first != found.matches.end() && first->position < to) {  // compound
         operand.text.clear();
         operand.operand_class = OperandClass::compound;
         return;
@@ -75,18 +82,17 @@ void set_operand(std::string_view text, const ExpressionMatches& found, std::siz
 }  // namespace
 
 bool classify_sign(std::string_view text, std::size_t position) {
-    if (position == 0) return true;
-    constexpr std::string_view before_sign = "*/+-&~=(";
-    return before_sign.find(text[position - 1]) != std::string_view::npos;
+    static constexpr CharacterSet before_sign("*/+-&~=(");
+    return position == 0 || before_sign(text[position - 1]);
 }
 
 bool find_matches(std::string_view text, ExpressionMatches& found) {
     found.matches.clear();
-    found.depths.clear();
+    found.depths.resize(text.size() + 1);
     int depth = 0;
     bool balanced = true;
     for (std::size_t position = 0; position < text.size(); ++position) {
-        found.depths.push_back(depth);
+        found.depths[position] = depth;
         const char c = text[position];
         if (c == '(') {
             ++depth;
@@ -96,7 +102,7 @@ bool find_matches(std::string_view text, ExpressionMatches& found) {
             found.matches.push_back({position, pattern});
         }
     }
-    found.depths.push_back(depth);
+    found.depths[text.size()] = depth;
     return balanced && depth == 0;
 }
 
@@ -108,8 +114,8 @@ bool split_range(std::string_view text, const ExpressionMatches& found, std::siz
     Operation best;
     best.rank = no_match;
     const ExpressionMatches::Match* principal = nullptr;
-    for (const auto& match : found.matches) {
-        if (match.position < from) continue;
+    for (auto match_at = first_match_from(found, from); match_at != found.matches.end(); ++match_at) {
+        const ExpressionMatches::Match& match = *match_at;
         if (match.position >= to) break;
         const int depth = found.depths[match.position] - found.depths[from];
         if (weigh_match(range, match.position - from, *match.pattern, depth, best)) principal = &match;

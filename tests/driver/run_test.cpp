@@ -3,8 +3,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "driver/run.h"
+#include "driver/run_with_strategy.h"
 #include "support/compile.h"
 #include "support/epoch.h"
 #include "support/temp_dir.h"
@@ -180,6 +183,34 @@ TEST(Run, ReadsCrlfLineEndsLikeLf) {
     EXPECT_EQ(lf.download, crlf.download);
     EXPECT_EQ(lf.listing, crlf.listing);
     EXPECT_EQ(lf.log, crlf.log);
+}
+
+// A plain run takes the program's lines a block of 64 KiB at a time; one that
+// keeps its reports reads it whole. Both leave the same files wherever the
+// first block's end falls: in a CR LF pair, in a line of many pieces, at a line's start.
+TEST(Run, AProgramReadABlockAtATimeCompilesAsOneReadWhole) {
+    constexpr std::size_t block = std::size_t{1} << 16;
+    const std::string filler = "var1 = var2 * 3 + 1\r\n";
+    const std::string long_line = "var3 = var4 * 5 + 1 ; " + std::string(600, 'x') + "\r\n";
+    for (const std::size_t long_line_start : {block + 1 - long_line.size(), block - 300, block}) {
+        SCOPED_TRACE(long_line_start);
+        std::string program = "plc_program:\r\n";
+        while (program.size() + filler.size() <= long_line_start) program += filler;
+        program.append(long_line_start - program.size(), ' ');
+        program += long_line + filler + "end\r\n";
+        std::ostringstream reports;
+        std::vector<std::string> outputs[2];
+        for (const bool keeping_reports : {false, true}) {
+            testing::TempDir dir;
+            dir.write("prog.hll", program);
+            platform::Environment environment = environment_at_epoch(dir);
+            if (keeping_reports) environment.terminal_diagnostics = &reports;
+            EXPECT_EQ(run_with_strategy("prog", environment, {}), 0);
+            for (const char* name : {"prog.LOD", "prog.LST", "WINDOWS.TXT"}) outputs[keeping_reports].push_back(dir.read(name));
+        }
+        EXPECT_EQ(outputs[0], outputs[1]);
+        EXPECT_NE(outputs[0][1].find("var121 = var4 * 5"), std::string::npos);  // the long line was flattened
+    }
 }
 
 TEST(Run, TwoRunsOnTheSameInputWriteTheSameFiles) {

@@ -103,7 +103,8 @@ TEST(UnreadableFiles, AProgramThatIsASocketIsNotARegularFile) {
 }
 
 // A terabyte of zeros, as the program or as its include file: the run stops at
-// the 256 MB a program may hold with its include files, having read no more.
+// the 256 MB a program may hold with its include files, having read no more;
+// a program file that large stops it before the listing and download file are created.
 TEST(UnreadableFiles, AProgramOrIncludeBeyond256MBIsRefusedUnread) {
     const struct {
         const char* name;
@@ -129,6 +130,8 @@ TEST(UnreadableFiles, AProgramOrIncludeBeyond256MBIsRefusedUnread) {
         EXPECT_EQ(outcome.complaint, c.complaint);
         EXPECT_TRUE(outcome.log.ends_with(c.log_ending)) << outcome.log;
         EXPECT_TRUE(dir.exists("VORNCERR.TMP"));
+        EXPECT_EQ(dir.exists("prog.LST"), c.zeros != std::string_view("prog.hll"));
+        EXPECT_EQ(dir.exists("prog.LOD"), dir.exists("prog.LST"));
     }
 }
 

@@ -17,9 +17,9 @@ TEST(Directory, ReadsTextModeDroppingOnlyCarriageReturnsBeforeLineEnds) {
     EXPECT_EQ(Directory(dir.path()).read_text("a.hll"), "one\ntwo\rthree\r\n\r");
 }
 
-// A read bounded at 3 bytes of text, from disk and from an overlay alike: the
-// CRs that text mode drops do not count, also where a read ends between a CR
-// and its LF.
+// A read bounded at 3 bytes of text, from disk and from an overlay alike, whole
+// or a block of two or three bytes at a time: the CRs that text mode drops do not
+// count, also where a read ends between a CR and its LF.
 TEST(Directory, ReadsTextUpToALimitAndSaysWhenThereIsMore) {
     const struct {
         std::string bytes;
@@ -40,6 +40,18 @@ TEST(Directory, ReadsTextUpToALimitAndSaysWhenThereIsMore) {
             ASSERT_TRUE(read);
             EXPECT_EQ(read->larger_than_limit, !c.text);
             EXPECT_EQ(read->text, c.text.value_or(""));
+            for (const std::size_t block : {2, 3}) {
+                std::optional<TextFileReader> reader = directory->open_text_located(*directory->locate(name), 3);
+                ASSERT_TRUE(reader);
+                std::string text;
+                char into[3];
+                for (std::size_t got; (got = reader->read_into(into, block)) > 0;) text.append(into, got);
+                EXPECT_FALSE(reader->error());
+                EXPECT_EQ(reader->beyond_limit(), !c.text) << block;
+                if (c.text) {
+                    EXPECT_EQ(text, *c.text) << block;
+                }
+            }
         }
     }
 }

@@ -17,10 +17,12 @@ namespace {
 
 // The passes run together over the lines of the program; a stop throws StopInPipeline.
 std::string prepare_line_by_line(ProgramSource& source, const PrepFiles& files, const platform::Directory& directory,
-                                 const FatalStop& stop, std::optional<std::string_view> library) {
+                                 const FatalStop& stop, std::optional<std::string_view> library,
+                                 platform::StoredText* into) {
     const FatalStop pipeline_stop = stop.in_pipeline();
     pipeline_stop.create_scratch_file({});  // as the define pass does first
-    LinePipeline pipeline(directory, pipeline_stop, files.source_name, library, source.size_hint());
+    LinePipeline pipeline(directory, pipeline_stop, files.source_name, library, source.size_hint(), into,
+                          files.prepared_in_memory_below);
     for (std::string_view lines = source.next_lines(); !lines.empty(); lines = source.next_lines())
         pipeline.take_source(lines);
     return pipeline.finish();
@@ -34,8 +36,7 @@ std::string prepare_line_by_line(ProgramSource& source, const PrepFiles& files, 
 // passes, and its stop must be the one the passes make run one after another,
 // each over the whole output of the one before: when a pass stops in the
 // pipeline, they run so over the whole text, which the source gives again, and
-// make that stop. After the last pass the driver writes the prepared program to
-// the temporary source file.
+// make that stop.
 std::string prepare_source(ProgramSource& source, const PrepFiles& files, const platform::Directory& directory,
                            LineMap* lines, PrepRecord* record, const std::atomic<bool>* cancel,
                            std::optional<platform::StoredText>* temporary, std::string* library_not_read) {
@@ -54,12 +55,21 @@ std::string prepare_source(ProgramSource& source, const PrepFiles& files, const 
     const auto library_text = library ? std::optional<std::string_view>(library->text) : std::nullopt;
     if (library_not_read) *library_not_read = std::move(why_not_read);
 
+    platform::StoredText* const into = temporary ? &**temporary : nullptr;
     if (!lines && !record) {
+        // What the pipeline wrote of the program before an early end is no
+        // text of any pass: the file is left as the passes leave it.
         try {
-            std::string prepared = prepare_line_by_line(source, files, directory, stop, library_text);
+            std::string prepared = prepare_line_by_line(source, files, directory, stop, library_text, into);
             directory.remove(files.scratch_name);
             return prepared;
         } catch (const StopInPipeline&) {
+            if (into)
+                if (const std::error_code error = into->discard())
+                    throw EarlyEnd::write_failure(files.temporary_name, error);
+        } catch (...) {
+            if (into) (void)into->discard();
+            throw;
         }
     }
     std::string source_text = source.whole_text();
@@ -79,7 +89,9 @@ std::string prepare_source(ProgramSource& source, const PrepFiles& files, const 
     }
     text = flatten_expressions(text, stop, lines);
     directory.remove(files.scratch_name);
-    return text;
+    if (!into) return text;
+    into->write(std::move(text), files.prepared_in_memory_below);
+    return {};
 }
 
 std::string prepare_source(std::string source_text, const PrepFiles& files,

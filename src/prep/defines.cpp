@@ -356,8 +356,11 @@ public:
 
     void finish(std::string& out) override {
         if (in_section_ && !waiting_.empty() && segments_) segments_->section_ends_before(waiting_.front().segment);
-        for (const Waiting& waiting : waiting_)
-            substitute(waiting.piece, waiting.piece.find(';'), waiting.piece_count, {&waiting.segment, 1}, out);
+        for (const Waiting& waiting : waiting_) {
+            const std::size_t start = out.size();
+            substitute(waiting.piece, waiting.piece.find(';'), waiting.piece_count, out);
+            if (segments_) segments_->defined(std::string_view(out).substr(start), {&waiting.segment, 1});
+        }
         waiting_.clear();
     }
 
@@ -372,46 +375,50 @@ private:
     // True when the piece wrote a single piece (or nothing): a piece read as
     // one stays one, only the lines waiting before it add their own.
     bool take_piece(std::string_view piece, std::size_t piece_count, std::size_t first_piece, std::string& out) {
-        const std::span<const uint32_t> segments =
-            segments_ ? segments_->line_segments(first_piece).first(piece_count) : std::span<const uint32_t>();
         const std::size_t comment = piece.find(';');
         const std::string_view code = piece.substr(0, comment);
+        const std::size_t start = out.size();
         if (in_section_) {
             if (DefinePass::holds_directive(code)) {
                 waiting_.clear();
-                const std::size_t start = out.size();
                 pass_.take_section_piece(piece, first_piece, out);
-                wrote(out, start, segments);
+                written_ += out.size() - start;
+                wrote(out, start, first_piece, piece_count);
                 return true;
             }
             if (only_blanks(code)) {
-                waiting_.push_back({std::string(piece), piece_count, segments.empty() ? 0 : segments.front()});
+                waiting_.push_back({std::string(piece), piece_count, segments_ ? segments_->line_segments(first_piece)[0] : 0});
                 return true;
             }
-            if (segments_) segments_->section_ends_before(waiting_.empty() ? segments.front() : waiting_.front().segment);
+            if (segments_)
+                segments_->section_ends_before(waiting_.empty() ? segments_->line_segments(first_piece)[0]
+                                                                : waiting_.front().segment);
             in_section_ = false;
             const bool none_waiting = waiting_.empty();
             finish(out);
-            substitute(piece, comment, piece_count, segments, out);
+            const std::size_t substituted = out.size();
+            substitute(piece, comment, piece_count, out);
+            wrote(out, substituted, first_piece, piece_count);
             return none_waiting;
         }
         if (code.find('#') != std::string_view::npos && DefinePass::holds_directive(code))
             pass_.fail_outside_section(piece);
-        substitute(piece, comment, piece_count, segments, out);
+        substitute(piece, comment, piece_count, out);
+        wrote(out, start, first_piece, piece_count);
         return true;
     }
 
-    void substitute(std::string_view piece, std::size_t comment, std::size_t piece_count,
-                    std::span<const uint32_t> segments, std::string& out) {
+    void substitute(std::string_view piece, std::size_t comment, std::size_t piece_count, std::string& out) {
         const std::size_t start = out.size();
         pass_.substitute_piece(piece, comment, 0, piece_count, out, {written_, start});
-        wrote(out, start, segments);
+        written_ += out.size() - start;
     }
 
-    // The pass wrote out[start, end) for pieces of those segments.
-    void wrote(const std::string& out, std::size_t start, std::span<const uint32_t> segments) {
-        written_ += out.size() - start;
-        if (segments_) segments_->defined(std::string_view(out).substr(start), segments);
+    // The pass wrote out[start, end) for `piece_count` pieces of the line from `first_piece` on.
+    void wrote(const std::string& out, std::size_t start, std::size_t first_piece, std::size_t piece_count) {
+        if (segments_)
+            segments_->defined(std::string_view(out).substr(start),
+                               segments_->line_segments(first_piece).first(piece_count));
     }
 
     DefinePass pass_;

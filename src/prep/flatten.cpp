@@ -376,7 +376,7 @@ public:
         return rewrite_in_place(out, from, end, written, *this, scratch_, rewrites_);
     }
     bool rewrite_piece(std::string& out, std::size_t from, std::size_t end, std::size_t written) override {
-        return rewrite_piece_in_place(out, from, end, written, *this, scratch_, rewrites_);
+        return rewrite_piece_in_place(out, from, end, written, *this, scratch_);
     }
 
     static bool changes(std::string_view piece) { return needs_flattening(piece); }

@@ -36,7 +36,7 @@ void LinePipeline::advance_piece() {
     const std::size_t end = out_.size();
     if (macros_ && macros_->rewrite_piece(out_, from, end, macro_written_)) {
         // The macro pass wrote lines of its own: the flattening takes them as it takes any.
-        if (segments_) segments_->macros_took(1);
+        if (segments_) segments_->macros_took(1, pieces_in(from, out_.size()));
         macro_written_ += out_.size() - from;
         macros_from_ = out_.size();
         advance(false);
@@ -44,8 +44,8 @@ void LinePipeline::advance_piece() {
     }
     macro_written_ += end - from;
     if (segments_) segments_->macros_took(1);
-    flattening_->rewrite_piece(out_, from, end, from);
-    if (segments_) segments_->flattening_took(1);
+    const bool flattened = flattening_->rewrite_piece(out_, from, end, from);
+    if (segments_) segments_->flattening_took(1, flattened ? pieces_in(from, out_.size()) : 1);
     flattening_from_ = macros_from_ = out_.size();
 }
 

@@ -91,7 +91,8 @@ using PieceRewrites = std::vector<PieceRewrite>;
 class InPlaceStep {
 public:
     virtual ~InPlaceStep() = default;
-    // From now on each rewrite lists there the pieces it changed, in order.
+    // From now on each rewrite() lists there the pieces it changed, in order
+    // (rewrite_piece() tells by its result).
     void list_rewrites(PieceRewrites* rewrites) { rewrites_ = rewrites; }
     // Rewrites out[from, end), whole lines of the text of the pass before (or
     // that text's last line), keeping the bytes after `end` behind them; returns
@@ -126,13 +127,12 @@ inline std::size_t count_pieces(std::string_view text) {
 // false when the step leaves it as it is.
 template <class Step>
 bool rewrite_piece_in_place(std::string& out, std::size_t from, std::size_t end, std::size_t written, Step& step,
-                            std::string& scratch, PieceRewrites* rewrites) {
+                            std::string& scratch) {
     if (!step.changes(std::string_view(out).substr(from, end - from))) return false;
     scratch.assign(out, from, std::string::npos);
     out.resize(from);
     const std::string_view moved(scratch);
     step.rewrite_piece(moved.substr(0, end - from), 1, out, WrittenBefore{written, from});
-    if (rewrites) rewrites->push_back({0, 1, count_pieces(std::string_view(out).substr(from))});
     out += moved.substr(end - from);
     return true;
 }

@@ -63,11 +63,13 @@ void PipelineSegments::pass_on(std::deque<uint32_t>& from, std::size_t pieces, P
     rewrites_.clear();
 }
 
-void PipelineSegments::macros_took(std::size_t pieces) {
+void PipelineSegments::macros_took(std::size_t pieces, std::optional<std::size_t> written) {
+    if (written) rewrites_.push_back({0, 1, *written});
     pass_on(to_macros_, pieces, [this](uint32_t segment) { to_flattening_.push_back(segment); });
 }
 
-void PipelineSegments::flattening_took(std::size_t pieces) {
+void PipelineSegments::flattening_took(std::size_t pieces, std::optional<std::size_t> written) {
+    if (written) rewrites_.push_back({0, 1, *written});
     pass_on(to_flattening_, pieces, [this](uint32_t segment) { map_.piece_segments.push(segment); });
 }
 

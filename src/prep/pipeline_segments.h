@@ -8,8 +8,10 @@
 #pragma once
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -48,11 +50,12 @@ public:
     // Where the macro and flattening steps list what they rewrite.
     PieceRewrites& rewrites() { return rewrites_; }
     // The macro step took the `pieces` next pieces the define step wrote, and
-    // rewrote those that rewrites() lists; without a macro step they pass as they are.
-    void macros_took(std::size_t pieces);
-    // The flattening took the `pieces` next pieces the macro step left: they
-    // become lines of the prepared program.
-    void flattening_took(std::size_t pieces);
+    // rewrote those that rewrites() lists; without a macro step they pass as
+    // they are. Given `written`, it rewrote the one piece it took into so many.
+    void macros_took(std::size_t pieces, std::optional<std::size_t> written = std::nullopt);
+    // The flattening took the `pieces` next pieces the macro step left, the
+    // same way: they become lines of the prepared program.
+    void flattening_took(std::size_t pieces, std::optional<std::size_t> written = std::nullopt);
 
 private:
     // Pushes the segments of the `pieces` pieces at the front of `from` on,

@@ -148,6 +148,7 @@ private:
                              directory_, collector_ ? &collector_->lines : nullptr,
                              collector_ ? &collector_->record : nullptr, environment_.cancel, &temporary_,
                              &library_not_read);
+        if (collector_) collector_->program_ends_at(source.end().last_line, source.end().column);
         // A macro library that cannot be read is passed over, as one that is not there.
         if (!library_not_read.empty())
             complain(format("vornc: note: macro library %s not read: %s\n", std::string(prep::macro_library_name).c_str(),
@@ -193,10 +194,12 @@ private:
         if (!found) throw program_not_found(names_->source, directory_.why_unreadable(names_->source));
         ProgramFile source(directory_, *found, *names_);
         if (environment_.prepare_for_source) environment_.prepare_for_source(source.size_hint());
-        source.read_ahead(collector_ != nullptr);
+        // The passes one after another that keep every symbol read the text whole.
+        source.read_ahead(collector_ && collector_->collects_symbols());
         if (collector_) {
             collector_->lines.files.assign(1, directory_.display_name_of_located(*found));
-            collector_->program_read(*source.whole(), directory_);
+            collector_->program_opened(directory_);
+            source.follow_end();
         }
         note_surprising_names(word);
         open_listing();

@@ -61,7 +61,11 @@ std::string ProgramFile::read_whole() {
 }
 
 std::string_view ProgramFile::next_lines() {
-    if (whole_) return std::exchange(whole_handed_, true) ? std::string_view() : std::string_view(*whole_);
+    if (whole_) {
+        if (std::exchange(whole_handed_, true)) return {};
+        count_lines(*whole_, true);
+        return *whole_;
+    }
     // The start of a line not handed out yet moves to the front.
     if (handed_ > 0) std::memmove(buffer_.get(), buffer_.get() + handed_, filled_ - handed_);
     filled_ -= handed_;
@@ -76,13 +80,35 @@ std::string_view ProgramFile::next_lines() {
         const std::size_t last_end = read.rfind('\n');
         if (last_end != std::string_view::npos) {
             handed_ = filled_ - got + last_end + 1;
+            count_lines({buffer_.get(), handed_});
             return {buffer_.get(), handed_};
         }
     }
     if (reader_ && reader_->error()) stop(program_not_found(names_.source, reader_->error().message()));
     reader_.reset();
     handed_ = filled_;  // the last line, without its line end
+    count_lines({buffer_.get(), filled_});
     return {buffer_.get(), filled_};
+}
+
+void ProgramFile::count_lines(std::string_view text, bool from_start) {
+    if (!follows_end_) return;
+    if (from_start) line_ends_ = ended_line_length_ = open_line_length_ = 0;
+    const std::size_t last_end = text.rfind('\n');
+    if (last_end == std::string_view::npos) {
+        open_line_length_ += text.size();
+        return;
+    }
+    line_ends_ += static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    const std::size_t before_last = text.substr(0, last_end).rfind('\n');
+    ended_line_length_ = before_last == std::string_view::npos ? open_line_length_ + last_end : last_end - before_last - 1;
+    open_line_length_ = text.size() - last_end - 1;
+}
+
+ProgramFile::TextEnd ProgramFile::end() const {
+    if (open_line_length_ == 0 && line_ends_ > 0)
+        return {static_cast<int32_t>(line_ends_), static_cast<int32_t>(ended_line_length_)};
+    return {static_cast<int32_t>(line_ends_ + 1), static_cast<int32_t>(open_line_length_)};
 }
 
 // Room for a block after what the buffer holds, which is a line's start only.
@@ -96,11 +122,15 @@ void ProgramFile::grow() {
 
 // The passes run one after another read the file again from its start.
 std::string ProgramFile::whole_text() {
-    if (whole_) return std::move(*whole_);
+    if (whole_) {
+        count_lines(*whole_, true);
+        return std::move(*whole_);
+    }
     if (!open()) stop(program_not_found(names_.source, directory_.why_unreadable(names_.source)));
     try {
         std::string text = read_whole();
         reader_.reset();
+        count_lines(text, true);
         return text;
     } catch (const EarlyEnd& end) {
         stop(end);

@@ -1,10 +1,11 @@
 // The program file of a run, read in text mode no further than the prepared
 // program may grow: whole before the outputs are created where someone keeps
-// the reports or the file's size passes the limit, otherwise a block at a time
+// every symbol or the file's size passes the limit, otherwise a block at a time
 // as the text passes take its lines, so that it is never whole in memory.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -37,6 +38,16 @@ public:
     // The text, when it was read whole.
     const std::optional<std::string>& whole() const { return whole_; }
 
+    // Where the text handed out last ends, once all of it is: its last line
+    // (from 1; a line end that ends the text starts none) and that line's
+    // length. Followed only from follow_end() on.
+    struct TextEnd {
+        int32_t last_line = 1;
+        int32_t column = 0;
+    };
+    void follow_end() { follows_end_ = true; }
+    TextEnd end() const;
+
     // A text found past the limit now (the file grew while it was read) or a
     // read that fails is the same fatal stop, the temporary source file and the
     // scratch file deleted: the run read no program.
@@ -53,6 +64,8 @@ private:
     // Reads the whole text, or ends the run.
     std::string read_whole();
     [[noreturn]] void stop(EarlyEnd end) const;
+    // Counts the lines of text handed out, from the start of the text when `from_start`.
+    void count_lines(std::string_view text, bool from_start = false);
 
     const platform::Directory& directory_;
     std::filesystem::path located_;
@@ -65,6 +78,12 @@ private:
     std::size_t capacity_ = 0;
     std::size_t filled_ = 0;
     std::size_t handed_ = 0;  // the bytes of buffer_ handed out by the last call
+    // Of the text handed out: its line ends, the length of the line the last
+    // one ends and what follows that one.
+    bool follows_end_ = false;
+    std::size_t line_ends_ = 0;
+    std::size_t ended_line_length_ = 0;
+    std::size_t open_line_length_ = 0;
 };
 
 }  // namespace vorn

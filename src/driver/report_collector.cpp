@@ -83,16 +83,6 @@ ReportCollector::ReportCollector(CollectedPositions positions) {
     record.uses = collects_symbols();
 }
 
-void ReportCollector::program_read(std::string_view source_text, const platform::Directory& directory) {
-    directory_ = &directory;
-    const std::string_view text = without_line_end(source_text);
-    const std::size_t last_start = text.rfind('\n');
-    int32_t last_line = 1;
-    for (std::size_t at = 0; (at = text.find('\n', at)) != std::string_view::npos; ++at) ++last_line;
-    const auto column = static_cast<int32_t>(text.size() - (last_start == std::string_view::npos ? 0 : last_start + 1));
-    program_end_ = {0, last_line, column, column};
-}
-
 void ReportCollector::compiling(const platform::StoredText& program, const Context& context) {
     reader_ = platform::TextReader(program);
     context_ = &context;

@@ -41,8 +41,11 @@ public:
 
     bool collects_symbols() const { return !lines.segments_only; }
 
-    // The program's source text was read from the directory: its last line is the end of the program.
-    void program_read(std::string_view source_text, const platform::Directory& directory);
+    // The program file is opened in the directory, whose files the reports' lines are read from.
+    void program_opened(const platform::Directory& directory) { directory_ = &directory; }
+    // The text passes have read the whole program file: `last_line` (from 1)
+    // and its length `column` are the end of the program.
+    void program_ends_at(int32_t last_line, int32_t column) { program_end_ = {0, last_line, column, column}; }
     // Pass 2 starts on the prepared program: the notes consult the compilation's
     // records and its lines until finished(); the labels of pass 1 are kept for the result.
     void compiling(const platform::StoredText& program, const Context& context);

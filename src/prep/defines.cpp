@@ -9,6 +9,7 @@
 
 #include "prep/line_steps.h"
 #include "prep/line_tracker.h"
+#include "prep/pipeline_segments.h"
 #include "prep/pieces.h"
 
 namespace vorn::prep {
@@ -138,8 +139,11 @@ private:
 
 class DefinePass {
 public:
-    DefinePass(std::string_view source_name, const FatalStop& stop, LineMap* lines, PrepRecord* record)
-        : source_name_(source_name), stop_(stop), lines_(lines), tracker_(lines), record_(record) {
+    // Given `segments`, a definition's place is that of the piece in the line they handed on last.
+    DefinePass(std::string_view source_name, const FatalStop& stop, LineMap* lines, PrepRecord* record,
+               const PipelineSegments* segments = nullptr)
+        : source_name_(source_name), stop_(stop), lines_(lines), tracker_(lines), record_(record),
+          segments_(segments) {
         lowered_.reserve(piece_length + 1);
     }
 
@@ -307,8 +311,12 @@ private:
         const auto begin = static_cast<int32_t>(name.data() - piece.data());
         const auto line_end = static_cast<int32_t>(piece.find_last_not_of(" \t\n") + 1);
         record_->defines.push_back({std::string(name), std::string(value),
-                                    tracker_.original(index, begin, begin + static_cast<int32_t>(name.size())),
-                                    tracker_.original(index, 0, line_end)});
+                                    original(index, begin, begin + static_cast<int32_t>(name.size())),
+                                    original(index, 0, line_end)});
+    }
+
+    OriginalRange original(std::size_t index, int32_t begin, int32_t end) const {
+        return segments_ ? segments_->original(index, begin, end) : tracker_.original(index, begin, end);
     }
 
     void check_length(std::string_view text, std::string_view piece) const {
@@ -325,6 +333,7 @@ private:
     DefineTable table_;
     LineTracker tracker_;
     PrepRecord* record_;
+    const PipelineSegments* segments_;
 };
 
 // The define section ends at its last "#define" line, which only a later line
@@ -333,48 +342,69 @@ private:
 // "#define" shows them to be part of the section (they are dropped).
 class DefineLines final : public DefineStep {
 public:
-    DefineLines(std::string_view source_name, const FatalStop& stop) : pass_(source_name, stop, nullptr, nullptr) {}
+    DefineLines(std::string_view source_name, const FatalStop& stop, PrepRecord* record, PipelineSegments* segments)
+        : pass_(source_name, stop, nullptr, record, segments), segments_(segments) {}
 
     bool take_line(std::string_view line, bool one_piece, std::string& out) override {
-        if (one_piece) return take_piece(line, 1, out);
+        if (one_piece) return take_piece(line, 1, 0, out);
         JoinedPieceReader pieces(line);
         std::string_view piece;
-        while (pieces.next(piece)) take_piece(piece, pieces.pieces(), out);
+        while (pieces.next(piece))
+            take_piece(piece, pieces.pieces(), static_cast<std::size_t>(piece.data() - line.data()) / piece_length, out);
         return false;
     }
 
     void finish(std::string& out) override {
-        for (const auto& [piece, piece_count] : waiting_) substitute(piece, piece.find(';'), piece_count, out);
+        if (in_section_ && !waiting_.empty() && segments_) segments_->section_ends_before(waiting_.front().segment);
+        for (const Waiting& waiting : waiting_) {
+            const std::size_t start = out.size();
+            substitute(waiting.piece, waiting.piece.find(';'), waiting.piece_count, out);
+            if (segments_) segments_->defined(std::string_view(out).substr(start), {&waiting.segment, 1});
+        }
         waiting_.clear();
     }
 
 private:
+    struct Waiting {
+        std::string piece;
+        std::size_t piece_count;
+        uint32_t segment;  // when the pieces' segments are followed
+    };
+
+    // `piece`: the joined pieces from piece `first_piece` of the line on.
     // True when the piece wrote a single piece (or nothing): a piece read as
     // one stays one, only the lines waiting before it add their own.
-    bool take_piece(std::string_view piece, std::size_t piece_count, std::string& out) {
+    bool take_piece(std::string_view piece, std::size_t piece_count, std::size_t first_piece, std::string& out) {
         const std::size_t comment = piece.find(';');
         const std::string_view code = piece.substr(0, comment);
+        const std::size_t start = out.size();
         if (in_section_) {
             if (DefinePass::holds_directive(code)) {
                 waiting_.clear();
-                const std::size_t start = out.size();
-                pass_.take_section_piece(piece, 0, out);
+                pass_.take_section_piece(piece, first_piece, out);
                 written_ += out.size() - start;
+                wrote(out, start, first_piece, piece_count);
                 return true;
             }
             if (only_blanks(code)) {
-                waiting_.emplace_back(piece, piece_count);
+                waiting_.push_back({std::string(piece), piece_count, segments_ ? segments_->line_segments(first_piece)[0] : 0});
                 return true;
             }
+            if (segments_)
+                segments_->section_ends_before(waiting_.empty() ? segments_->line_segments(first_piece)[0]
+                                                                : waiting_.front().segment);
             in_section_ = false;
             const bool none_waiting = waiting_.empty();
             finish(out);
+            const std::size_t substituted = out.size();
             substitute(piece, comment, piece_count, out);
+            wrote(out, substituted, first_piece, piece_count);
             return none_waiting;
         }
         if (code.find('#') != std::string_view::npos && DefinePass::holds_directive(code))
             pass_.fail_outside_section(piece);
         substitute(piece, comment, piece_count, out);
+        wrote(out, start, first_piece, piece_count);
         return true;
     }
 
@@ -384,9 +414,17 @@ private:
         written_ += out.size() - start;
     }
 
+    // The pass wrote out[start, end) for `piece_count` pieces of the line from `first_piece` on.
+    void wrote(const std::string& out, std::size_t start, std::size_t first_piece, std::size_t piece_count) {
+        if (segments_)
+            segments_->defined(std::string_view(out).substr(start),
+                               segments_->line_segments(first_piece).first(piece_count));
+    }
+
     DefinePass pass_;
     bool in_section_ = true;  // no line of program text yet
-    std::vector<std::pair<std::string, std::size_t>> waiting_;  // blank pieces and their piece counts
+    PipelineSegments* segments_;
+    std::vector<Waiting> waiting_;  // blank pieces
     std::size_t written_ = 0;  // what the pass has written in all
 };
 
@@ -397,8 +435,9 @@ std::string substitute_defines(std::string_view text, std::string_view source_na
     return DefinePass(source_name, stop, lines, record).run(text);
 }
 
-std::unique_ptr<DefineStep> define_step(std::string_view source_name, const FatalStop& stop) {
-    return std::make_unique<DefineLines>(source_name, stop);
+std::unique_ptr<DefineStep> define_step(std::string_view source_name, const FatalStop& stop, PrepRecord* record,
+                                        PipelineSegments* segments) {
+    return std::make_unique<DefineLines>(source_name, stop, record, segments);
 }
 
 std::string substitute_defines_again(std::string_view text, std::span<const DefineRecord> defines, bool in_section,

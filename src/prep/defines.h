@@ -14,6 +14,8 @@
 
 namespace vorn::prep {
 
+class PipelineSegments;
+
 inline constexpr std::size_t max_defines = 512;
 inline constexpr std::size_t max_define_text = 60;
 
@@ -38,7 +40,10 @@ public:
     virtual void finish(std::string& out) = 0;
 };
 
-std::unique_ptr<DefineStep> define_step(std::string_view source_name, const FatalStop& stop);
+// Given a record, it adds the definitions; given `segments`, it says there
+// which pieces it wrote of which.
+std::unique_ptr<DefineStep> define_step(std::string_view source_name, const FatalStop& stop,
+                                        PrepRecord* record = nullptr, PipelineSegments* segments = nullptr);
 
 // The pass again over part of the text it read, with the definitions it
 // found (the record's, in order): `in_section`, a part of the define section,

@@ -373,7 +373,7 @@ public:
     explicit FlattenLines(const FatalStop& stop) : flattener_(std::string_view(), stop, nullptr) {}
 
     std::size_t rewrite(std::string& out, std::size_t from, std::size_t end, std::size_t written) override {
-        return rewrite_in_place(out, from, end, written, *this, scratch_);
+        return rewrite_in_place(out, from, end, written, *this, scratch_, rewrites_);
     }
     bool rewrite_piece(std::string& out, std::size_t from, std::size_t end, std::size_t written) override {
         return rewrite_piece_in_place(out, from, end, written, *this, scratch_);

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "prep/line_tracker.h"
+#include "prep/pipeline_segments.h"
 #include "prep/pieces.h"
 
 namespace vorn::prep {
@@ -60,11 +61,13 @@ private:
 class IncludeExpander {
 public:
     // Given `next`, hands each line written on to it instead of keeping the
-    // text; `expand_files` false: every directive is echoed, and no file's text follows it.
+    // text, and keeps of the line map only the files and, given `segments`,
+    // where the text continues from; `expand_files` false: every directive is
+    // echoed, and no file's text follows it.
     IncludeExpander(const platform::Directory& directory, const FatalStop& stop, LineMap* lines, PrepRecord* record,
-                    LineConsumer* next = nullptr, bool expand_files = true)
-        : directory_(directory), stop_(stop), lines_(lines), record_(record), tracker_(lines), out_(next),
-          expand_files_(expand_files) {
+                    LineConsumer* next = nullptr, bool expand_files = true, PipelineSegments* segments = nullptr)
+        : directory_(directory), stop_(stop), lines_(lines), record_(record), tracker_(next ? nullptr : lines),
+          segments_(segments), out_(next), expand_files_(expand_files) {
         tracker_.follow(out_.text());
     }
 
@@ -106,7 +109,7 @@ private:
         std::size_t cursor = 0;
         while (cursor < piece.size()) {
             // again after each included file
-            tracker_.from(out_.size(), origin.line, origin.column + static_cast<int32_t>(cursor));
+            mark_from(origin.line, origin.column + static_cast<int32_t>(cursor));
             std::string_view rest = piece.substr(cursor);
             const std::size_t directive =
                 contains(rest, "#") ? find_ignoring_case(rest, include_directive) : rest.npos;
@@ -123,7 +126,7 @@ private:
             if (close == std::string_view::npos) fail_directive(piece, cursor + directive, origin);
 
             const int32_t directive_column = origin.column + static_cast<int32_t>(cursor + directive);
-            tracker_.from(out_.size(), origin.line, directive_column);
+            mark_from(origin.line, directive_column);
             out_.append(rest.substr(directive, close + 1 - directive));  // the echo
             out_.append("\n");
             const std::string_view name = rest.substr(open + 1, close - open - 1);
@@ -140,6 +143,12 @@ private:
                                                          std::to_string(stop_.size_limit() >> 20) + " MB"));
             cursor += close + 1;
         }
+    }
+
+    // From the end of the text on, it copies `line` from byte `column` of it on.
+    void mark_from(LineOrigin line, int32_t column) {
+        tracker_.from(out_.size(), line, column);
+        if (segments_) segments_->include_from(out_.size(), line, column);
     }
 
     // `directive`: where the directive naming the file stands. False, having
@@ -230,6 +239,7 @@ private:
     LineMap* lines_;
     PrepRecord* record_;
     LineTracker tracker_;
+    PipelineSegments* segments_;
     IncludeOutput out_;
     int main_line_ = 1;             // the number of the main source's next piece
     PhysicalLines main_physical_;   // of the main source
@@ -240,8 +250,9 @@ private:
 
 class IncludeLines final : public IncludeStep {
 public:
-    IncludeLines(const platform::Directory& directory, const FatalStop& stop, LineConsumer& next)
-        : expander_(directory, stop, nullptr, nullptr, &next) {}
+    IncludeLines(const platform::Directory& directory, const FatalStop& stop, LineConsumer& next, LineMap* lines,
+                 PrepRecord* record, PipelineSegments* segments)
+        : expander_(directory, stop, lines, record, &next, true, segments) {}
 
     void take_lines(std::string_view source_lines) override { expander_.expand_main(source_lines); }
     void finish() override { expander_.finish(); }
@@ -263,8 +274,9 @@ std::string expand_includes(std::string_view source_text, const platform::Direct
 }
 
 std::unique_ptr<IncludeStep> include_step(const platform::Directory& directory, const FatalStop& stop,
-                                          LineConsumer& next) {
-    return std::make_unique<IncludeLines>(directory, stop, next);
+                                          LineConsumer& next, LineMap* lines, PrepRecord* record,
+                                          PipelineSegments* segments) {
+    return std::make_unique<IncludeLines>(directory, stop, next, lines, record, segments);
 }
 
 std::string echo_includes(std::string_view physical_line, LineOrigin origin, const platform::Directory& directory,

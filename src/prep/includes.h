@@ -15,6 +15,8 @@
 
 namespace vorn::prep {
 
+class PipelineSegments;
+
 // Include files deeper than this end the run like a file that cannot be opened,
 // which also stops a file that includes itself.
 inline constexpr int max_include_depth = 32;
@@ -45,7 +47,9 @@ std::string echo_includes(std::string_view physical_line, LineOrigin origin, con
 
 // The include pass as the first of the passes run together over the lines of
 // the program: it takes the source a run of whole lines at a time and hands
-// each line it writes to the pass after it.
+// each line it writes to the pass after it. Given a line map, it adds the
+// include files to its files and, given `segments`, says there where its
+// text continues from; given a record, it adds the directives.
 class IncludeStep {
 public:
     virtual ~IncludeStep() = default;
@@ -56,6 +60,7 @@ public:
 };
 
 std::unique_ptr<IncludeStep> include_step(const platform::Directory& directory, const FatalStop& stop,
-                                          LineConsumer& next);
+                                          LineConsumer& next, LineMap* lines = nullptr, PrepRecord* record = nullptr,
+                                          PipelineSegments* segments = nullptr);
 
 }  // namespace vorn::prep

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "prep/pieces.h"
 
@@ -75,26 +76,52 @@ private:
     std::size_t handed_on_ = 0;
 };
 
+// A piece that an in-place step rewrote: its first piece among those it was
+// given (from 0), how many pieces it held (the joined pieces of a long line),
+// how many the step wrote of it.
+struct PieceRewrite {
+    std::size_t piece;
+    std::size_t pieces;
+    std::size_t written;
+};
+using PieceRewrites = std::vector<PieceRewrite>;
+
 // A pass that rewrites in place the lines the pass before it left at the end
 // of the prepared program.
 class InPlaceStep {
 public:
     virtual ~InPlaceStep() = default;
+    // From now on each rewrite() lists there the pieces it changed, in order
+    // (rewrite_piece() tells by its result).
+    void list_rewrites(PieceRewrites* rewrites) { rewrites_ = rewrites; }
     // Rewrites out[from, end), whole lines of the text of the pass before (or
     // that text's last line), keeping the bytes after `end` behind them; returns
     // where the rewritten lines end. `written`: what the pass has written before them.
     virtual std::size_t rewrite(std::string& out, std::size_t from, std::size_t end, std::size_t written) = 0;
     // The same for out[from, end) read as a single piece; false, having left it, when the pass leaves it as it is.
     virtual bool rewrite_piece(std::string& out, std::size_t from, std::size_t end, std::size_t written) = 0;
+
+protected:
+    PieceRewrites* rewrites_ = nullptr;
 };
 
 // An InPlaceStep's work, piece by piece: `step.changes(piece)` says whether the
 // pass writes anything else than the piece, `step.rewrite_piece(piece,
 // piece_count, out, before)` writes that at the end of `out`. Nothing moves
 // until a piece changes; from there on the lines are written again from a copy.
+// Given `rewrites`, lists there the pieces changed.
 template <class Step>
 std::size_t rewrite_in_place(std::string& out, std::size_t from, std::size_t end, std::size_t written, Step& step,
-                             std::string& scratch);
+                             std::string& scratch, PieceRewrites* rewrites);
+
+// How many pieces `text` holds.
+inline std::size_t count_pieces(std::string_view text) {
+    PieceReader pieces(text);
+    std::string_view piece;
+    std::size_t count = 0;
+    while (pieces.next(piece)) ++count;
+    return count;
+}
 
 // The same for out[from, end) read as a single piece, which most lines are:
 // false when the step leaves it as it is.
@@ -112,10 +139,16 @@ bool rewrite_piece_in_place(std::string& out, std::size_t from, std::size_t end,
 
 template <class Step>
 std::size_t rewrite_in_place(std::string& out, std::size_t from, std::size_t end, std::size_t written, Step& step,
-                             std::string& scratch) {
+                             std::string& scratch, PieceRewrites* rewrites) {
     JoinedPieceReader pieces(std::string_view(out).substr(from, end - from));
     std::string_view piece;
-    while (pieces.next(piece)) {
+    // Writes a changed piece, the `index`-th of those given, and lists it.
+    auto rewrite_piece = [&](std::string_view changed, std::size_t piece_count, std::size_t index, WrittenBefore before) {
+        const std::size_t start = out.size();
+        step.rewrite_piece(changed, piece_count, out, before);
+        if (rewrites) rewrites->push_back({index, piece_count, count_pieces(std::string_view(out).substr(start))});
+    };
+    for (std::size_t index = 0; pieces.next(piece); index += pieces.pieces()) {
         if (!step.changes(piece)) continue;
         const std::size_t at = from + pieces.position() - piece.size();
         scratch.assign(out, at, std::string::npos);
@@ -124,10 +157,10 @@ std::size_t rewrite_in_place(std::string& out, std::size_t from, std::size_t end
         JoinedPieceReader rest(moved.substr(0, end - at));
         const WrittenBefore before{written, from};
         rest.next(piece);
-        step.rewrite_piece(piece, rest.pieces(), out, before);
-        while (rest.next(piece)) {
+        rewrite_piece(piece, rest.pieces(), index, before);
+        for (index += rest.pieces(); rest.next(piece); index += rest.pieces()) {
             if (step.changes(piece))
-                step.rewrite_piece(piece, rest.pieces(), out, before);
+                rewrite_piece(piece, rest.pieces(), index, before);
             else
                 out += piece;
         }

@@ -221,13 +221,13 @@ private:
 
 class MacroLines final : public InPlaceStep {
 public:
-    MacroLines(std::string_view library, const FatalStop& stop)
-        : pass_(std::string_view(), library, -1, stop, nullptr, nullptr) {
+    MacroLines(std::string_view library, const FatalStop& stop, PrepRecord* record, int32_t library_file)
+        : pass_(std::string_view(), library, library_file, stop, nullptr, record) {
         pass_.collect();
     }
 
     std::size_t rewrite(std::string& out, std::size_t from, std::size_t end, std::size_t written) override {
-        return rewrite_in_place(out, from, end, written, *this, scratch_);
+        return rewrite_in_place(out, from, end, written, *this, scratch_, rewrites_);
     }
     bool rewrite_piece(std::string& out, std::size_t from, std::size_t end, std::size_t written) override {
         return rewrite_piece_in_place(out, from, end, written, *this, scratch_);
@@ -250,8 +250,9 @@ std::string expand_macros(std::string_view text, std::string_view library, const
     return MacroPass(text, library, library_file, stop, lines, record).run();
 }
 
-std::unique_ptr<InPlaceStep> macro_step(std::string_view library, const FatalStop& stop) {
-    return std::make_unique<MacroLines>(library, stop);
+std::unique_ptr<InPlaceStep> macro_step(std::string_view library, const FatalStop& stop, PrepRecord* record,
+                                        int32_t library_file) {
+    return std::make_unique<MacroLines>(library, stop, record, library_file);
 }
 
 }  // namespace vorn::prep

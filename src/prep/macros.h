@@ -29,7 +29,9 @@ std::string expand_macros(std::string_view text, std::string_view library, const
                           LineMap* lines = nullptr, PrepRecord* record = nullptr, int32_t library_file = -1);
 
 // The macro pass as a step of the passes run together over the lines of the
-// program, given the library's text: it collects the macros at once. Its stops are the pipeline's.
-std::unique_ptr<InPlaceStep> macro_step(std::string_view library, const FatalStop& stop);
+// program, given the library's text: it collects the macros at once (into a
+// record, when given one, as expand_macros does). Its stops are the pipeline's.
+std::unique_ptr<InPlaceStep> macro_step(std::string_view library, const FatalStop& stop, PrepRecord* record = nullptr,
+                                        int32_t library_file = -1);
 
 }  // namespace vorn::prep

@@ -5,6 +5,9 @@
 #include <string>
 
 #include "output/line_map.h"
+#include "prep/defines.h"
+#include "prep/flatten.h"
+#include "prep/includes.h"
 #include "prep/line_rebuild.h"
 #include "prep/macros.h"
 #include "prep/pieces.h"
@@ -84,6 +87,63 @@ TEST_P(LineRebuildTest, MakesEveryLineAsTheWholeMapPlacesIt) {
     }
 }
 
+// What a map of segments only and the record beside it hold, as text.
+std::string segments_text(const LineMap& map, const PrepRecord& record) {
+    auto range = [](const OriginalRange& at) {
+        return " " + std::to_string(at.file) + ":" + std::to_string(at.line) + ":" + std::to_string(at.begin) + "-" +
+               std::to_string(at.end);
+    };
+    std::string text;
+    for (const std::string& file : map.files) text += "file " + file + "\n";
+    for (uint32_t segment = 0; segment < map.segment_starts.size(); ++segment) {
+        const SegmentStart start = map.segment_starts[segment];
+        text += "segment " + std::to_string(start.file) + ":" + std::to_string(start.line) + ":" +
+                std::to_string(start.column) + "\n";
+    }
+    text += "lines of segments";
+    for (uint32_t piece = 0; piece < map.piece_segments.size(); ++piece)
+        text += " " + std::to_string(map.piece_segments.at(piece));
+    text += "\nsubstituted from segment " + std::to_string(map.first_substituted_segment) + "\n";
+    for (const IncludeRecord& include : record.includes)
+        text += "include " + include.name + range(include.directive) + " file " + std::to_string(include.file) + "\n";
+    for (const DefineRecord& define : record.defines)
+        text += "define " + define.name + " " + define.value + range(define.at) + range(define.line) + "\n";
+    for (const MacroRecord& macro : record.macros)
+        text += "macro " + macro.name + range(macro.at) + "\n";
+    return text;
+}
+
+// The passes run together over the lines of the program keep the same
+// segments as the passes one after another, which a stop in the pipeline runs.
+TEST_P(LineRebuildTest, ThePipelineKeepsTheSegmentsOfThePassesOneAfterAnother) {
+    const RebuildCase& c = GetParam();
+    PrepDir run;
+    for (const auto& [name, text] : c.files) run.dir.write(name, text);
+    LineMap pipeline;
+    pipeline.files = {"prog.hll"};
+    pipeline.segments_only = true;
+    PrepRecord pipeline_record;
+    pipeline_record.uses = false;
+    const std::string prepared =
+        prepare_source(c.program, {temporary_name, scratch_name, "prog.HLL"}, run.directory, &pipeline, &pipeline_record);
+
+    LineMap passes;
+    passes.files = {"prog.hll"};
+    passes.segments_only = true;
+    PrepRecord passes_record;
+    passes_record.uses = false;
+    std::string text = expand_includes(c.program, run.directory, run.stop, &passes, &passes_record);
+    text = substitute_defines(text, "prog.HLL", run.stop, &passes, &passes_record);
+    if (const auto library = run.directory.locate(macro_library_name)) {
+        passes.files.push_back(run.directory.display_name_of_located(*library));
+        text = expand_macros(text, *run.directory.read_text(macro_library_name), run.stop, &passes, &passes_record,
+                             static_cast<int32_t>(passes.files.size() - 1));
+    }
+    text = flatten_expressions(text, run.stop, &passes);
+    ASSERT_EQ(prepared, text);
+    EXPECT_EQ(segments_text(pipeline, pipeline_record), segments_text(passes, passes_record));
+}
+
 const std::string rebuild_library = "#start_macro\ntwice(p, q)\np = q\np = p * 2\n#end_macro\n";
 const std::string blanks_past_a_piece(300, ' ');
 
@@ -104,7 +164,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "#define n 7\nvar1 = n" + blanks_past_a_piece + "+ var2 * n\n" + blanks_past_a_piece + "delay(n)" + blanks_past_a_piece +
                         "\n" + std::string(400, 'a') + "\n",
                     {}},
-        RebuildCase{"LastLineWithoutLineEnd", "a\nvar1 = var2 * 2 + 1", {}}),
+        RebuildCase{"LastLineWithoutLineEnd", "a\nvar1 = var2 * 2 + 1", {}},
+        // Blank lines after a "#define" wait until the next line shows where the section ends.
+        RebuildCase{"BlankLinesInTheDefineSection", "\n#define k 1\n\n  ; note\n#define m k\n\n\nvar1 = m\n\n", {}},
+        RebuildCase{"OnlyDefinesAndBlankLines", "#define k 1\n\n\n", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -139,19 +139,20 @@ private:
 
         ProgramFile source = open_files(words[0]);
         std::string library_not_read;
-        std::string prepared = prep::prepare_source(source, {names_->temporary, names_->scratch, names_->source},
-                                                    directory_, collector_ ? &collector_->lines : nullptr,
-                                                    collector_ ? &collector_->record : nullptr, environment_.cancel,
-                                                    &temporary_, &library_not_read);
+        // Both passes read a large prepared program back from the temporary
+        // source file, which the text passes write it into and which holds it as
+        // an early end leaves it, so that it is not kept in memory while they run
+        // (StoredText says where it is kept otherwise).
+        prep::prepare_source(source,
+                             {names_->temporary, names_->scratch, names_->source, environment_.prepared_in_memory_below},
+                             directory_, collector_ ? &collector_->lines : nullptr,
+                             collector_ ? &collector_->record : nullptr, environment_.cancel, &temporary_,
+                             &library_not_read);
         if (collector_) collector_->program_ends_at(source.end().last_line, source.end().column);
         // A macro library that cannot be read is passed over, as one that is not there.
         if (!library_not_read.empty())
             complain(format("vornc: note: macro library %s not read: %s\n", std::string(prep::macro_library_name).c_str(),
                             library_not_read.c_str()));
-        // Both passes read a large prepared program back from the temporary
-        // source file, which holds it as an early end leaves it, so that it is
-        // not kept in memory while they run (StoredText says where it is kept otherwise).
-        temporary_->write(std::move(prepared), environment_.prepared_in_memory_below);
         prepared_ = true;
         const platform::StoredText& program = *temporary_;
 

@@ -9,6 +9,7 @@
 
 #include "platform/path_names.h"
 #include "platform/system_files.h"
+#include "platform/text_reader.h"
 
 namespace vorn::platform {
 namespace {
@@ -382,7 +383,7 @@ void StoredText::write(std::string text, std::size_t in_memory_below) {
     size_ = text.size();
     if (size_ < in_memory_below) in_memory_ = true;
     if (!in_memory_) {
-        if (!system_files::write_all(file_, text)) return;
+        if (!system_files::write_at(file_, 0, text)) return;
         // A file that cannot take the text (a full disk, a size limit) is left
         // empty, as it was created: the text stays in memory instead, which is
         // all that keeping it in the file was for.
@@ -391,6 +392,40 @@ void StoredText::write(std::string text, std::size_t in_memory_below) {
         in_memory_ = true;
     }
     kept_ = std::move(text);
+}
+
+void StoredText::append(std::string_view part) {
+    if (in_memory_) {
+        kept_ += part;
+        size_ += part.size();
+        return;
+    }
+    if (!system_files::write_at(file_, size_, part)) {
+        size_ += part.size();
+        return;
+    }
+    // As in `write`: the text goes on in memory, and the file is left empty.
+    kept_.resize(size_);
+    for (std::size_t got = 0; got < size_;) {
+        std::size_t read = 0;
+        std::error_code error = system_files::read_at(file_, got, kept_.data() + got, size_ - got, read);
+        if (!error && read == 0) error = std::make_error_code(std::errc::io_error);
+        if (error) throw UnreadableText(error, name_);
+        got += read;
+    }
+    (void)system_files::close(std::exchange(file_, system_files::no_file));
+    (void)system_files::cut_to_nothing(path_);
+    in_memory_ = true;
+    kept_ += part;
+    size_ += part.size();
+}
+
+std::error_code StoredText::discard() {
+    const bool file_holds_text = !in_memory_ && size_ > 0;
+    std::string().swap(kept_);
+    size_ = 0;
+    in_memory_ = file_ == system_files::no_file;
+    return file_holds_text ? system_files::cut_to_nothing(path_) : std::error_code{};
 }
 
 std::optional<std::string_view> StoredText::in_memory() const {

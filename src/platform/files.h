@@ -133,6 +133,13 @@ public:
     // Takes the whole text: writes it to the file, or keeps it when it is shorter
     // than `in_memory_below` bytes (the file stays empty then).
     void write(std::string text, std::size_t in_memory_below = 0);
+    // Takes the text a part at a time instead, as it is made: each part goes
+    // to the file at once (to memory where the text lives there). A file that
+    // cannot take a part hands back what it holds, and the text goes on in
+    // memory (UnreadableText when the file cannot give it back).
+    void append(std::string_view part);
+    // Forgets what was written or appended: the file is empty again, as created.
+    [[nodiscard]] std::error_code discard();
     std::size_t size() const { return size_; }
     // The text when it is kept in memory; nothing when it stands in its file.
     std::optional<std::string_view> in_memory() const;

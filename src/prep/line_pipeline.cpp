@@ -1,19 +1,31 @@
 #include "prep/line_pipeline.h"
 
+#include <algorithm>
+
 #include "prep/flatten.h"
 #include "prep/macros.h"
 
 namespace vorn::prep {
 
+namespace {
+// How much of the flattened text the pipeline gathers before it hands it on,
+// once the program has shown to be too large to stay in memory.
+constexpr std::size_t hand_on_block = std::size_t{1} << 16;
+}  // namespace
+
 LinePipeline::LinePipeline(const platform::Directory& directory, const FatalStop& stop, std::string_view source_name,
-                           std::optional<std::string_view> library, std::size_t size_hint, LineMap* lines,
-                           PrepRecord* record, int32_t library_file)
-    : segments_(lines ? std::make_unique<PipelineSegments>(*lines) : nullptr),
+                           std::optional<std::string_view> library, std::size_t size_hint, platform::StoredText* into,
+                           std::size_t in_memory_below, LineMap* lines, PrepRecord* record, int32_t library_file)
+    : into_(into),
+      hand_on_from_(std::max(in_memory_below, hand_on_block)),
+      in_memory_below_(in_memory_below),
+      segments_(lines ? std::make_unique<PipelineSegments>(*lines) : nullptr),
       defines_(define_step(source_name, stop, record, segments_.get())),
       macros_(library ? macro_step(*library, stop, record, library_file) : nullptr),
       flattening_(flatten_step(stop)),
       includes_(include_step(directory, stop, *this, lines, record, segments_.get())) {
-    out_.reserve(2 * size_hint);  // the passes lengthen the text; untouched room costs nothing
+    // The passes lengthen the text; untouched room costs nothing.
+    out_.reserve(into ? std::min(2 * size_hint, hand_on_from_ + hand_on_block) : 2 * size_hint);
     if (segments_) {
         if (macros_) macros_->list_rewrites(&segments_->rewrites());
         flattening_->list_rewrites(&segments_->rewrites());
@@ -26,9 +38,24 @@ void LinePipeline::take_line(std::string_view line, bool one_piece) {
     const std::size_t start = out_.size();
     if (defines_->take_line(line, one_piece, out_) && caught_up && one_piece) {
         if (out_.size() > start) advance_piece();
-        return;
+    } else {
+        advance(false);
     }
-    advance(false);
+    if (into_ && flattening_from_ >= hand_on_from_) hand_on_flattened();
+}
+
+void LinePipeline::hand_on_flattened() {
+    into_->append(std::string_view(out_).substr(0, flattening_from_));
+    out_.erase(0, flattening_from_);
+    handed_on_ += flattening_from_;
+    macros_from_ -= flattening_from_;
+    flattening_from_ = 0;
+    if (hand_on_from_ > hand_on_block) {
+        // From the first block on the program goes to the file as it comes: the room that held it is given back.
+        hand_on_from_ = hand_on_block;
+        out_.shrink_to_fit();
+        out_.reserve(2 * hand_on_block);
+    }
 }
 
 void LinePipeline::advance_piece() {
@@ -44,7 +71,7 @@ void LinePipeline::advance_piece() {
     }
     macro_written_ += end - from;
     if (segments_) segments_->macros_took(1);
-    const bool flattened = flattening_->rewrite_piece(out_, from, end, from);
+    const bool flattened = flattening_->rewrite_piece(out_, from, end, handed_on_ + from);
     if (segments_) segments_->flattening_took(1, flattened ? pieces_in(from, out_.size()) : 1);
     flattening_from_ = macros_from_ = out_.size();
 }
@@ -53,7 +80,12 @@ std::string LinePipeline::finish() {
     includes_->finish();
     defines_->finish(out_);
     advance(true);
-    return std::move(out_);
+    if (!into_) return std::move(out_);
+    if (handed_on_ == 0)
+        into_->write(std::move(out_), in_memory_below_);  // kept in memory when it is small, as the whole text
+    else
+        hand_on_flattened();
+    return {};
 }
 
 void LinePipeline::advance(bool at_end) {
@@ -71,7 +103,8 @@ void LinePipeline::advance(bool at_end) {
     if (end > flattening_from_) {
         // All in front of the lines is the flattening's own.
         const std::size_t flattened = pieces_in(flattening_from_, end);
-        const std::size_t rewritten_end = flattening_->rewrite(out_, flattening_from_, end, flattening_from_);
+        const std::size_t rewritten_end =
+            flattening_->rewrite(out_, flattening_from_, end, handed_on_ + flattening_from_);
         if (segments_) segments_->flattening_took(flattened);
         macros_from_ = macros_from_ + rewritten_end - end;
         flattening_from_ = rewritten_end;

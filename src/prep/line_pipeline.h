@@ -23,18 +23,23 @@ public:
     // `stop`: the stop of the passes run together (FatalStop::in_pipeline),
     // which each pass that stops throws as StopInPipeline; `library`: the macro
     // library's text, when there is one; `size_hint`: the source's size.
-    // Given a line map of segments only, whose files[0] names the program file
-    // (and files[library_file] the library), leaves in it the segment of each
-    // line of the prepared program; given a record, the directives and
-    // definitions the passes found.
+    // Given `into`, the prepared program goes there: whole at the end
+    // (StoredText::write, `in_memory_below` as there) while it is shorter than
+    // `in_memory_below`, from there on a block at a time as its lines are
+    // finished (StoredText::append), so that a large one is never whole in
+    // memory; else the pipeline keeps it. Given a line map of segments only,
+    // whose files[0] names the program file (and files[library_file] the
+    // library), leaves in it the segment of each line of the prepared program;
+    // given a record, the directives and definitions the passes found.
     LinePipeline(const platform::Directory& directory, const FatalStop& stop, std::string_view source_name,
-                 std::optional<std::string_view> library, std::size_t size_hint, LineMap* lines = nullptr,
-                 PrepRecord* record = nullptr, int32_t library_file = -1);
+                 std::optional<std::string_view> library, std::size_t size_hint, platform::StoredText* into = nullptr,
+                 std::size_t in_memory_below = 0, LineMap* lines = nullptr, PrepRecord* record = nullptr,
+                 int32_t library_file = -1);
 
     // Whole lines of the source, in order; the source's last line may lack its line end.
     void take_source(std::string_view source_lines) { includes_->take_lines(source_lines); }
 
-    // The prepared program, after the source's last line.
+    // After the source's last line: the prepared program, or nothing when it went `into` the stored text.
     std::string finish();
 
     // A line of the include pass's text.
@@ -53,7 +58,14 @@ private:
     // Where the whole lines of out_[from, end) end.
     std::size_t end_of_lines(std::size_t from, std::size_t end) const;
 
+    // Hands the flattened lines on `into` the stored text.
+    void hand_on_flattened();
+
     std::string out_;  // the flattened lines, then the macro pass's, then the define pass's
+    platform::StoredText* into_;
+    std::size_t hand_on_from_;  // how much flattened text goes `into` the stored text at a time
+    std::size_t in_memory_below_;
+    std::size_t handed_on_ = 0;        // the flattened bytes handed on in front of out_
     std::size_t flattening_from_ = 0;  // where the lines the macro pass left begin
     std::size_t macros_from_ = 0;      // where the lines the define pass left begin
     std::size_t macro_written_ = 0;    // what the macro pass has written in all

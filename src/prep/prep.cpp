@@ -19,7 +19,7 @@ namespace {
 // StopInPipeline. Given a map of segments only, leaves there the segment of each line.
 std::string prepare_line_by_line(ProgramSource& source, const PrepFiles& files, const platform::Directory& directory,
                                  const FatalStop& stop, const std::optional<platform::FoundText>& library,
-                                 LineMap* lines, PrepRecord* record) {
+                                 platform::StoredText* into, LineMap* lines, PrepRecord* record) {
     const FatalStop pipeline_stop = stop.in_pipeline();
     pipeline_stop.create_scratch_file({});  // as the define pass does first
     int32_t library_file = -1;
@@ -28,8 +28,8 @@ std::string prepare_line_by_line(ProgramSource& source, const PrepFiles& files, 
         lines->files.push_back(directory.display_name_of_located(library->path));
     }
     const auto library_text = library ? std::optional<std::string_view>(library->text) : std::nullopt;
-    LinePipeline pipeline(directory, pipeline_stop, files.source_name, library_text, source.size_hint(), lines, record,
-                          library_file);
+    LinePipeline pipeline(directory, pipeline_stop, files.source_name, library_text, source.size_hint(), into,
+                          files.prepared_in_memory_below, lines, record, library_file);
     for (std::string_view lines = source.next_lines(); !lines.empty(); lines = source.next_lines())
         pipeline.take_source(lines);
     return pipeline.finish();
@@ -43,8 +43,7 @@ std::string prepare_line_by_line(ProgramSource& source, const PrepFiles& files, 
 // passes, and its stop must be the one the passes make run one after another,
 // each over the whole output of the one before: when a pass stops in the
 // pipeline, they run so over the whole text, which the source gives again, and
-// make that stop. After the last pass the driver writes the prepared program to
-// the temporary source file.
+// make that stop.
 std::string prepare_source(ProgramSource& source, const PrepFiles& files, const platform::Directory& directory,
                            LineMap* lines, PrepRecord* record, const std::atomic<bool>* cancel,
                            std::optional<platform::StoredText>* temporary, std::string* library_not_read) {
@@ -62,17 +61,26 @@ std::string prepare_source(ProgramSource& source, const PrepFiles& files, const 
     const std::optional<platform::FoundText> library = directory.find_and_read(macro_library_name, why_not_read);
     if (library_not_read) *library_not_read = std::move(why_not_read);
 
+    platform::StoredText* const into = temporary ? &**temporary : nullptr;
     if (lines ? lines->segments_only : !record) {
-        // What the passes one after another start from, should the pipeline stop.
+        // What the passes one after another start from, should the pipeline
+        // stop; what it wrote of the program before an early end is no text of
+        // any pass: the file is left as the passes leave it.
         const std::optional<LineMap> lines_before = lines ? std::optional<LineMap>(*lines) : std::nullopt;
         const std::optional<PrepRecord> record_before = record ? std::optional<PrepRecord>(*record) : std::nullopt;
         try {
-            std::string prepared = prepare_line_by_line(source, files, directory, stop, library, lines, record);
+            std::string prepared = prepare_line_by_line(source, files, directory, stop, library, into, lines, record);
             directory.remove(files.scratch_name);
             return prepared;
         } catch (const StopInPipeline&) {
             if (lines) *lines = *lines_before;
             if (record) *record = *record_before;
+            if (into)
+                if (const std::error_code error = into->discard())
+                    throw EarlyEnd::write_failure(files.temporary_name, error);
+        } catch (...) {
+            if (into) (void)into->discard();
+            throw;
         }
     }
     std::string source_text = source.whole_text();
@@ -92,7 +100,9 @@ std::string prepare_source(ProgramSource& source, const PrepFiles& files, const 
     }
     text = flatten_expressions(text, stop, lines);
     directory.remove(files.scratch_name);
-    return text;
+    if (!into) return text;
+    into->write(std::move(text), files.prepared_in_memory_below);
+    return {};
 }
 
 std::string prepare_source(std::string source_text, const PrepFiles& files,

@@ -18,6 +18,7 @@ struct PrepFiles {
     std::string temporary_name;  // the temporary source file, base + ".TMP"
     std::string scratch_name;    // the scratch file, base + ".TM1"
     std::string source_name;     // the source file as opened (".HLL" added when the word had no ".")
+    std::size_t prepared_in_memory_below = 0;  // a shorter prepared program stays in memory (StoredText)
 };
 
 // Runs the passes in order over the source's text, read in text mode, and
@@ -31,8 +32,10 @@ struct PrepFiles {
 // passes found (directives, definitions, macros). Given a cancel flag, ends
 // the run between two passes once it is set (EarlyEnd::cancelled). Given
 // `temporary`, the temporary source file is handed over there as soon as it is
-// created, open for the prepared program to be written into (StoredText); else
-// it is closed at once. Given `library_not_read`, says there why a macro
+// created, and the prepared program is written into it (StoredText, in memory
+// when shorter than `files.prepared_in_memory_below`; where the passes run
+// together, as its lines are finished) and not returned; else the file is
+// closed at once. Given `library_not_read`, says there why a macro
 // library that is there could not be read (the passes go on as without one);
 // empty when it was read or there is none.
 std::string prepare_source(ProgramSource& source, const PrepFiles& files, const platform::Directory& directory,

@@ -247,7 +247,8 @@ constexpr bool sanitized = __has_feature(address_sanitizer);
 constexpr bool sanitized = false;
 #endif
 
-// A program of 23 MB needs more than 100 MB of address space: the allocation
+// A program of 23 MB needs more than 32 MB of address space (its prepared
+// program goes to the temporary source file as it is made): the allocation
 // that fails aborts the run in order.
 TEST(WriteFailure, MemoryThatRunsOutAbortsTheRunInOrder) {
     if (sanitized) GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
@@ -257,7 +258,7 @@ TEST(WriteFailure, MemoryThatRunsOutAbortsTheRunInOrder) {
     std::string program = "plc_program:\nend\nmain:\n";
     for (int i = 0; i < 1000000; ++i) program += "var1 = var2 * 3 + var4\n";
     dir.write("prog.hll", program + "end\n");
-    const platform::ChildOutcome outcome = run_vornc_in(dir, {{platform::ChildLimit::address_space, 100 << 20}});
+    const platform::ChildOutcome outcome = run_vornc_in(dir, {{platform::ChildLimit::address_space, 32 << 20}});
     EXPECT_EQ(outcome.exit_status, aborted);
     EXPECT_EQ(outcome.standard_error, testing::console_text("vornc: out of memory\n"));
     EXPECT_NE(dir.read("WINDOWS.TXT").find("\n ERROR: Out of memory. PROGRAM ABORTED.\n"), std::string::npos);

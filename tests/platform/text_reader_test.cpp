@@ -78,6 +78,28 @@ TEST(TextReader, FindsEachZeroByteInTheFileAsInMemory) {
     }
 }
 
+// A text appended in parts reads back as the whole written at once, from its
+// file; forgotten, it leaves the file empty for a text written anew.
+TEST(TextReader, ATextAppendedInPartsReadsAsTheWholeText) {
+    const std::string text = long_text();
+    testing::TempDir dir;
+    std::error_code error;
+    std::optional<StoredText> stored = Directory(dir.path()).create_stored("prog.TMP", error);
+    ASSERT_TRUE(stored) << error.message();
+    for (std::size_t at = 0; at < text.size(); at += 1000) stored->append(text.substr(at, 1000));
+    EXPECT_EQ(stored->size(), text.size());
+    EXPECT_FALSE(stored->in_memory());
+    EXPECT_EQ(dir.read("prog.TMP"), text);
+    TextReader from_stored(*stored);
+    TextReader from_memory(text);
+    EXPECT_EQ(pieces_of(from_stored), pieces_of(from_memory));
+
+    EXPECT_FALSE(stored->discard());
+    EXPECT_EQ(dir.read("prog.TMP"), "");
+    stored->write("x = 1\n");
+    EXPECT_EQ(dir.read("prog.TMP"), "x = 1\n");
+}
+
 // Where writes go nowhere the text stays in memory, and no file is made.
 TEST(TextReader, ATextOfADirectoryWithoutWritesStaysInMemory) {
     testing::TempDir dir;

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "output/line_map.h"
 #include "prep/pieces.h"
@@ -39,22 +41,38 @@ std::ostream& operator<<(std::ostream& out, const Prepared& p) {
                << "\n scratch: " << ::testing::PrintToString(p.scratch);
 }
 
-Prepared prepare(const PipelineCase& c, bool keeping_line_map) {
+enum class Way {
+    one_after_another,  // the passes of a run that keeps a line map
+    together,           // the pipeline, the prepared program returned
+    into_the_file,      // the pipeline, the prepared program written into the temporary source file as it goes
+};
+
+Prepared prepare(const PipelineCase& c, Way way) {
     PrepDir run;
     for (const auto& [name, text] : c.files) run.dir.write(name, text);
     LineMap lines;
     lines.files = {"prog.hll"};
+    std::optional<platform::StoredText> stored;
     Prepared result;
     try {
         result.text = prepare_source(c.program, {temporary_name, scratch_name, "prog.HLL"}, run.directory,
-                                     keeping_line_map ? &lines : nullptr);
+                                     way == Way::one_after_another ? &lines : nullptr, nullptr, nullptr,
+                                     way == Way::into_the_file ? &stored : nullptr);
     } catch (const EarlyEnd& end) {
         result.text = end.log_text();
         result.stopped = true;
     }
+    if (stored) {
+        EXPECT_FALSE(stored->close());
+    }
     auto file = [&](const char* name) { return run.dir.exists(name) ? run.dir.read(name) : "-"; };
     result.temporary = file(temporary_name);
     result.scratch = file(scratch_name);
+    if (way == Way::into_the_file && !result.stopped) {
+        // The file holds the program, which the other ways leave to the driver to write.
+        EXPECT_TRUE(result.text.empty());
+        result.text = std::exchange(result.temporary, "");
+    }
     return result;
 }
 
@@ -63,6 +81,12 @@ const std::string macro_library =
     "#start_macro\nnothing\n#end_macro\n"
     "#start_macro\nwrap(w)\nlimit(w)\n#end_macro\n"  // a body is not expanded again
     "#start_macro\nopen(a)\nx = a +";  // a body that runs to the library's end, with no line end
+
+std::string line_repeated(const std::string& line, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += line;
+    return text;
+}
 
 const std::string long_sum_of_a = [] {
     std::string sum = "x = a";
@@ -73,8 +97,9 @@ const std::string long_sum_of_a = [] {
 class LinePipelineTest : public ::testing::TestWithParam<PipelineCase> {};
 
 TEST_P(LinePipelineTest, GivesWhatThePassesGiveOneAfterAnother) {
-    const Prepared sequential = prepare(GetParam(), true);
-    EXPECT_EQ(prepare(GetParam(), false), sequential);
+    const Prepared sequential = prepare(GetParam(), Way::one_after_another);
+    EXPECT_EQ(prepare(GetParam(), Way::together), sequential);
+    EXPECT_EQ(prepare(GetParam(), Way::into_the_file), sequential);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -106,6 +131,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "#define Q " + std::string(60, 'q') + "\nlimit(" + std::string(130, 'w') + ")\nx = q q q q q\n",
                      {{"hll/system.lib", macro_library}}},
         PipelineCase{"illegal_define", "#define\nx = 1\n"},
+        PipelineCase{"a_stop_after_blocks_of_the_prepared_program_written_into_the_file",
+                     line_repeated("a = b + c * d\n", 20000) + "#define K 1\n"},
+        PipelineCase{"a_program_of_many_blocks", line_repeated("a = b + c * d\n", 20000) + "x = 1\n"},
         PipelineCase{"flattening_that_fails_keeps_the_lines_flattened_so_far",
                      "a = b + c * d\nlimit(q)\nx = a" +
                          [] { std::string s; for (int i = 0; i < 60; ++i) s += "+a"; return s; }() + "\n",

@@ -14,8 +14,9 @@ constexpr std::size_t hand_on_block = std::size_t{1} << 16;
 }  // namespace
 
 LinePipeline::LinePipeline(const platform::Directory& directory, const FatalStop& stop, std::string_view source_name,
-                           std::optional<std::string_view> library, std::size_t size_hint, platform::StoredText* into,
-                           std::size_t in_memory_below, LineMap* lines, PrepRecord* record, int32_t library_file)
+                           std::optional<std::string_view> library, std::size_t size_hint, LineMap* lines,
+                           PrepRecord* record, int32_t library_file, platform::StoredText* into,
+                           std::size_t in_memory_below)
     : into_(into),
       hand_on_from_(std::max(in_memory_below, hand_on_block)),
       in_memory_below_(in_memory_below),

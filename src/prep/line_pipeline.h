@@ -23,18 +23,18 @@ public:
     // `stop`: the stop of the passes run together (FatalStop::in_pipeline),
     // which each pass that stops throws as StopInPipeline; `library`: the macro
     // library's text, when there is one; `size_hint`: the source's size.
-    // Given `into`, the prepared program goes there: whole at the end
-    // (StoredText::write, `in_memory_below` as there) while it is shorter than
-    // `in_memory_below`, from there on a block at a time as its lines are
-    // finished (StoredText::append), so that a large one is never whole in
-    // memory; else the pipeline keeps it. Given a line map of segments only,
-    // whose files[0] names the program file (and files[library_file] the
-    // library), leaves in it the segment of each line of the prepared program;
-    // given a record, the directives and definitions the passes found.
+    // Given a line map of segments only, whose files[0] names the program file
+    // (and files[library_file] the library), leaves in it the segment of each
+    // line of the prepared program; given a record, the directives and
+    // definitions the passes found. Given `into`, the prepared program goes
+    // there: whole at the end (StoredText::write, `in_memory_below` as there)
+    // while it is shorter than `in_memory_below`, from there on a block at a
+    // time as its lines are finished (StoredText::append), so that a large one
+    // is never whole in memory; else the pipeline keeps it.
     LinePipeline(const platform::Directory& directory, const FatalStop& stop, std::string_view source_name,
-                 std::optional<std::string_view> library, std::size_t size_hint, platform::StoredText* into = nullptr,
-                 std::size_t in_memory_below = 0, LineMap* lines = nullptr, PrepRecord* record = nullptr,
-                 int32_t library_file = -1);
+                 std::optional<std::string_view> library, std::size_t size_hint, LineMap* lines = nullptr,
+                 PrepRecord* record = nullptr, int32_t library_file = -1, platform::StoredText* into = nullptr,
+                 std::size_t in_memory_below = 0);
 
     // Whole lines of the source, in order; the source's last line may lack its line end.
     void take_source(std::string_view source_lines) { includes_->take_lines(source_lines); }

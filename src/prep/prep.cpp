@@ -19,7 +19,7 @@ namespace {
 // StopInPipeline. Given a map of segments only, leaves there the segment of each line.
 std::string prepare_line_by_line(ProgramSource& source, const PrepFiles& files, const platform::Directory& directory,
                                  const FatalStop& stop, const std::optional<platform::FoundText>& library,
-                                 platform::StoredText* into, LineMap* lines, PrepRecord* record) {
+                                 LineMap* lines, PrepRecord* record, platform::StoredText* into) {
     const FatalStop pipeline_stop = stop.in_pipeline();
     pipeline_stop.create_scratch_file({});  // as the define pass does first
     int32_t library_file = -1;
@@ -28,8 +28,8 @@ std::string prepare_line_by_line(ProgramSource& source, const PrepFiles& files, 
         lines->files.push_back(directory.display_name_of_located(library->path));
     }
     const auto library_text = library ? std::optional<std::string_view>(library->text) : std::nullopt;
-    LinePipeline pipeline(directory, pipeline_stop, files.source_name, library_text, source.size_hint(), into,
-                          files.prepared_in_memory_below, lines, record, library_file);
+    LinePipeline pipeline(directory, pipeline_stop, files.source_name, library_text, source.size_hint(), lines, record,
+                          library_file, into, files.prepared_in_memory_below);
     for (std::string_view lines = source.next_lines(); !lines.empty(); lines = source.next_lines())
         pipeline.take_source(lines);
     return pipeline.finish();
@@ -65,13 +65,13 @@ std::string prepare_source(ProgramSource& source, const PrepFiles& files, const 
     // the program whole at the end: appended, it would grow by copies.
     platform::StoredText* const into = temporary && !(*temporary)->in_memory() ? &**temporary : nullptr;
     if (lines ? lines->segments_only : !record) {
-        // What the passes one after another start from, should the pipeline
-        // stop; what it wrote of the program before an early end is no text of
-        // any pass: the file is left as the passes leave it.
+        // What the passes one after another start from, should the pipeline stop.
         const std::optional<LineMap> lines_before = lines ? std::optional<LineMap>(*lines) : std::nullopt;
         const std::optional<PrepRecord> record_before = record ? std::optional<PrepRecord>(*record) : std::nullopt;
+        // What the pipeline wrote of the program before an early end is no
+        // text of any pass: the file is left as the passes leave it.
         try {
-            std::string prepared = prepare_line_by_line(source, files, directory, stop, library, into, lines, record);
+            std::string prepared = prepare_line_by_line(source, files, directory, stop, library, lines, record, into);
             directory.remove(files.scratch_name);
             if (into || !temporary) return prepared;
             (*temporary)->write(std::move(prepared), files.prepared_in_memory_below);

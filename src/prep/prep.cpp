@@ -61,7 +61,9 @@ std::string prepare_source(ProgramSource& source, const PrepFiles& files, const 
     const std::optional<platform::FoundText> library = directory.find_and_read(macro_library_name, why_not_read);
     if (library_not_read) *library_not_read = std::move(why_not_read);
 
-    platform::StoredText* const into = temporary ? &**temporary : nullptr;
+    // A stored text without a file (a check's, whose writes go nowhere) takes
+    // the program whole at the end: appended, it would grow by copies.
+    platform::StoredText* const into = temporary && !(*temporary)->in_memory() ? &**temporary : nullptr;
     if (lines ? lines->segments_only : !record) {
         // What the passes one after another start from, should the pipeline stop.
         const std::optional<LineMap> lines_before = lines ? std::optional<LineMap>(*lines) : std::nullopt;
@@ -71,7 +73,9 @@ std::string prepare_source(ProgramSource& source, const PrepFiles& files, const 
         try {
             std::string prepared = prepare_line_by_line(source, files, directory, stop, library, lines, record, into);
             directory.remove(files.scratch_name);
-            return prepared;
+            if (into || !temporary) return prepared;
+            (*temporary)->write(std::move(prepared), files.prepared_in_memory_below);
+            return {};
         } catch (const StopInPipeline&) {
             if (lines) *lines = *lines_before;
             if (record) *record = *record_before;
@@ -100,8 +104,8 @@ std::string prepare_source(ProgramSource& source, const PrepFiles& files, const 
     }
     text = flatten_expressions(text, stop, lines);
     directory.remove(files.scratch_name);
-    if (!into) return text;
-    into->write(std::move(text), files.prepared_in_memory_below);
+    if (!temporary) return text;
+    (*temporary)->write(std::move(text), files.prepared_in_memory_below);
     return {};
 }
 

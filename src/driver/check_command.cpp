@@ -67,7 +67,10 @@ int check_command(std::span<const std::string> arguments, const platform::Enviro
     platform::SourceOverlay overlay;
     if (std::find(arguments.begin(), arguments.end(), "-") != arguments.end())
         overlay[standard_input_name].assign(std::istreambuf_iterator<char>(standard_input), {});
-    const platform::Directory directory = platform::Directory::read_only(environment.working_directory, overlay);
+    // A large program's prepared text waits in a scratch file of no name, as a
+    // run's waits in its temporary source file, rather than in memory.
+    platform::Directory directory = platform::Directory::read_only(environment.working_directory, overlay);
+    directory.store_texts_in_scratch_files();
 
     platform::DiagnosticsFormat format = environment.diagnostics_format;
     std::string switches;
@@ -110,8 +113,9 @@ int check_command(std::span<const std::string> arguments, const platform::Enviro
             status = 2;
             continue;
         }
-        const platform::Directory folder_directory =
+        platform::Directory folder_directory =
             in_folder ? platform::Directory::read_only(directory.path_of(in_folder->folder), overlay) : directory;
+        folder_directory.store_texts_in_scratch_files();
         ReportCollector collector(CollectedPositions::reports_only);
         const std::string name = in_folder ? in_folder->name : program == "-" ? standard_input_name : program;
         run_in(name + switches, quiet, folder_directory, &collector);

@@ -359,7 +359,10 @@ std::optional<StoredText> Directory::create_stored(std::string_view name, std::e
     if (error) return std::nullopt;
     if (writes_discarded_) {
         if (kept_) (*kept_)[std::string(name)].clear();
-        return StoredText(system_files::no_file, {}, std::string(name), nullptr);
+        std::error_code no_scratch;
+        const system_files::NativeFile scratch =
+            scratch_files_ && !kept_ ? system_files::open_scratch(no_scratch) : system_files::no_file;
+        return StoredText(scratch, {}, std::string(name), nullptr);
     }
     if (fault_ && fault_->refuse_creation && fault_->file == name) {
         error = std::make_error_code(fault_->error);
@@ -388,7 +391,7 @@ void StoredText::write(std::string text, std::size_t in_memory_below) {
         // empty, as it was created: the text stays in memory instead, which is
         // all that keeping it in the file was for.
         (void)system_files::close(std::exchange(file_, system_files::no_file));
-        (void)system_files::cut_to_nothing(path_);
+        if (!path_.empty()) (void)system_files::cut_to_nothing(path_);
         in_memory_ = true;
     }
     kept_ = std::move(text);
@@ -414,14 +417,15 @@ void StoredText::append(std::string_view part) {
         got += read;
     }
     (void)system_files::close(std::exchange(file_, system_files::no_file));
-    (void)system_files::cut_to_nothing(path_);
+    if (!path_.empty()) (void)system_files::cut_to_nothing(path_);
     in_memory_ = true;
     kept_ += part;
     size_ += part.size();
 }
 
 std::error_code StoredText::discard() {
-    const bool file_holds_text = !in_memory_ && size_ > 0;
+    // A scratch file of no name is not cut: what it holds past the size is never read.
+    const bool file_holds_text = !in_memory_ && size_ > 0 && !path_.empty();
     std::string().swap(kept_);
     size_ = 0;
     in_memory_ = file_ == system_files::no_file;

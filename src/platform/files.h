@@ -162,7 +162,7 @@ private:
         : file_(file), path_(std::move(path)), name_(std::move(name)), fault_(fault),
           in_memory_(file == system_files::no_file) {}
     system_files::NativeFile file_;  // until it is closed
-    std::filesystem::path path_;
+    std::filesystem::path path_;  // empty for a scratch file of no name
     std::string name_;
     WriteFault* fault_;
     std::string kept_;  // the text, when it is kept in memory
@@ -180,6 +180,12 @@ public:
     // With `kept`, every file created through it is kept there in memory
     // instead (still nothing on disk changes).
     static Directory read_only(std::filesystem::path root, const SourceOverlay& overlay, KeptWrites* kept = nullptr);
+
+    // Of a read-only directory that keeps no writes: a large text stored
+    // through it (create_stored) goes to a scratch file of no name in the
+    // system's folder for temporary files instead of memory, which leaves
+    // nothing behind (the text in memory where there is none to be had).
+    void store_texts_in_scratch_files() { scratch_files_ = true; }
 
     // Where a file name of the program lands: "\" separates directories,
     // a relative name is taken below the run's directory.
@@ -267,6 +273,7 @@ private:
     WriteFault* fault_ = nullptr;
     std::map<std::filesystem::path, const std::string*> overlay_;  // by absolute, normal path
     bool writes_discarded_ = false;
+    bool scratch_files_ = false;
     KeptWrites* kept_ = nullptr;
 };
 

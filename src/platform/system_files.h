@@ -39,6 +39,11 @@ std::error_code check_readable(const std::filesystem::path& path);
 // file, not a device or pipe), and `*readable` says whether it is.
 NativeFile open_emptied(const std::filesystem::path& path, std::error_code& error, bool* readable = nullptr);
 
+// A scratch file of no name in the system's folder for temporary files, open
+// for reading and writing, that the system deletes when it is closed (or the
+// process ends): it leaves nothing behind. no_file on failure, and `error` says why.
+NativeFile open_scratch(std::error_code& error);
+
 // Creates the file or cuts it to nothing, and closes it again.
 std::error_code cut_to_nothing(const std::filesystem::path& path);
 

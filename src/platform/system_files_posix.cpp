@@ -89,6 +89,28 @@ NativeFile open_emptied(const fs::path& path, std::error_code& error, bool* read
     return descriptor;
 }
 
+NativeFile open_scratch(std::error_code& error) {
+    const fs::path folder = fs::temp_directory_path(error);
+    if (error) return no_file;
+    errno = 0;
+    int descriptor = -1;
+#ifdef O_TMPFILE
+    descriptor = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+#endif
+    if (descriptor < 0) {
+        // A system or file system without files of no name: a named one, its name removed at once.
+        std::string name = (folder / "vornc-XXXXXX").string();
+        descriptor = ::mkostemp(name.data(), O_CLOEXEC);
+        if (descriptor >= 0) ::unlink(name.c_str());
+    }
+    if (descriptor < 0) {
+        error = last_error();
+        return no_file;
+    }
+    error = {};
+    return descriptor;
+}
+
 std::error_code cut_to_nothing(const fs::path& path) {
     errno = 0;
     const int descriptor = open_cut(path);

@@ -142,6 +142,25 @@ bool remove_file(const fs::path& path, std::error_code& error) {
     return true;
 }
 
+NativeFile open_scratch(std::error_code& error) {
+    wchar_t folder[MAX_PATH + 1];
+    wchar_t name[MAX_PATH];
+    const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+    if (length == 0 || length > MAX_PATH || !GetTempFileNameW(folder, L"vrn", 0, name)) {
+        error = last_error();
+        return no_file;
+    }
+    const HANDLE handle = CreateFileW(name, GENERIC_READ | GENERIC_WRITE, shared_with_all, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        error = last_error();
+        DeleteFileW(name);
+        return no_file;
+    }
+    error = {};
+    return reinterpret_cast<NativeFile>(handle);
+}
+
 std::error_code cut_to_nothing(const fs::path& path) {
     std::error_code error;
     const NativeFile file = open_emptied(path, error);

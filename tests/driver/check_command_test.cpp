@@ -82,6 +82,26 @@ TEST(CheckCommand, PrintsWhatARunPrintsAndWritesNothing) {
               "prog.hll: 2 errors, 0 warnings\n");
 }
 
+// A large program's prepared text waits in a scratch file of no name outside
+// the folder: the check says the same as with the text in memory and writes nothing.
+TEST(CheckCommand, APreparedProgramInAScratchFileChecksAlike) {
+    testing::TempDir dir;
+    write_all(dir, {{"prog.hll", erroneous_program}});
+    const std::vector<std::string> before = names_in(dir);
+    std::string shown[2];
+    for (const std::size_t in_memory_below : {std::size_t{1} << 20, std::size_t{0}}) {
+        platform::Environment environment = environment_in(dir);
+        environment.prepared_in_memory_below = in_memory_below;
+        std::istringstream in;
+        std::ostringstream document, out;
+        EXPECT_EQ(check_command(std::vector<std::string>{"prog"}, environment, in, document, out), 1);
+        shown[in_memory_below == 0] = out.str();
+    }
+    EXPECT_EQ(shown[1], shown[0]);
+    EXPECT_NE(shown[0].find("Cannot divide by zero"), std::string::npos);
+    EXPECT_EQ(names_in(dir), before);
+}
+
 // JSON and SARIF are one document on standard output for all the programs,
 // the option's format before VORNC_DIAGNOSTICS's, the exit status unchanged;
 // a name of no format is refused before any program is checked.

@@ -49,6 +49,10 @@ struct Environment {
     // two statements or two text passes and ends as an aborted run. Null: it
     // runs to its end.
     const std::atomic<bool>* cancel = nullptr;
+    // A run may give parts of its work to threads beside its own where the
+    // build has them (threads_available); false: everything on the caller's
+    // thread, one step after another (tests compare the two).
+    bool work_beside = true;
 };
 
 // The environment variables of this process.

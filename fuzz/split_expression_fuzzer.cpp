@@ -19,7 +19,7 @@ void split_completely(const std::string& text) {
     for (const vorn::prep::OperandText* operand : {&split.left, &split.right}) {
         if (operand->operand_class != vorn::prep::OperandClass::compound) continue;
         if (operand->text.size() >= text.size()) __builtin_trap();
-        split_completely(operand->text);
+        split_completely(std::string(operand->text));
     }
 }
 

@@ -38,11 +38,16 @@ bool needs_flattening(std::string_view piece) {
 
 namespace {
 
-std::string_view operator_text(OperationKind kind) {
-    for (const Pattern& pattern : pattern_table)
-        if (pattern.kind == kind) return pattern.text;
-    return kind == OperationKind::plus_sign ? "+" : "-";
-}
+// Each operation's text, by kind: its pattern's, a sign's character.
+constexpr auto operator_texts = [] {
+    std::array<std::string_view, static_cast<std::size_t>(OperationKind::minus_sign) + 1> texts{};
+    for (const Pattern& pattern : pattern_table) texts[static_cast<std::size_t>(pattern.kind)] = pattern.text;
+    texts[static_cast<std::size_t>(OperationKind::plus_sign)] = "+";
+    texts[static_cast<std::size_t>(OperationKind::minus_sign)] = "-";
+    return texts;
+}();
+
+std::string_view operator_text(OperationKind kind) { return operator_texts[static_cast<std::size_t>(kind)]; }
 
 // A statement as it is built: its text and, when the line map is kept, the
 // origin of each of its bytes: its column in the source piece, or -1 for text
@@ -207,15 +212,25 @@ private:
         Split inner;
         // cannot fail: a compound operand holds a match
         if (!split_range(stripped_, found_, operand.from, operand.to, inner))
-            return OperandText{stripped_.substr(operand.from, operand.to - operand.from), OperandClass::plain, -1,
-                               operand.from, operand.to};
+            return OperandText{std::string_view(stripped_).substr(operand.from, operand.to - operand.from),
+                               OperandClass::plain, -1, operand.from, operand.to};
         return flatten_operation(inner);
     }
 
-    // Appends made-up text, or an operand's text standing where it stood in the source.
-    void put(Statement& statement, std::string_view text, const OperandText* operand = nullptr) const {
+    // Appends made-up text.
+    void put(Statement& statement, std::string_view text) const {
         statement.text += text;
-        if (tracker_.tracking()) put_origins(statement, text, operand);
+        if (tracker_.tracking()) put_origins(statement, text, nullptr);
+    }
+
+    // Appends an operand as the statement names it, standing where it stood in
+    // the source; returns how long it is there.
+    std::size_t put(Statement& statement, const OperandText& operand) const {
+        const std::size_t start = statement.text.size();
+        append_operand(statement.text, operand);
+        const std::size_t length = statement.text.size() - start;
+        if (tracker_.tracking()) put_origins(statement, std::string_view(statement.text).substr(start), &operand);
+        return length;
     }
 
     // The origins of the bytes put; out of line, as only the runs that keep a line map need them.
@@ -245,9 +260,9 @@ private:
         const bool assignment = operation.kind == OperationKind::assign;
         Statement& statement = new_statement();
         std::size_t left_at = std::string::npos;  // the complement does not use its left operand
-        std::size_t right_at = 0;
+        std::size_t left_length = 0;
         if (assignment) {
-            put(statement, left.text, &left);
+            put(statement, left);
             put(statement, " = ");
             release(target);
         } else {
@@ -258,7 +273,7 @@ private:
                 put(statement, "(");
             } else if (!operation.unary && operation.kind != OperationKind::complement) {
                 left_at = statement.text.size();
-                put(statement, left.text, &left);
+                left_length = put(statement, left);
                 put(statement, " ");
                 put(statement, operator_text(operation.kind));
                 put(statement, " ");
@@ -266,12 +281,12 @@ private:
                 put(statement, operator_text(operation.kind));
             }
         }
-        right_at = statement.text.size();
-        put(statement, right.text, &right);
+        const std::size_t right_at = statement.text.size();
+        const std::size_t right_length = put(statement, right);
         if (is_function(operation.kind)) put(statement, ")");
 
-        if (right.operand_class == OperandClass::table) load_into_temporary(right, right_at);
-        OperandText result{std::string(temporary_name(target)), OperandClass::temporary, target};
+        if (right.operand_class == OperandClass::table) load_into_temporary(right, right_at, right_length);
+        OperandText result{temporary_name(target), OperandClass::temporary, target};
         if (assignment) result = OperandText{left.text, OperandClass::plain, -1, left.from, left.to};
         if (!operation.unary && left.operand_class == OperandClass::table) {
             if (assignment) {
@@ -279,10 +294,10 @@ private:
                 Statement& load = new_statement();
                 put(load, temporary_name(loaded));
                 put(load, " = ");
-                put(load, left.text, &left);
-                result = OperandText{std::string(temporary_name(loaded)), OperandClass::temporary, loaded};
+                put(load, left);
+                result = OperandText{temporary_name(loaded), OperandClass::temporary, loaded};
             } else {
-                load_into_temporary(left, left_at);
+                load_into_temporary(left, left_at, left_length);
             }
         }
         if (right.operand_class == OperandClass::temporary) release(right.temporary);
@@ -291,25 +306,26 @@ private:
     }
 
     // Replaces the last statement by a load of the table operand into a
-    // temporary and the statement with the temporary in the operand's place.
-    void load_into_temporary(OperandText& operand, std::size_t operand_at) {
+    // temporary and the statement with the temporary in the operand's place,
+    // its `operand_length` bytes at `operand_at`.
+    void load_into_temporary(OperandText& operand, std::size_t operand_at, std::size_t operand_length) {
         int loaded = take_temporary();
         const std::string_view name = temporary_name(loaded);
         Statement& load = new_statement();
         put(load, name);
         put(load, " = ");
-        put(load, operand.text, &operand);
+        put(load, operand);
         std::swap(load, statements_[used_statements_ - 2]);
         Statement& statement = statements_[used_statements_ - 1];
         if (operand_at != std::string::npos) {
-            statement.text.replace(operand_at, operand.text.size(), name);
+            statement.text.replace(operand_at, operand_length, name);
             if (tracker_.tracking()) {
                 auto at = statement.origins.begin() + static_cast<std::ptrdiff_t>(operand_at);
-                at = statement.origins.erase(at, at + static_cast<std::ptrdiff_t>(operand.text.size()));
+                at = statement.origins.erase(at, at + static_cast<std::ptrdiff_t>(operand_length));
                 statement.origins.insert(at, name.size(), -1);
             }
         }
-        operand = OperandText{std::string(name), OperandClass::temporary, loaded};
+        operand = OperandText{name, OperandClass::temporary, loaded};
     }
 
     int take_temporary() {

@@ -44,17 +44,20 @@ bool weigh_match(std::string_view text, std::size_t position, const Pattern& pat
     return false;
 }
 
-// Parentheses removed, and a table element put into the form table_x(index).
-OperandClass normalize_simple_operand(std::string& text) {
-    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '(' || c == ')'; }),
-               text.end());
-    std::size_t prefix = text.find(table_prefix);
-    if (prefix == std::string::npos) return OperandClass::plain;
-    // table_ and the letter selecting the table, then the index in parentheses
-    std::size_t index = std::min(prefix + table_prefix.size() + 1, text.size());
-    text.insert(index, 1, '(');
-    text += ')';
-    return OperandClass::table;
+// Whether the bytes, their parentheses left out, hold "table_".
+bool holds_table_prefix(std::string_view text) {
+    static_assert(table_prefix.find(table_prefix[0], 1) == std::string_view::npos,
+                  "a mismatch restarts the match at its first character at most");
+    std::size_t matched = 0;
+    for (const char c : text) {
+        if (c == '(' || c == ')') continue;
+        if (c == table_prefix[matched]) {
+            if (++matched == table_prefix.size()) return true;
+        } else {
+            matched = c == table_prefix[0] ? 1 : 0;
+        }
+    }
+    return false;
 }
 
 // The first match at or after `position`.
@@ -66,17 +69,15 @@ std::vector<ExpressionMatches::Match>::const_iterator first_match_from(const Exp
 
 void set_operand(std::string_view text, const ExpressionMatches& found, std::size_t from, std::size_t to,
                  OperandText& operand) {
+    operand.text = text.substr(from, to - from);
     operand.from = from;
     operand.to = to;
     operand.temporary = -1;
     const auto first = first_match_from(found, from);
-    if (first != found.matches.end() && first->position < to) {  // compound
-        operand.text.clear();
+    if (first != found.matches.end() && first->position < to)
         operand.operand_class = OperandClass::compound;
-        return;
-    }
-    operand.text.assign(text, from, to - from);
-    operand.operand_class = normalize_simple_operand(operand.text);
+    else
+        operand.operand_class = holds_table_prefix(operand.text) ? OperandClass::table : OperandClass::plain;
 }
 
 }  // namespace
@@ -134,10 +135,30 @@ bool split_range(std::string_view text, const ExpressionMatches& found, std::siz
 bool split_expression(std::string_view text, Split& split) {
     ExpressionMatches found;
     find_matches(text, found);
-    if (!split_range(text, found, 0, text.size(), split)) return false;
-    for (OperandText* operand : {&split.left, &split.right})
-        if (operand->operand_class == OperandClass::compound) operand->text.assign(text, operand->from, operand->to - operand->from);
-    return true;
+    return split_range(text, found, 0, text.size(), split);
+}
+
+void append_operand(std::string& out, const OperandText& operand) {
+    const auto is_parenthesis = [](char c) { return c == '(' || c == ')'; };
+    if (operand.operand_class != OperandClass::table &&
+        (operand.operand_class != OperandClass::plain || std::none_of(operand.text.begin(), operand.text.end(), is_parenthesis))) {
+        out += operand.text;
+        return;
+    }
+    const std::size_t start = out.size();
+    out.resize(start + operand.text.size());
+    char* const written = out.data() + start;
+    std::size_t kept = 0;
+    for (const char c : operand.text) {  // without branches on the bytes
+        written[kept] = c;
+        kept += !is_parenthesis(c);
+    }
+    out.resize(start + kept);
+    if (operand.operand_class != OperandClass::table) return;
+    // table_ and the letter selecting the table, then the index in parentheses
+    const std::size_t prefix = std::string_view(out).substr(start).find(table_prefix);
+    out.insert(std::min(start + prefix + table_prefix.size() + 1, out.size()), 1, '(');
+    out += ')';
 }
 
 }  // namespace vorn::prep

@@ -95,7 +95,10 @@ struct Operation {
 enum class OperandClass : std::uint8_t { compound, plain, table, temporary };
 
 struct OperandText {
-    std::string text;
+    // The operand's bytes in the text it was split from, parentheses included
+    // (append_operand writes a simple one as a statement names it), or a
+    // temporary's name.
+    std::string_view text;
     OperandClass operand_class = OperandClass::plain;
     int temporary = -1;  // the temporary's index, for class temporary
     // Where the operand stood in the text it was split from: bytes [from, to).
@@ -129,15 +132,20 @@ bool find_matches(std::string_view text, ExpressionMatches& found);
 
 // Cuts bytes [from, to) of `text` at their principal operator: the match of
 // lowest rank, the leftmost of equal ones; `found` holds the matches of `text`.
-// The operands' ranges are positions in `text`; a simple operand comes out
-// normalized (parentheses removed, a table element in the form table_x(index)),
-// a compound one (holding a match) with an empty text. False when the bytes
-// hold no operator or function at all.
+// The operands' ranges are positions in `text`, their texts views of it: a
+// compound operand holds a match, a simple one is a table element when its
+// bytes without parentheses hold "table_". False when the bytes hold no
+// operator or function at all.
 bool split_range(std::string_view text, const ExpressionMatches& found, std::size_t from, std::size_t to,
                  Split& split);
 
-// split_range on the whole of `text`, a compound operand keeping its text.
+// split_range on the whole of `text`.
 bool split_expression(std::string_view text, Split& split);
+
+// Appends the operand as a statement names it: a simple operand without its
+// parentheses, a table element in the form table_x(index); a compound operand
+// or a temporary as it stands.
+void append_operand(std::string& out, const OperandText& operand);
 
 // Whether the "+" or "-" at `position` stands in front of an operand.
 bool classify_sign(std::string_view text, std::size_t position);

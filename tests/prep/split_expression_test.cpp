@@ -27,6 +27,13 @@ struct SplitCase {
 
 class SplitExpression : public ::testing::TestWithParam<SplitCase> {};
 
+// The operand as a statement names it.
+std::string written(const OperandText& operand) {
+    std::string text;
+    append_operand(text, operand);
+    return text;
+}
+
 // A test name made of the expression: letters and digits as they are, every
 // other character spelt out, e.g. "a+b*c" becomes "a_plus_b_times_c".
 std::string case_name(const ::testing::TestParamInfo<SplitCase>& info) {
@@ -57,10 +64,10 @@ TEST_P(SplitExpression, CutsAtPrincipalOperator) {
     EXPECT_EQ(split.operation.rank, c.rank);
     EXPECT_EQ(split.operation.unary, c.left == nullptr);
     if (c.left) {
-        EXPECT_EQ(split.left.text, c.left);
+        EXPECT_EQ(written(split.left), c.left);
         EXPECT_EQ(split.left.operand_class, c.left_class);
     }
-    EXPECT_EQ(split.right.text, c.right);
+    EXPECT_EQ(written(split.right), c.right);
     EXPECT_EQ(split.right.operand_class, c.right_class);
 }
 
@@ -106,8 +113,9 @@ TEST(SplitExpression, RemovesParenthesesAndFormsTableElementsOfOperands) {
                  {"a+b", "a+b", C::compound}};
     for (const Case& c : cases) {
         Split split;
-        ASSERT_TRUE(split_expression(std::string("x=") + c.operand, split)) << c.operand;
-        EXPECT_EQ(split.right.text, c.normal);
+        const std::string text = std::string("x=") + c.operand;  // the operands are views of it
+        ASSERT_TRUE(split_expression(text, split)) << c.operand;
+        EXPECT_EQ(written(split.right), c.normal);
         EXPECT_EQ(split.right.operand_class, c.operand_class) << c.operand;
     }
 }

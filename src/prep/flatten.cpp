@@ -20,11 +20,21 @@ constexpr bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
 }  // namespace
 
+// The first characters of what counts as an operation: the patterns but "=", and "table_".
+constexpr auto starts_operation = [] {
+    std::array<bool, 256> starts{};
+    for (const Pattern& pattern : pattern_table)
+        if (pattern.kind != OperationKind::assign) starts[static_cast<unsigned char>(pattern.text[0])] = true;
+    starts[static_cast<unsigned char>(table_prefix[0])] = true;
+    return starts;
+}();
+
 // Its parentheses are checked as it is split.
 bool needs_flattening(std::string_view piece) {
     if (!contains(piece, "=")) return false;
     int count = 0;
     for (std::size_t position = 0; position < piece.size() && count < 2; ++position) {
+        if (!starts_operation[static_cast<unsigned char>(piece[position])]) continue;  // most characters
         const Pattern* pattern = pattern_at(piece, position);
         if ((pattern && pattern->kind != OperationKind::assign) ||
             (piece[position] == 't' && piece.substr(position).starts_with(table_prefix)))

@@ -59,11 +59,14 @@ constexpr auto operator_texts = [] {
 
 std::string_view operator_text(OperationKind kind) { return operator_texts[static_cast<std::size_t>(kind)]; }
 
-// A statement as it is built: its text and, when the line map is kept, the
-// origin of each of its bytes: its column in the source piece, or -1 for text
-// the flattening made up.
+// A statement written as a line of the output: where the line starts, where
+// its text (after the indentation) starts and ends, and, when the line map is
+// kept, the origin of each byte of the text: its column in the source piece,
+// or -1 for text the flattening made up.
 struct Statement {
-    std::string text;
+    std::size_t line_start = 0;
+    std::size_t text_start = 0;
+    std::size_t text_end = 0;
     std::vector<int32_t> origins;
 };
 
@@ -73,18 +76,14 @@ class Flattener {
 public:
     // The pass: `lines`, when given, learns which statements it flattened.
     Flattener(std::string_view text, const FatalStop& stop, LineMap* lines)
-        : text_(text), stop_(&stop), flattened_(lines), tracker_(nullptr) {
-        statements_.reserve(max_generated_statements);  // a statement being built stays where it is
-    }
+        : text_(text), stop_(&stop), flattened_(lines), tracker_(nullptr) {}
 
     Flattener(const Flattener&) = delete;  // it writes to its own text
     Flattener& operator=(const Flattener&) = delete;
 
     // One statement flattened again, its bytes tracked against the map of the text before flattening.
     Flattener(std::string_view statement, const LineMap& before_flattening, LineMap& statement_lines)
-        : text_(statement), stop_(nullptr), flattened_(nullptr), tracker_(before_flattening, statement_lines) {
-        statements_.reserve(max_generated_statements);
-    }
+        : text_(statement), stop_(nullptr), flattened_(nullptr), tracker_(before_flattening, statement_lines) {}
 
     // The second form's work: the map of the lines the statement, piece `piece` (from 0) and on, became.
     void track_again(std::size_t piece) {
@@ -126,11 +125,13 @@ public:
 
 private:
     // A statement read as one piece makes lines of one piece each; the joined
-    // pieces of a longer line make lines of any length.
+    // pieces of a longer line make lines of any length. The statements are
+    // written as they are generated, and checked once all are.
     void flatten_piece(std::string_view piece, std::size_t index, std::size_t piece_count) {
         const bool one_piece = piece_count == 1;
         const std::size_t out_start = out_->size();
         piece_ = piece;
+        piece_out_start_ = out_start;
         stripped_columns_.clear();
         stripped_.resize(piece.size());
         std::size_t kept = 0;
@@ -155,23 +156,22 @@ private:
             *out_ += piece;
             return;
         }
+        indentation_ = piece.substr(0, piece.find_first_not_of(" \t"));
         flatten_operation(split);
 
-        std::string_view indentation = piece.substr(0, piece.find_first_not_of(" \t"));
         const auto [begin, end] = tracker_.tracking() ? statement_span(piece) : std::pair<int32_t, int32_t>{};
         for (std::size_t i = 0; i < used_statements_; ++i) {
             const Statement& statement = statements_[i];
-            if (one_piece && indentation.size() + statement.text.size() + 1 > piece_length)
+            if (one_piece && indentation_.size() + (statement.text_end - statement.text_start) + 1 > piece_length) {
+                out_->resize(statement.line_start);  // the lines before it stand flattened
                 fail("Line longer than 255 characters after flattening");
-            tracker_.from_piece(out_->size(), index);
-            *out_ += indentation;
+            }
+            tracker_.from_piece(statement.line_start, index);
             if (tracker_.tracking()) {
                 // bytes copied from the source piece; the made-up text stands for the whole statement
-                tracker_.from_bytes(out_->size(), index, statement.origins, begin, end);
-                tracker_.generated_for(out_->size() + statement.origins.size(), index, begin, end);
+                tracker_.from_bytes(statement.text_start, index, statement.origins, begin, end);
+                tracker_.generated_for(statement.text_end, index, begin, end);
             }
-            *out_ += statement.text;
-            *out_ += '\n';
         }
         if (stop_)
             if (auto too_large = stop_->beyond_size_limit(before_.size(*out_), "flattening")) fail(*too_large);
@@ -215,7 +215,7 @@ private:
             split.left = flatten_operand(split.left);
         if (split.right.operand_class == OperandClass::compound)
             split.right = flatten_operand(split.right);
-        return generate_statement(split.operation, std::move(split.left), std::move(split.right));
+        return generate_statement(split.operation, split.left, split.right);
     }
 
     OperandText flatten_operand(const OperandText& operand) {
@@ -227,26 +227,24 @@ private:
         return flatten_operation(inner);
     }
 
-    // Appends made-up text.
-    void put(Statement& statement, std::string_view text) const {
-        statement.text += text;
-        if (tracker_.tracking()) put_origins(statement, text, nullptr);
+    // Appends made-up text to the statement being written.
+    void put(std::string_view text) {
+        *out_ += text;
+        if (tracker_.tracking()) put_origins(text, nullptr);
     }
 
-    // Appends an operand as the statement names it, standing where it stood in
-    // the source; returns how long it is there.
-    std::size_t put(Statement& statement, const OperandText& operand) const {
-        const std::size_t start = statement.text.size();
-        append_operand(statement.text, operand);
-        const std::size_t length = statement.text.size() - start;
-        if (tracker_.tracking()) put_origins(statement, std::string_view(statement.text).substr(start), &operand);
-        return length;
+    // Appends an operand as the statement names it, standing where it stood in the source.
+    void put(const OperandText& operand) {
+        const std::size_t start = out_->size();
+        append_operand(*out_, operand);
+        if (tracker_.tracking()) put_origins(std::string_view(*out_).substr(start), &operand);
     }
 
     // The origins of the bytes put; out of line, as only the runs that keep a line map need them.
-    [[gnu::noinline]] void put_origins(Statement& statement, std::string_view text, const OperandText* operand) const {
+    [[gnu::noinline]] void put_origins(std::string_view text, const OperandText* operand) {
+        std::vector<int32_t>& origins = statements_[used_statements_ - 1].origins;
         if (!operand || operand->operand_class == OperandClass::temporary) {
-            statement.origins.insert(statement.origins.end(), text.size(), -1);
+            origins.insert(origins.end(), text.size(), -1);
             return;
         }
         // A simple operand is its source text without parentheses, a table
@@ -257,85 +255,72 @@ private:
                    (stripped_[source] == '(' || stripped_[source] == ')'))
                 ++source;
             if (c != '(' && c != ')' && source < operand->to && source < stripped_.size() && stripped_[source] == c)
-                statement.origins.push_back(stripped_columns_[source++]);
+                origins.push_back(stripped_columns_[source++]);
             else
-                statement.origins.push_back(-1);
+                origins.push_back(-1);
         }
     }
 
     // One statement for an operation on simple operands; every table element
-    // is first loaded into a temporary by a statement of its own.
-    OperandText generate_statement(const Operation& operation, OperandText left, OperandText right) {
-        const int target = take_temporary();
+    // is first loaded into a temporary by a statement of its own, in front of
+    // it, but for the target of an assignment, read back after it.
+    OperandText generate_statement(const Operation& operation, const OperandText& left, const OperandText& right) {
         const bool assignment = operation.kind == OperationKind::assign;
-        Statement& statement = new_statement();
-        std::size_t left_at = std::string::npos;  // the complement does not use its left operand
-        std::size_t left_length = 0;
+        const bool uses_left = !operation.unary && operation.kind != OperationKind::complement;
+        const int target = take_temporary();
+        if (assignment) release(target);
+        const int right_load = right.operand_class == OperandClass::table ? take_temporary() : -1;
+        const int left_load = !operation.unary && left.operand_class == OperandClass::table ? take_temporary() : -1;
+        if (right_load >= 0) write_load(right_load, right);
+        if (left_load >= 0 && !assignment) write_load(left_load, left);
+
+        begin_statement();
         if (assignment) {
-            put(statement, left);
-            put(statement, " = ");
-            release(target);
+            put(left);
+            put(" = ");
         } else {
-            put(statement, temporary_name(target));
-            put(statement, " = ");
+            put(temporary_name(target));
+            put(" = ");
             if (is_function(operation.kind)) {
-                put(statement, operator_text(operation.kind));
-                put(statement, "(");
-            } else if (!operation.unary && operation.kind != OperationKind::complement) {
-                left_at = statement.text.size();
-                left_length = put(statement, left);
-                put(statement, " ");
-                put(statement, operator_text(operation.kind));
-                put(statement, " ");
+                put(operator_text(operation.kind));
+                put("(");
+            } else if (uses_left) {
+                if (left_load >= 0)
+                    put(temporary_name(left_load));
+                else
+                    put(left);
+                put(" ");
+                put(operator_text(operation.kind));
+                put(" ");
             } else {
-                put(statement, operator_text(operation.kind));
+                put(operator_text(operation.kind));
             }
         }
-        const std::size_t right_at = statement.text.size();
-        const std::size_t right_length = put(statement, right);
-        if (is_function(operation.kind)) put(statement, ")");
+        if (right_load >= 0)
+            put(temporary_name(right_load));
+        else
+            put(right);
+        if (is_function(operation.kind)) put(")");
+        end_statement();
 
-        if (right.operand_class == OperandClass::table) load_into_temporary(right, right_at, right_length);
         OperandText result{temporary_name(target), OperandClass::temporary, target};
         if (assignment) result = OperandText{left.text, OperandClass::plain, -1, left.from, left.to};
-        if (!operation.unary && left.operand_class == OperandClass::table) {
-            if (assignment) {
-                int loaded = take_temporary();
-                Statement& load = new_statement();
-                put(load, temporary_name(loaded));
-                put(load, " = ");
-                put(load, left);
-                result = OperandText{temporary_name(loaded), OperandClass::temporary, loaded};
-            } else {
-                load_into_temporary(left, left_at, left_length);
-            }
+        if (left_load >= 0 && assignment) {
+            write_load(left_load, left);
+            result = OperandText{temporary_name(left_load), OperandClass::temporary, left_load};
         }
-        if (right.operand_class == OperandClass::temporary) release(right.temporary);
-        if (!operation.unary && left.operand_class == OperandClass::temporary) release(left.temporary);
+        release(right_load >= 0 ? right_load : right.temporary);
+        if (!operation.unary) release(left_load >= 0 && !assignment ? left_load : left.temporary);
         return result;
     }
 
-    // Replaces the last statement by a load of the table operand into a
-    // temporary and the statement with the temporary in the operand's place,
-    // its `operand_length` bytes at `operand_at`.
-    void load_into_temporary(OperandText& operand, std::size_t operand_at, std::size_t operand_length) {
-        int loaded = take_temporary();
-        const std::string_view name = temporary_name(loaded);
-        Statement& load = new_statement();
-        put(load, name);
-        put(load, " = ");
-        put(load, operand);
-        std::swap(load, statements_[used_statements_ - 2]);
-        Statement& statement = statements_[used_statements_ - 1];
-        if (operand_at != std::string::npos) {
-            statement.text.replace(operand_at, operand_length, name);
-            if (tracker_.tracking()) {
-                auto at = statement.origins.begin() + static_cast<std::ptrdiff_t>(operand_at);
-                at = statement.origins.erase(at, at + static_cast<std::ptrdiff_t>(operand_length));
-                statement.origins.insert(at, name.size(), -1);
-            }
-        }
-        operand = OperandText{name, OperandClass::temporary, loaded};
+    // A statement loading a table element into a temporary.
+    void write_load(int temporary, const OperandText& element) {
+        begin_statement();
+        put(temporary_name(temporary));
+        put(" = ");
+        put(element);
+        end_statement();
     }
 
     int take_temporary() {
@@ -347,16 +332,25 @@ private:
         fail_too_large();
     }
 
-    void release(int temporary) { taken_[temporary] = false; }
+    // Of the temporaries of a piece's statements; nothing for an operand that holds none (-1).
+    void release(int temporary) {
+        if (temporary >= 0) taken_[static_cast<std::size_t>(temporary)] = false;
+    }
 
-    // The next statement, empty; its buffers are those of an earlier line's, kept for reuse.
-    Statement& new_statement() {
+    // The next statement's line, its indentation written.
+    void begin_statement() {
         if (used_statements_ == max_generated_statements) fail_too_large();
         if (used_statements_ == statements_.size()) statements_.emplace_back();
         Statement& statement = statements_[used_statements_++];
-        statement.text.clear();
+        statement.line_start = out_->size();
+        *out_ += indentation_;
+        statement.text_start = out_->size();
         statement.origins.clear();
-        return statement;
+    }
+
+    void end_statement() {
+        statements_[used_statements_ - 1].text_end = out_->size();
+        *out_ += '\n';
     }
 
     static std::string_view temporary_name(int temporary) {
@@ -366,7 +360,11 @@ private:
         return names[static_cast<std::size_t>(temporary)];
     }
 
-    [[noreturn]] void fail_too_large() const { fail("Expression to large"); }
+    // Before any line of the piece stands flattened.
+    [[noreturn]] void fail_too_large() {
+        out_->resize(piece_out_start_);
+        fail("Expression to large");
+    }
 
     [[noreturn]] void fail(std::string_view what) const {
         // flattened once, a statement flattens the same way again
@@ -386,10 +384,12 @@ private:
     std::string* out_ = &own_out_;    // where it writes
     WrittenBefore before_;            // what it has written elsewhere
     std::string_view piece_;  // the source statement being flattened, for the messages
+    std::size_t piece_out_start_ = 0;  // where its lines begin in the output
+    std::string_view indentation_;     // its own, which each of its lines takes
     std::string stripped_;    // the statement without blanks, as it is split
     std::vector<int32_t> stripped_columns_;  // each stripped byte's column in the piece, when tracking
     ExpressionMatches found_;  // the function names and operator characters of the stripped statement
-    std::vector<Statement> statements_;      // the first used_statements_ are the piece's
+    std::vector<Statement> statements_;      // the first used_statements_ are the piece's lines
     std::size_t used_statements_ = 0;
     std::array<bool, temporary_count> taken_{};
 };

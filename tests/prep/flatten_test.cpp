@@ -124,6 +124,18 @@ INSTANTIATE_TEST_SUITE_P(
                        "\n ERROR: Line longer than 255 characters after flattening: \n     x=" + long_name_120 + "*" +
                            long_name_120 + "+c\n\n\n"}));
 
+// A statement too long for its line stops the run after the lines of the
+// piece in front of it: the scratch file holds them.
+TEST(Flattening, LinesBeforeTheLongStatementStandInTheScratchFile) {
+    PrepDir run;
+    const std::string indentation(5, ' ');
+    const std::string input = indentation + "x=" + std::string(235, 'p') + "+b*c\n";
+    ASSERT_LE(input.size(), 255u);
+    run.fatal_log([&] { flatten_expressions(input, run.stop); });
+    EXPECT_EQ(run.dir.read(temporary_name), input);
+    EXPECT_EQ(run.dir.read(scratch_name), indentation + "var121 = b * c\n");
+}
+
 TEST(Flattening, FiftyStatementsFit) {
     PrepDir run;
     std::string out = flatten_expressions(sum_of(49), run.stop);

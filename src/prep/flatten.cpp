@@ -48,16 +48,50 @@ bool needs_flattening(std::string_view piece) {
 
 namespace {
 
-// Each operation's text, by kind: its pattern's, a sign's character.
+// A short text of a statement, kept in a table.
+struct StatementText {
+    std::array<char, 9> bytes{};
+    std::size_t size = 0;
+
+    constexpr void add(std::string_view text) {
+        for (char c : text) bytes[size++] = c;
+    }
+    constexpr std::string_view view() const { return {bytes.data(), size}; }
+};
+
+// How a statement writes each operation, by kind, in front of its right
+// operand: a function's name and "(", a sign or the complement alone, any
+// other operator between blanks.
 constexpr auto operator_texts = [] {
-    std::array<std::string_view, static_cast<std::size_t>(OperationKind::minus_sign) + 1> texts{};
-    for (const Pattern& pattern : pattern_table) texts[static_cast<std::size_t>(pattern.kind)] = pattern.text;
-    texts[static_cast<std::size_t>(OperationKind::plus_sign)] = "+";
-    texts[static_cast<std::size_t>(OperationKind::minus_sign)] = "-";
+    std::array<StatementText, static_cast<std::size_t>(OperationKind::minus_sign) + 1> texts{};
+    for (const Pattern& pattern : pattern_table) {
+        StatementText& text = texts[static_cast<std::size_t>(pattern.kind)];
+        const bool between_blanks = !is_function(pattern.kind) && pattern.kind != OperationKind::complement;
+        if (between_blanks) text.add(" ");
+        text.add(pattern.text);
+        text.add(is_function(pattern.kind) ? "(" : between_blanks ? " " : "");
+    }
+    texts[static_cast<std::size_t>(OperationKind::plus_sign)].add("+");
+    texts[static_cast<std::size_t>(OperationKind::minus_sign)].add("-");
     return texts;
 }();
 
-std::string_view operator_text(OperationKind kind) { return operator_texts[static_cast<std::size_t>(kind)]; }
+std::string_view operator_text(OperationKind kind) { return operator_texts[static_cast<std::size_t>(kind)].view(); }
+
+// The temporaries' statements: "var121 = " to "var128 = "; the first six bytes name the temporary.
+constexpr std::size_t temporary_name_length = 6;
+constexpr auto temporary_assignments = [] {
+    std::array<StatementText, temporary_count> texts{};
+    for (int k = 0; k < temporary_count; ++k) {
+        const int number = first_temporary + k;
+        StatementText& text = texts[static_cast<std::size_t>(k)];
+        text.add("var");
+        for (int unit = 100; unit > 0; unit /= 10) text.add(std::string_view(&"0123456789"[number / unit % 10], 1));
+        text.add(" = ");
+    }
+    return texts;
+}();
+static_assert(first_temporary >= 100 && first_temporary + temporary_count <= 1000, "three digits name a temporary");
 
 // A statement written as a line of the output: where the line starts, where
 // its text (after the indentation) starts and ends, and, when the line map is
@@ -277,25 +311,16 @@ private:
         begin_statement();
         if (assignment) {
             put(left);
-            put(" = ");
         } else {
-            put(temporary_name(target));
-            put(" = ");
-            if (is_function(operation.kind)) {
-                put(operator_text(operation.kind));
-                put("(");
-            } else if (uses_left) {
+            put(temporary_assignment(target));
+            if (uses_left) {
                 if (left_load >= 0)
                     put(temporary_name(left_load));
                 else
                     put(left);
-                put(" ");
-                put(operator_text(operation.kind));
-                put(" ");
-            } else {
-                put(operator_text(operation.kind));
             }
         }
+        put(operator_text(operation.kind));
         if (right_load >= 0)
             put(temporary_name(right_load));
         else
@@ -317,8 +342,7 @@ private:
     // A statement loading a table element into a temporary.
     void write_load(int temporary, const OperandText& element) {
         begin_statement();
-        put(temporary_name(temporary));
-        put(" = ");
+        put(temporary_assignment(temporary));
         put(element);
         end_statement();
     }
@@ -354,10 +378,10 @@ private:
     }
 
     static std::string_view temporary_name(int temporary) {
-        static constexpr std::array<std::string_view, temporary_count> names{
-            "var121", "var122", "var123", "var124", "var125", "var126", "var127", "var128"};
-        static_assert(first_temporary == 121);
-        return names[static_cast<std::size_t>(temporary)];
+        return temporary_assignment(temporary).substr(0, temporary_name_length);
+    }
+    static std::string_view temporary_assignment(int temporary) {
+        return temporary_assignments[static_cast<std::size_t>(temporary)].view();
     }
 
     // Before any line of the piece stands flattened.

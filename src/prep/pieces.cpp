@@ -18,7 +18,7 @@ std::optional<std::string_view> take_token(std::string_view text, std::size_t& p
 
 void append_lower(std::string& out, std::string_view text) {
     const std::size_t start = out.size();
-    out.resize(start + text.size());
+    out += text;  // cheaper than growing by filled bytes
     char* lowered = out.data() + start;
     // Written without branches so that the compiler lowers many bytes at a time.
     for (std::size_t i = 0; i < text.size(); ++i) {

@@ -167,15 +167,15 @@ private:
         piece_ = piece;
         piece_out_start_ = out_start;
         stripped_columns_.clear();
-        stripped_.resize(piece.size());
+        if (stripped_buffer_.size() < piece.size()) stripped_buffer_.resize(piece.size());  // only ever grows
         std::size_t kept = 0;
-        char* const stripped = stripped_.data();
+        char* const stripped = stripped_buffer_.data();
         for (std::size_t i = 0; i < piece.size(); ++i) {  // without branches on the bytes
             const char c = piece[i];
             stripped[kept] = c;
             kept += !is_blank(c);
         }
-        stripped_.resize(kept);
+        stripped_ = std::string_view(stripped, kept);
         if (tracker_.tracking())
             for (std::size_t i = 0; i < piece.size(); ++i)
                 if (!is_blank(piece[i])) stripped_columns_.push_back(static_cast<int32_t>(i));
@@ -190,7 +190,9 @@ private:
             *out_ += piece;
             return;
         }
-        indentation_ = piece.substr(0, piece.find_first_not_of(" \t"));
+        std::size_t indented = 0;
+        while (indented < piece.size() && (piece[indented] == ' ' || piece[indented] == '\t')) ++indented;
+        indentation_ = piece.substr(0, indented);
         flatten_operation(split);
 
         const auto [begin, end] = tracker_.tracking() ? statement_span(piece) : std::pair<int32_t, int32_t>{};
@@ -256,7 +258,7 @@ private:
         Split inner;
         // cannot fail: a compound operand holds a match
         if (!split_range(stripped_, found_, operand.from, operand.to, inner))
-            return OperandText{std::string_view(stripped_).substr(operand.from, operand.to - operand.from),
+            return OperandText{stripped_.substr(operand.from, operand.to - operand.from),
                                OperandClass::plain, -1, operand.from, operand.to};
         return flatten_operation(inner);
     }
@@ -410,7 +412,8 @@ private:
     std::string_view piece_;  // the source statement being flattened, for the messages
     std::size_t piece_out_start_ = 0;  // where its lines begin in the output
     std::string_view indentation_;     // its own, which each of its lines takes
-    std::string stripped_;    // the statement without blanks, as it is split
+    std::string stripped_buffer_;  // holds stripped_
+    std::string_view stripped_;    // the statement without blanks, as it is split
     std::vector<int32_t> stripped_columns_;  // each stripped byte's column in the piece, when tracking
     ExpressionMatches found_;  // the function names and operator characters of the stripped statement
     std::vector<Statement> statements_;      // the first used_statements_ are the piece's lines

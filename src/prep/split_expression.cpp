@@ -67,17 +67,18 @@ std::vector<ExpressionMatches::Match>::const_iterator first_match_from(const Exp
                             [](const ExpressionMatches::Match& match, std::size_t at) { return match.position < at; });
 }
 
+// The operand of bytes [from, to) of `text`, compound when they hold a match.
 void set_operand(std::string_view text, const ExpressionMatches& found, std::size_t from, std::size_t to,
-                 OperandText& operand) {
+                 bool compound, OperandText& operand) {
     operand.text = text.substr(from, to - from);
     operand.from = from;
     operand.to = to;
     operand.temporary = -1;
-    const auto first = first_match_from(found, from);
-    if (first != found.matches.end() && first->position < to)
+    if (compound)
         operand.operand_class = OperandClass::compound;
     else
-        operand.operand_class = holds_table_prefix(operand.text) ? OperandClass::table : OperandClass::plain;
+        operand.operand_class =
+            found.may_hold_table && holds_table_prefix(operand.text) ? OperandClass::table : OperandClass::plain;
 }
 
 }  // namespace
@@ -89,7 +90,8 @@ bool classify_sign(std::string_view text, std::size_t position) {
 
 bool find_matches(std::string_view text, ExpressionMatches& found) {
     found.matches.clear();
-    found.depths.resize(text.size() + 1);
+    if (found.depths.size() < text.size() + 1) found.depths.resize(text.size() + 1);  // only ever grows
+    found.may_hold_table = text.find(table_prefix[0]) != std::string_view::npos;
     int depth = 0;
     bool balanced = true;
     for (std::size_t position = 0; position < text.size(); ++position) {
@@ -114,21 +116,25 @@ bool split_range(std::string_view text, const ExpressionMatches& found, std::siz
     const std::string_view range = text.substr(from, to - from);
     Operation best;
     best.rank = no_match;
-    const ExpressionMatches::Match* principal = nullptr;
-    for (auto match_at = first_match_from(found, from); match_at != found.matches.end(); ++match_at) {
-        const ExpressionMatches::Match& match = *match_at;
-        if (match.position >= to) break;
-        const int depth = found.depths[match.position] - found.depths[from];
-        if (weigh_match(range, match.position - from, *match.pattern, depth, best)) principal = &match;
+    const auto first = first_match_from(found, from);
+    auto principal = found.matches.end();
+    auto match_at = first;
+    for (; match_at != found.matches.end() && match_at->position < to; ++match_at) {
+        const int depth = found.depths[match_at->position] - found.depths[from];
+        if (weigh_match(range, match_at->position - from, *match_at->pattern, depth, best)) principal = match_at;
     }
-    if (!principal) return false;
+    if (principal == found.matches.end()) return false;
+    const auto last = match_at;  // the matches of the range are [first, last)
 
     split.operation = best;
     split.operation.position = principal->position;
     split.left = OperandText{};
-    if (!best.unary) set_operand(text, found, from, principal->position, split.left);
-    // functions are skipped by their name, the other operators by their one character
-    set_operand(text, found, principal->position + principal->pattern->text.size(), to, split.right);
+    if (!best.unary) set_operand(text, found, from, principal->position, principal != first, split.left);
+    // functions are skipped by their name (which may hold another), the other operators by their one character
+    const std::size_t right_from = principal->position + principal->pattern->text.size();
+    auto right_first = std::next(principal);
+    while (right_first != last && right_first->position < right_from) ++right_first;
+    set_operand(text, found, right_from, to, right_first != last, split.right);
     return true;
 }
 

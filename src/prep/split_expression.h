@@ -123,7 +123,8 @@ struct ExpressionMatches {
         const Pattern* pattern;
     };
     std::vector<Match> matches;  // by position
-    std::vector<int> depths;     // parentheses open before each byte, and after the last
+    std::vector<int> depths;     // parentheses open before each byte, and after the last (and more)
+    bool may_hold_table = true;  // false when the text holds no "t", nor any operand a table element
 };
 
 // Finds the matches of `text` into `found`. False when a ")" closes no earlier

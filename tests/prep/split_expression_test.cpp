@@ -109,6 +109,7 @@ TEST(SplitExpression, RemovesParenthesesAndFormsTableElementsOfOperands) {
     } cases[] = {{"(5)", "5", C::plain},
                  {"table_p(3)", "table_p(3)", C::table},
                  {"((table_v7))", "table_v(7)", C::table},
+                 {"ta(ble_)p3", "table_p(3)", C::table},
                  {"table_", "table_()", C::table},
                  {"a+b", "a+b", C::compound}};
     for (const Case& c : cases) {

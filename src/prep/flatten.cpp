@@ -20,30 +20,36 @@ constexpr bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
 }  // namespace
 
-// The first characters of what counts as an operation: the patterns but "=", and "table_".
-constexpr auto starts_operation = [] {
-    std::array<bool, 256> starts{};
+// What a byte may begin: what counts as an operation (the patterns but "=",
+// and "table_"), a word that leaves the line alone.
+constexpr std::uint8_t begins_operation = 1;
+constexpr std::uint8_t begins_excluding_word = 2;
+constexpr auto byte_roles = [] {
+    std::array<std::uint8_t, 256> roles{};
     for (const Pattern& pattern : pattern_table)
-        if (pattern.kind != OperationKind::assign) starts[static_cast<unsigned char>(pattern.text[0])] = true;
-    starts[static_cast<unsigned char>(table_prefix[0])] = true;
-    return starts;
+        if (pattern.kind != OperationKind::assign) roles[static_cast<unsigned char>(pattern.text[0])] |= begins_operation;
+    roles[static_cast<unsigned char>(table_prefix[0])] |= begins_operation;
+    for (std::string_view word : excluding_words) roles[static_cast<unsigned char>(word[0])] |= begins_excluding_word;
+    return roles;
 }();
 
-// Its parentheses are checked as it is split.
+// Its parentheses are checked as it is split. One look at each byte finds
+// the operations and the words that leave the line alone.
 bool needs_flattening(std::string_view piece) {
     if (!contains(piece, "=")) return false;
     int count = 0;
-    for (std::size_t position = 0; position < piece.size() && count < 2; ++position) {
-        if (!starts_operation[static_cast<unsigned char>(piece[position])]) continue;  // most characters
+    for (std::size_t position = 0; position < piece.size(); ++position) {
+        const std::uint8_t role = byte_roles[static_cast<unsigned char>(piece[position])];
+        if (role == 0) continue;  // most bytes
+        const std::string_view rest = piece.substr(position);
+        if (role & begins_excluding_word)
+            for (std::string_view word : excluding_words)
+                if (rest.starts_with(word)) return false;
+        if (!(role & begins_operation) || count == 2) continue;
         const Pattern* pattern = pattern_at(piece, position);
-        if ((pattern && pattern->kind != OperationKind::assign) ||
-            (piece[position] == 't' && piece.substr(position).starts_with(table_prefix)))
-            ++count;
+        if ((pattern && pattern->kind != OperationKind::assign) || rest.starts_with(table_prefix)) ++count;
     }
-    if (count < 2) return false;
-    for (std::string_view word : excluding_words)
-        if (contains(piece, word)) return false;
-    return true;
+    return count == 2;
 }
 
 namespace {

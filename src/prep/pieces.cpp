@@ -1,6 +1,7 @@
 #include "prep/pieces.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace vorn::prep {
@@ -16,15 +17,42 @@ std::optional<std::string_view> take_token(std::string_view text, std::size_t& p
     return token;
 }
 
+namespace {
+
+// The eight bytes of a word lower-cased at once: each of "A" to "Z" gains
+// 0x20, every other byte stays. No byte's sum carries into the next one.
+constexpr std::uint64_t lower_word(std::uint64_t bytes) {
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    constexpr std::uint64_t high_bits = 0x80 * ones;
+    const std::uint64_t low_bits = bytes & ~high_bits;
+    const std::uint64_t from_a = low_bits + (0x80 - 'A') * ones;      // high bit: at least "A"
+    const std::uint64_t beyond_z = low_bits + (0x80 - 'Z' - 1) * ones;  // high bit: beyond "Z"
+    const std::uint64_t capitals = from_a & ~beyond_z & ~bytes & high_bits;
+    return bytes | capitals >> 2;
+}
+
+}  // namespace
+
 void append_lower(std::string& out, std::string_view text) {
     const std::size_t start = out.size();
     out += text;  // cheaper than growing by filled bytes
-    char* lowered = out.data() + start;
-    // Written without branches so that the compiler lowers many bytes at a time.
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        lowered[i] = static_cast<char>(c | (static_cast<unsigned char>(c - 'A') < 26 ? 0x20 : 0));
+    char* const lowered = out.data() + start;
+    // A word at a time: most pieces are short, so that a loop over single
+    // bytes, even one the compiler widens, would spend most of its time on the
+    // last. The last word may overlap the one before, lowered already.
+    constexpr std::size_t word_size = sizeof(std::uint64_t);
+    if (text.size() < word_size) {
+        for (std::size_t i = 0; i < text.size(); ++i) lowered[i] = to_lower(lowered[i]);
+        return;
     }
+    const auto lower_at = [lowered](std::size_t at) {
+        std::uint64_t word;
+        std::memcpy(&word, lowered + at, word_size);
+        word = lower_word(word);
+        std::memcpy(lowered + at, &word, word_size);
+    };
+    for (std::size_t at = 0; at + word_size < text.size(); at += word_size) lower_at(at);
+    lower_at(text.size() - word_size);
 }
 
 std::size_t find_ignoring_case(std::string_view text, std::string_view lower_word) {

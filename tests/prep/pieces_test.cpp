@@ -26,6 +26,26 @@ TEST(Pieces, EndAfterLineEndOrAfter255Characters) {
     EXPECT_TRUE(pieces_of("").empty());
 }
 
+// Every byte value, at every place of a word and in texts of every length
+// up to two words and more: only "A" to "Z" change.
+TEST(AppendLower, LowersTheCapitalsOnly) {
+    std::string bytes;
+    for (int c = 0; c < 256; ++c) bytes += static_cast<char>(c);
+    for (std::size_t shift = 0; shift < 17; ++shift) {
+        const std::string text = bytes.substr(shift) + bytes.substr(0, shift);
+        for (std::size_t length = 0; length <= 19; ++length) {
+            std::string out = "AB";
+            append_lower(out, std::string_view(text).substr(0, length));
+            std::string expected = "AB";
+            for (char c : text.substr(0, length)) expected += to_lower(c);
+            ASSERT_EQ(out, expected) << shift << " " << length;
+        }
+        std::string out;
+        append_lower(out, text);
+        for (std::size_t i = 0; i < text.size(); ++i) ASSERT_EQ(out[i], to_lower(text[i])) << i;
+    }
+}
+
 TEST(Pieces, NulBytesAreOrdinaryCharacters) {
     const std::string text("a\0b\n\0", 5);
     EXPECT_EQ(pieces_of(text), (std::vector<std::string>{std::string("a\0b\n", 4), std::string("\0", 1)}));

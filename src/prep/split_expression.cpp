@@ -144,20 +144,14 @@ bool split_expression(std::string_view text, Split& split) {
     return split_range(text, found, 0, text.size(), split);
 }
 
-void append_operand(std::string& out, const OperandText& operand) {
-    const auto is_parenthesis = [](char c) { return c == '(' || c == ')'; };
-    if (operand.operand_class != OperandClass::table &&
-        (operand.operand_class != OperandClass::plain || std::none_of(operand.text.begin(), operand.text.end(), is_parenthesis))) {
-        out += operand.text;
-        return;
-    }
+void append_normalized_operand(std::string& out, const OperandText& operand) {
     const std::size_t start = out.size();
     out.resize(start + operand.text.size());
     char* const written = out.data() + start;
     std::size_t kept = 0;
     for (const char c : operand.text) {  // without branches on the bytes
         written[kept] = c;
-        kept += !is_parenthesis(c);
+        kept += c != '(' && c != ')';
     }
     out.resize(start + kept);
     if (operand.operand_class != OperandClass::table) return;

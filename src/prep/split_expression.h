@@ -143,10 +143,23 @@ bool split_range(std::string_view text, const ExpressionMatches& found, std::siz
 // split_range on the whole of `text`.
 bool split_expression(std::string_view text, Split& split);
 
-// Appends the operand as a statement names it: a simple operand without its
-// parentheses, a table element in the form table_x(index); a compound operand
-// or a temporary as it stands.
-void append_operand(std::string& out, const OperandText& operand);
+// Appends a simple operand that holds parentheses or is a table element as a
+// statement names it: without its parentheses, a table element in the form
+// table_x(index).
+void append_normalized_operand(std::string& out, const OperandText& operand);
+
+// Appends the operand as a statement names it: a simple one as
+// append_normalized_operand writes it, a compound operand or a temporary as
+// it stands. Inline for the operands that stand as they are, most of them.
+inline void append_operand(std::string& out, const OperandText& operand) {
+    const auto is_parenthesis = [](char c) { return c == '(' || c == ')'; };
+    if (operand.operand_class == OperandClass::table ||
+        (operand.operand_class == OperandClass::plain &&
+         std::any_of(operand.text.begin(), operand.text.end(), is_parenthesis)))
+        append_normalized_operand(out, operand);
+    else
+        out += operand.text;
+}
 
 // Whether the "+" or "-" at `position` stands in front of an operand.
 bool classify_sign(std::string_view text, std::size_t position);

@@ -61,34 +61,25 @@ public:
 
     // Where the first token of `text` that a name of the table replaces
     // begins; npos when there is none.
-    std::size_t first_replaced(std::string_view text) const {
-        for (std::size_t position = 0; position < text.size();) {
-            const std::string_view token = next_token(text, position).token;
-            if (!token.empty() && find(token, 0) != entries_.size()) return position - token.size();
-        }
-        return std::string_view::npos;
-    }
+    std::size_t first_replaced(std::string_view text) const { return next_replaced(text, 0, 0).start; }
 
     // Appends text[from, end) to `out` with each token replaced by the first
     // entry from `first` on that names it; the replacement is scanned by the
-    // later entries only. The line being written began at `line_start` of
-    // `out`: false as soon as it grows beyond `limit`. Given marks, `text` is
-    // the input line and each replacement is marked as generated for its name.
+    // later entries only. `from` is 0 or where a token begins. The line being
+    // written began at `line_start` of `out`: false as soon as it grows beyond
+    // `limit`. Given marks, `text` is the input line and each replacement is
+    // marked as generated for its name.
     bool append_substituted(std::string& out, std::size_t line_start, std::size_t limit, std::string_view text,
                             std::size_t first, const SubstitutionMarks* marks = nullptr, std::size_t from = 0) const {
-        std::size_t position = from;
         std::size_t copied = from;  // text before this is in `out`
-        while (position < text.size()) {
-            const std::string_view token = next_token(text, position).token;
-            if (token.empty()) continue;
-            const std::size_t start = position - token.size();
-            const std::size_t entry = find(token, first);
-            if (entry == entries_.size()) continue;
-            out.append(text, copied, start - copied);
-            copied = position;
-            if (marks) mark_replacement(*marks, out.size(), start, position, entry);
-            if (!append_substituted(out, line_start, limit, entries_[entry].replacement, entry + 1)) return false;
-            if (marks) marks->tracker.from_piece(out.size(), marks->piece, static_cast<int32_t>(position));
+        for (Replaced replaced = next_replaced(text, from, first); replaced.start != std::string_view::npos;
+             replaced = next_replaced(text, replaced.end, first)) {
+            out.append(text, copied, replaced.start - copied);
+            copied = replaced.end;
+            if (marks) mark_replacement(*marks, out.size(), replaced.start, replaced.end, replaced.entry);
+            if (!append_substituted(out, line_start, limit, entries_[replaced.entry].replacement, replaced.entry + 1))
+                return false;
+            if (marks) marks->tracker.from_piece(out.size(), marks->piece, static_cast<int32_t>(replaced.end));
             if (out.size() - line_start > limit) return false;
         }
         out.append(text, copied);
@@ -96,19 +87,30 @@ public:
     }
 
 private:
-
-    struct Token {
-        std::string_view breaks;  // the word breaks in front of it
-        std::string_view token;   // empty at the end of the text
+    // A token that an entry replaces: bytes [start, end) of the text; start npos when there is none.
+    struct Replaced {
+        std::size_t start;
+        std::size_t end;
+        std::size_t entry;
     };
 
-    // The word breaks from `position` on and the token after them; `position` moves past both.
-    static Token next_token(std::string_view text, std::size_t& position) {
-        const std::size_t start = position;
-        while (position < text.size() && word_breaks(text[position])) ++position;
-        const std::size_t token_start = position;
-        while (position < text.size() && !word_breaks(text[position])) ++position;
-        return {text.substr(start, token_start - start), text.substr(token_start, position - token_start)};
+    // The first token from `from` on (where one begins) that an entry from
+    // `first` on names. The tokens are the runs of bytes between word breaks.
+    Replaced next_replaced(std::string_view text, std::size_t from, std::size_t first) const {
+        const char* const begin = text.data();
+        const char* const end = begin + text.size();
+        for (const char* at = begin + from; at < end;) {
+            while (at < end && word_breaks(*at)) ++at;
+            if (at == end) break;
+            const char* const token = at;
+            while (++at < end && !word_breaks(*at)) {}
+            // Most tokens differ from every name in their first character.
+            if (!starts_name_[static_cast<unsigned char>(*token)]) continue;
+            const std::size_t entry = find(std::string_view(token, static_cast<std::size_t>(at - token)), first);
+            if (entry != entries_.size())
+                return {static_cast<std::size_t>(token - begin), static_cast<std::size_t>(at - begin), entry};
+        }
+        return {std::string_view::npos, std::string_view::npos, 0};
     }
 
     static void mark_replacement(const SubstitutionMarks& marks, std::size_t at, std::size_t begin, std::size_t end,
@@ -119,11 +121,10 @@ private:
             marks.record->define_uses.push_back({static_cast<int32_t>(entry), marks.tracker.original(marks.piece, b, e)});
     }
 
+    // The first entry from `first` on that names `token`, which begins with a name's first character.
     std::size_t find(std::string_view token, std::size_t first) const {
-        // Most tokens differ from every name in their first character or length.
-        if (token.size() >= 64 || !(name_lengths_ >> token.size() & 1) ||
-            !starts_name_[static_cast<unsigned char>(token[0])])
-            return entries_.size();
+        // Most such tokens differ from every name in their length.
+        if (token.size() >= 64 || !(name_lengths_ >> token.size() & 1)) return entries_.size();
         auto found = by_name_.find(token);
         if (found != by_name_.end())
             for (std::uint16_t index : found->second)

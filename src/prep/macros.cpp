@@ -89,10 +89,12 @@ public:
 
     // Whether the piece's first word names a macro.
     bool calls_a_macro(std::string_view piece) const {
-        std::size_t position = 0;
-        while (position < piece.size() && macro_delimiters(piece[position])) ++position;
+        const char* at = piece.data();
+        const char* const end = at + piece.size();
+        while (at < end && macro_delimiters(*at)) ++at;
         // Most first words differ from every name in their first character.
-        if (position == piece.size() || !starts_name_[static_cast<unsigned char>(piece[position])]) return false;
+        if (at == end || !starts_name_[static_cast<unsigned char>(*at)]) return false;
+        std::size_t position = static_cast<std::size_t>(at - piece.data());
         const auto first = take_token(piece, position, macro_delimiters);
         return first && find(*first);
     }

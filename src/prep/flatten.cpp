@@ -18,6 +18,13 @@ constexpr std::array<std::string_view, 3> excluding_words{"if", "while", "wait"}
 
 constexpr bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
+// 1 for each byte that a statement keeps as it is split, 0 for a blank.
+constexpr auto kept_bytes = [] {
+    std::array<std::uint8_t, 256> kept{};
+    for (int c = 0; c < 256; ++c) kept[static_cast<std::size_t>(c)] = !is_blank(static_cast<char>(c));
+    return kept;
+}();
+
 }  // namespace
 
 // What a byte may begin: what counts as an operation (the patterns but "=",
@@ -176,10 +183,9 @@ private:
         if (stripped_buffer_.size() < piece.size()) stripped_buffer_.resize(piece.size());  // only ever grows
         std::size_t kept = 0;
         char* const stripped = stripped_buffer_.data();
-        for (std::size_t i = 0; i < piece.size(); ++i) {  // without branches on the bytes
-            const char c = piece[i];
+        for (const char c : piece) {  // without branches on the bytes
             stripped[kept] = c;
-            kept += !is_blank(c);
+            kept += kept_bytes[static_cast<unsigned char>(c)];
         }
         stripped_ = std::string_view(stripped, kept);
         if (tracker_.tracking())

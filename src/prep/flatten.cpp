@@ -48,7 +48,7 @@ bool needs_flattening(std::string_view piece) {
     for (std::size_t position = 0; position < piece.size(); ++position) {
         const std::uint8_t role = byte_roles[static_cast<unsigned char>(piece[position])];
         if (role == 0) continue;  // most bytes
-        const std::string_view rest = piece.substr(position);
+        const std::string_view rest(piece.data() + position, piece.size() - position);
         if (role & begins_excluding_word)
             for (std::string_view word : excluding_words)
                 if (rest.starts_with(word)) return false;
@@ -204,7 +204,7 @@ private:
         }
         std::size_t indented = 0;
         while (indented < piece.size() && (piece[indented] == ' ' || piece[indented] == '\t')) ++indented;
-        indentation_ = piece.substr(0, indented);
+        indentation_ = std::string_view(piece.data(), indented);
         flatten_operation(split);
 
         const auto [begin, end] = tracker_.tracking() ? statement_span(piece) : std::pair<int32_t, int32_t>{};
@@ -282,7 +282,7 @@ private:
     }
 
     // Appends an operand as the statement names it, standing where it stood in the source.
-    void put(const OperandText& operand) {
+    [[gnu::always_inline]] void put(const OperandText& operand) {
         const std::size_t start = out_->size();
         append_operand(*out_, operand);
         if (tracker_.tracking()) put_origins(std::string_view(*out_).substr(start), &operand);
@@ -392,7 +392,7 @@ private:
     }
 
     static std::string_view temporary_name(int temporary) {
-        return temporary_assignment(temporary).substr(0, temporary_name_length);
+        return std::string_view(temporary_assignment(temporary).data(), temporary_name_length);
     }
     static std::string_view temporary_assignment(int temporary) {
         return temporary_assignments[static_cast<std::size_t>(temporary)].view();

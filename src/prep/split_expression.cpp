@@ -70,7 +70,7 @@ std::vector<ExpressionMatches::Match>::const_iterator first_match_from(const Exp
 // The operand of bytes [from, to) of `text`, compound when they hold a match.
 void set_operand(std::string_view text, const ExpressionMatches& found, std::size_t from, std::size_t to,
                  bool compound, OperandText& operand) {
-    operand.text = text.substr(from, to - from);
+    operand.text = std::string_view(text.data() + from, to - from);  // within the text: no check
     operand.from = from;
     operand.to = to;
     operand.temporary = -1;
@@ -113,7 +113,7 @@ bool split_range(std::string_view text, const ExpressionMatches& found, std::siz
                  Split& split) {
     // Every position is weighed: the language's limit of 256 is beyond any
     // piece, and the joined pieces of a long line are split as one text.
-    const std::string_view range = text.substr(from, to - from);
+    const std::string_view range(text.data() + from, to - from);
     Operation best;
     best.rank = no_match;
     const auto first = first_match_from(found, from);

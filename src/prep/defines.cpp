@@ -214,7 +214,7 @@ public:
         const std::size_t written = before.size(out);
         append_without_comment(out, piece, comment);
         if (table_.size() == 0) return;
-        std::string_view line = std::string_view(out).substr(line_start);
+        std::string_view line(out.data() + line_start, out.size() - line_start);
         // Of a line that holds a name, only what follows the name's place is written again.
         if (const std::size_t replaced = table_.first_replaced(line); replaced != std::string_view::npos) {
             lowered_.assign(line);
@@ -377,7 +377,7 @@ private:
     // one stays one, only the lines waiting before it add their own.
     bool take_piece(std::string_view piece, std::size_t piece_count, std::size_t first_piece, std::string& out) {
         const std::size_t comment = piece.find(';');
-        const std::string_view code = piece.substr(0, comment);
+        const std::string_view code(piece.data(), std::min(comment, piece.size()));
         const std::size_t start = out.size();
         if (in_section_) {
             if (DefinePass::holds_directive(code)) {

@@ -37,7 +37,7 @@ public:
         const char* start = text_.data() + position_;
         if (const void* line_end = std::memchr(start, '\n', length))
             length = static_cast<std::size_t>(static_cast<const char*>(line_end) - start) + 1;
-        piece = text_.substr(position_, length);
+        piece = std::string_view(start, length);
         position_ += length;
         return true;
     }
@@ -62,7 +62,7 @@ public:
     explicit JoinedPieceReader(std::string_view text) : text_(text) {}
 
     bool next(std::string_view& text) {
-        PieceReader piece_reader(text_.substr(position_));
+        PieceReader piece_reader(std::string_view(text_.data() + position_, text_.size() - position_));
         if (!piece_reader.next(text)) return false;
         pieces_ = 1;
         if (text.size() == piece_length && text.back() != '\n' && position_ + text.size() < text_.size() &&

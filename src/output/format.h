@@ -87,4 +87,54 @@ inline char* put_decimal(char* out, int32_t value, int width) {
     return end;
 }
 
+// "%*d" of a number that mostly moves on by small steps from the one written
+// before (a line number, an index): kept as text and counted on in it.
+class RunningDecimal {
+public:
+    explicit RunningDecimal(int width) : width_(width) { std::memset(text_, ' ', sizeof text_); }
+
+    // Writes "%*d" of `value` at `out` (room for 11 characters or the width); returns the end.
+    char* put(char* out, int32_t value) {
+        if (value != value_) move_to(value);
+        const size_t shown = static_cast<size_t>(std::max(width_, length_));
+        std::memcpy(out, text_ + sizeof text_ - shown, shown);
+        return out + shown;
+    }
+
+private:
+    void move_to(int32_t value) {
+        if (value_ >= 0 && value > value_ && value - value_ <= 4) {
+            while (value_ < value) count_on();
+            return;
+        }
+        char digits[16];
+        length_ = static_cast<int>(put_decimal(digits, value, 0) - digits);
+        std::memset(text_, ' ', sizeof text_);
+        std::memcpy(text_ + sizeof text_ - static_cast<size_t>(length_), digits, static_cast<size_t>(length_));
+        value_ = value;
+    }
+    // One more: the last digit up, a 9 carrying into the digit before, a
+    // carry past the first digit making one more.
+    void count_on() {
+        ++value_;
+        for (char* digit = text_ + sizeof text_ - 1;; --digit) {
+            if (*digit == ' ') {
+                *digit = '1';
+                ++length_;
+                return;
+            }
+            if (*digit != '9') {
+                ++*digit;
+                return;
+            }
+            *digit = '0';
+        }
+    }
+
+    int width_;
+    int32_t value_ = -1;  // what the text shows; none yet
+    int length_ = 0;      // its digits
+    char text_[16];       // right-aligned, blanks before
+};
+
 }  // namespace vorn

@@ -17,7 +17,6 @@
 #include "output/file_names.h"
 #include "output/format.h"
 #include "output/hllcodes.h"
-#include "output/output_beside.h"
 #include "driver/report_collector.h"
 #include "driver/diagnostic_documents.h"
 #include "driver/program_file.h"
@@ -27,7 +26,6 @@
 #include "platform/path_names.h"
 #include "platform/standard_streams.h"
 #include "platform/text_reader.h"
-#include "platform/threads.h"
 #include "prep/macros.h"
 #include "prep/prep.h"
 
@@ -292,32 +290,15 @@ private:
         Instruction plc_entry;
         plc_entry.start(hllcode::plc_entry);
         plc_entry.append(context.records.plc_start_index);
-        std::optional<OutputBeside> beside;
-        if (makes_outputs_beside()) beside.emplace(listing_, download_);
-        try {
-            if (strategy_.build_outputs) emit_instruction(plc_entry, listing_, download_);
-            run_statement_loop(context);
-            if (beside) beside->finish();
-        } catch (...) {
-            // What was handed on before the end is made first; a failure there
-            // came before this end, which a run on one thread never reaches.
-            if (beside) beside->finish();
-            throw;
-        }
+        if (strategy_.build_outputs) emit_instruction(plc_entry, listing_, download_);
+
+        run_statement_loop(context);
         // Every instruction reaches the file under the zero header before the
         // final header replaces it, so a failing write never leaves the final
         // count and checksum over a cut stream.
         download_.flush();
         download_header_final_ = true;
         download_.rewrite_header(download_.instruction_count());
-    }
-
-    // The listing and the download file are made on a thread beside pass 2
-    // where the build and the environment allow it, unless someone keeps the
-    // label uses, which the scanner adds as it reads.
-    bool makes_outputs_beside() const {
-        return strategy_.build_outputs && environment_.work_beside && platform::threads_available() &&
-               !(collector_ && collector_->collects_symbols());
     }
 
     // Takes in how the run ends early: its message, its status files and exit

@@ -52,7 +52,6 @@ void Diagnostics::report_error(Message message, SourcePosition at, SourcePositio
         ++silenced_reports;
         return;
     }
-    listing_.settle();
     instruction_.hllcode = 0;
     write_caret(at);
     const std::string text(message_text(message));
@@ -67,7 +66,6 @@ void Diagnostics::report_warning(Message message, SourcePosition at) {
         ++silenced_reports;
         return;
     }
-    listing_.settle();
     write_caret(at);
     const std::string text(message_text(message));
     write_both(format(" ***WARNING: %s.\n", text.c_str()));
@@ -78,7 +76,6 @@ void Diagnostics::report_warning(Message message, SourcePosition at) {
 }
 
 void Diagnostics::fatal_error(Message message) {
-    listing_.settle();
     const std::string text(message_text(message));
     if (observer)
         observer->report_program(Severity::fatal, message, plain_text(text), ProgramPlace::none);
@@ -86,16 +83,13 @@ void Diagnostics::fatal_error(Message message) {
 }
 
 void Diagnostics::note_internal_error(std::string_view text) {
-    if (silent) {
+    if (silent)
         ++silenced_reports;
-        return;
-    }
-    listing_.settle();
-    log_ += text;
+    else
+        log_ += text;
 }
 
 void Diagnostics::report_program_error(std::string_view text, ProgramPlace place) {
-    listing_.settle();
     ++errors;
     write_both("\n ***ERROR: " + std::string(text) + "\n");
     if (observer) observer->report_program(Severity::error, Message::NO_ERROR, plain_text(text), place);
@@ -103,7 +97,6 @@ void Diagnostics::report_program_error(std::string_view text, ProgramPlace place
 
 void Diagnostics::write_summary() {
     if (silent) return;
-    listing_.settle();  // the totals are the download file's
     write_both(format("\n %4d lines of VORN instructions\n", download_.instruction_count() - 1));
     write_both(format(" %4d Warnings\n", warnings));
     write_both(format(" %4d Errors\n", errors));

@@ -1,7 +1,6 @@
 // Numbered diagnostics with their carets, counters and limits, errors of the
 // whole program and the run summary. Reports go to the listing, under the source line,
-// and to the log. Where the listing is made beside, each report first settles
-// it, so that a failed write ends the run before the report as on one thread.
+// and to the log.
 #pragma once
 
 #include <cstdint>

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "output/format.h"
-#include "output/output_beside.h"
 
 namespace vorn {
 
@@ -47,13 +46,6 @@ char* put_instruction_lines(char* out, Listing& listing, const Instruction& inst
 }  // namespace
 
 void emit_instruction(const Instruction& instruction, Listing& listing, DownloadFile& download) {
-    if (OutputBeside* beside = listing.beside())
-        beside->instruction(instruction);
-    else
-        put_instruction(instruction, listing, download);
-}
-
-void put_instruction(const Instruction& instruction, Listing& listing, DownloadFile& download) {
     const int word_count = std::clamp(instruction.word_count, 0, Instruction::max_words);
     const int line_count = 3 + word_count;
     char* out = listing.room_for_lines(line_count, longest_listing_line);

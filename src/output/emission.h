@@ -8,10 +8,7 @@
 namespace vorn {
 
 // Lists the instruction under its listing index (then the next index), appends it
-// to the download file and adds it to the checksum and the program size; hands
-// it on instead where the listing is made beside.
+// to the download file and adds it to the checksum and the program size.
 void emit_instruction(const Instruction& instruction, Listing& listing, DownloadFile& download);
-// The same, always here.
-void put_instruction(const Instruction& instruction, Listing& listing, DownloadFile& download);
 
 }  // namespace vorn

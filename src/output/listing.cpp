@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "output/format.h"
-#include "output/output_beside.h"
 
 namespace vorn {
 
@@ -30,30 +29,12 @@ void Listing::restart() {
     listing_index = 0;
 }
 
-void Listing::write_line(std::string_view text) {
-    if (beside_)
-        beside_->line(text);
-    else
-        put_line(text);
-}
-
 void Listing::echo_source_line(int32_t line_number, std::string_view line) {
-    if (beside_)
-        beside_->echo(line_number, line);
-    else
-        put_echo(line_number, line);
-}
-
-void Listing::settle() {
-    if (beside_) beside_->settle();
-}
-
-void Listing::put_echo(int32_t line_number, std::string_view line) {
     constexpr size_t longest_prefix = 11 + 1 + 11 + 2;  // "%4d %4d: "
     char* out = begin_line(room_for_lines(1, longest_prefix + line.size()));
-    out = echoed_line_number_.put(out, line_number);
+    out = put_decimal(out, line_number, 4);
     *out++ = ' ';
-    out = echoed_listing_index_.put(out, listing_index);
+    out = put_decimal(out, listing_index, 4);
     *out++ = ':';
     *out++ = ' ';
     out = std::copy(line.begin(), line.end(), out);

@@ -8,12 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "output/format.h"
 #include "output/piecewise_output.h"
 
 namespace vorn {
-
-class OutputBeside;
 
 class Listing {
 public:
@@ -22,11 +19,8 @@ public:
     // The source name and the date text that every page header shows.
     void set_page_header(std::string_view source_name, std::string_view date_text);
 
-    // Writes one listing line (whatever it holds), opening a new page when the
-    // page is full; put_line always here, write_line hands it on where the
-    // listing is made beside.
-    void write_line(std::string_view text);
-    void put_line(std::string_view text) {
+    // Writes one listing line (whatever it holds), opening a new page when the page is full.
+    void write_line(std::string_view text) {
         char* out = begin_line(room_for_lines(1, text.size()));
         std::copy(text.begin(), text.end(), out);
         end_lines(out + text.size());
@@ -64,19 +58,8 @@ public:
     // Empties the listing for pass 2; its first line opens page 1.
     void restart();
 
-    // Echo of a source line as read: "%4d %4d: %s" with line number and listing
-    // index; put_echo always here, as the line before.
+    // Echo of a source line as read: "%4d %4d: %s" with line number and listing index.
     void echo_source_line(int32_t line_number, std::string_view line);
-    void put_echo(int32_t line_number, std::string_view line);
-
-    // From now on the lines and echoes written are handed on to be made beside
-    // (null: made here). While they are, the page, the text and listing_index
-    // are the maker's, and emission hands its instructions on there too.
-    void hand_on_to(OutputBeside* beside) { beside_ = beside; }
-    OutputBeside* beside() const { return beside_; }
-    // Before anything but listing: waits until what was handed on is made, and
-    // throws what making it threw.
-    void settle();
 
     // The text not yet written to the file: all of it when there is no file.
     std::string_view text() const { return output_.held(); }
@@ -92,9 +75,6 @@ private:
     // "%c Page %d \t %s \t %s\n\n" with a form feed, the number, source and date.
     static constexpr std::string_view page_header_head = "\f Page ";
     PiecewiseOutput output_;
-    OutputBeside* beside_ = nullptr;
-    // The echo's line number and listing index as written last, counted on from there.
-    RunningDecimal echoed_line_number_{4}, echoed_listing_index_{4};
     std::string page_header_tail_;  // what follows the page number
     int32_t lines_on_page_ = 0;
     int32_t page_number_ = 0;

@@ -213,39 +213,6 @@ TEST(Run, AProgramReadABlockAtATimeCompilesAsOneReadWhole) {
     }
 }
 
-// The listing and the download file made beside pass 2 are those a run on one
-// thread writes: with reports among the echoes and instructions, lines of
-// several pieces, an abort after too many errors, the terminal's reports.
-TEST(Run, OutputsMadeBesidePassTwoAreThoseOfOneThread) {
-    std::string with_reports = "plc_program:\nend\nmain:\n";
-    for (int i = 0; i < 3000; ++i) {
-        with_reports += i % 97 == 0 ? "foo bar\n" : "axmove(1, 0.5, 1000, 2.5)\n";
-        if (i % 500 == 0) with_reports += "var1 = var2 + 1 ; " + std::string(600, 'x') + "\n";
-    }
-    std::string aborted_by_errors = with_reports;
-    for (int i = 0; i < 1001; ++i) aborted_by_errors += "axmove(1)\n";
-    for (const std::string& program : {with_reports + "end\n", aborted_by_errors}) {
-        for (const bool terminal : {false, true}) {
-            SCOPED_TRACE(terminal ? "with the terminal's reports" : "without");
-            std::vector<std::string> outputs[2];
-            for (const bool beside : {false, true}) {
-                testing::TempDir dir;
-                dir.write("prog.hll", program);
-                platform::Environment environment = environment_at_epoch(dir);
-                environment.work_beside = beside;
-                std::ostringstream reports;
-                if (terminal) environment.terminal_diagnostics = &reports;
-                outputs[beside].push_back(std::to_string(run_with_strategy("prog", environment, {})));
-                for (const char* name : {"prog.LOD", "prog.LST", "WINDOWS.TXT", "VORNCERR.TMP", "VORNCOK.TMP"})
-                    outputs[beside].push_back(std::to_string(dir.exists(name)) + dir.read(name));
-                outputs[beside].push_back(reports.str());
-            }
-            EXPECT_EQ(outputs[0], outputs[1]);
-            EXPECT_NE(outputs[1][2].find("***ERROR"), std::string::npos);
-        }
-    }
-}
-
 TEST(Run, TwoRunsOnTheSameInputWriteTheSameFiles) {
     auto first = compile_program("lookahead\nif\n");
     auto second = compile_program("lookahead\nif\n");

@@ -27,7 +27,6 @@ struct FaultOutcome {
     std::string complaint;  // standard error
     std::string log;
     std::string download;
-    std::string listing;
     bool download_exists = false;
     bool ok_status = false, error_status = false, warning_status = false;
 };
@@ -37,7 +36,6 @@ FaultOutcome read_outcome(const testing::TempDir& dir, int exit_status, std::str
             .complaint = std::move(complaint),
             .log = dir.read("WINDOWS.TXT"),
             .download = dir.read("prog.LOD"),
-            .listing = dir.read("prog.LST"),
             .download_exists = dir.exists("prog.LOD"),
             .ok_status = dir.exists("VORNCOK.TMP"),
             .error_status = dir.exists("VORNCERR.TMP"),
@@ -45,7 +43,7 @@ FaultOutcome read_outcome(const testing::TempDir& dir, int exit_status, std::str
 }
 
 FaultOutcome compile_with_fault(const std::string& program, platform::WriteFault& fault,
-                           const std::map<std::string, std::string>& files = {}, bool work_beside = true) {
+                           const std::map<std::string, std::string>& files = {}) {
     testing::TempDir dir;
     dir.write("prog.hll", program);
     for (const auto& [name, text] : files) dir.write(name, text);
@@ -55,7 +53,6 @@ FaultOutcome compile_with_fault(const std::string& program, platform::WriteFault
     environment.standard_error = &complaint;
     environment.write_fault = &fault;
     environment.start_time = testing::epoch_start_time();
-    environment.work_beside = work_beside;
     const int status = run("prog", environment);
     return read_outcome(dir, status, complaint.str());
 }
@@ -157,44 +154,6 @@ INSTANTIATE_TEST_SUITE_P(EachOutput, WriteFaults,
                                  if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              return name;
                          });
-
-// A listing and a download file made beside pass 2 stop where a run on one
-// thread stops: whichever write of either fails, the run leaves the same
-// files, the same log and the same message, also where reports (which follow
-// the failure when the thread falls behind) and the abort after too many
-// errors (whose summary reads the download file's totals) come after it.
-TEST(WriteFailure, AFailureBesidePassTwoEndsTheRunWhereItEndsOnOneThread) {
-    std::string with_reports = "plc_program:\nend\nmain:\n";
-    for (int i = 0; i < 8000; ++i) with_reports += i % 700 == 0 ? "foo bar\n" : "axmove(1, 0.5, 1000, 2.5)\n";
-    std::string aborted_by_errors = with_reports;
-    for (int i = 0; i < 1001; ++i) aborted_by_errors += "foo bar\n";
-    for (const std::string& program : {with_reports + "end\n", aborted_by_errors}) {
-        for (const char* file : {"prog.LST", "prog.LOD"}) {
-            platform::WriteFault counting{.file = file};
-            compile_with_fault(program, counting);
-            for (int step = 1; step <= counting.steps; ++step) {
-                SCOPED_TRACE(std::string(file) + " failing at step " + std::to_string(step) + " of " +
-                             std::to_string(counting.steps) + " in a program of " + std::to_string(program.size()) +
-                             " bytes");
-                platform::WriteFault fault_beside{.file = file, .failing_step = step};
-                platform::WriteFault fault_alone = fault_beside;
-                const FaultOutcome beside = compile_with_fault(program, fault_beside, {}, true);
-                const FaultOutcome alone = compile_with_fault(program, fault_alone, {}, false);
-                EXPECT_EQ(beside.exit_status, -1);
-                EXPECT_EQ(beside.exit_status, alone.exit_status);
-                EXPECT_EQ(beside.complaint, alone.complaint);
-                EXPECT_EQ(beside.log, alone.log);
-                EXPECT_EQ(beside.download, alone.download);
-                EXPECT_EQ(beside.download_exists, alone.download_exists);
-                EXPECT_EQ(beside.listing, alone.listing);
-                EXPECT_EQ(beside.ok_status, alone.ok_status);
-                EXPECT_EQ(beside.error_status, alone.error_status);
-                EXPECT_EQ(beside.warning_status, alone.warning_status);
-                EXPECT_EQ(fault_beside.steps, fault_alone.steps);
-            }
-        }
-    }
-}
 
 // The final header is written last; when that write fails, the file would claim
 // the whole program over what may be a cut stream, so it is removed.

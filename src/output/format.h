@@ -98,7 +98,15 @@ public:
 
     // Writes "%*d" of `value` at `out`, which has `room` bytes; returns the end of the text.
     char* put(char* out, int32_t value) {
-        if (value != value_) move_to(value);
+        if (value != value_) {
+            char& last = text_[digits_end - 1];
+            if (value > value_ && value_ >= 0 && value - value_ == 1 && last != '9') {  // the usual next line
+                ++last;
+                value_ = value;
+            } else {
+                move_to(value);
+            }
+        }
         const auto shown = static_cast<size_t>(std::max(width_, length_));
         std::memcpy(out, text_ + digits_end - shown, room);  // one stroke of fixed length
         return out + shown;

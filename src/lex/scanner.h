@@ -177,6 +177,10 @@ private:
     void lowercase_word();
     void scan_special();
     void read_digit_run(double& target, Message message, bool hexadecimal);
+    // At a digit: reads at once a decimal number of integer digits and an optional
+    // fraction that ends within its line, before no exponent, as the digit runs
+    // would; false, with nothing read, for any other number.
+    bool scan_plain_decimal();
     // Reads a token that must be of the wanted kind; reports the message at it otherwise.
     bool expect_token(TokenKind wanted_kind, Message message);
 

@@ -168,22 +168,19 @@ void Scanner::read_word() {
     // A word that ends within its line is shown there; one that reaches the end
     // of a piece goes on in the next one.
     const bool within_line = end < line_length_;
-    TokenKind code;
-    if (within_line && !(bytes_seen & upper_case_letter)) {
-        text = word = {line_ + begin, end - begin};
+    if (within_line) {
+        text = {line_ + begin, end - begin};
         next_char();
-        code = find_keyword(word, hash);
     } else {
-        if (within_line) {
-            text = {line_ + begin, end - begin};
-            next_char();
-        } else {
-            read_word_across_pieces(begin);
-        }
-        lowercase_word();
-        code = find_keyword(word);
+        read_word_across_pieces(begin);
     }
-    if (code != TokenKind::NONE) {
+    if (within_line && !(bytes_seen & upper_case_letter)) {
+        word = text;
+    } else {
+        lowercase_word();
+        hash = keyword_hash(word);
+    }
+    if (const TokenKind code = find_keyword(word, hash); code != TokenKind::NONE) {
         kind = code;
         return;
     }

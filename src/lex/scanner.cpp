@@ -136,7 +136,8 @@ void Scanner::next_token() {
     forget_token_text();
     if (statement_start_ == no_statement) statement_start_ = line_offset_;
     // a report column stands one past the character it points at
-    token_start_ = {column + 1, source_line_number, line_goes_on_ ? std::string_view(piece_, shown_length_) : std::string_view()};
+    if (line_goes_on_) token_start_ = {column + 1, source_line_number, std::string_view(piece_, shown_length_)};
+    else token_start_.cut_piece = {};
     switch (char_class(current)) {
     case LETTER: read_word(); break;
     case DIGIT: scan_number(false); break;

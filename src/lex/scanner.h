@@ -199,7 +199,8 @@ private:
     size_t line_length_ = 0;   // the characters the scanner reads
     size_t shown_length_ = 0;  // the line as echoed and reported: a line cut by a zero byte keeps its line end
     bool line_goes_on_ = false;  // the line read is a piece cut at 255 characters of a longer one
-    // Where the current token began.
+    // Where the current token began, kept where that is a piece cut from a
+    // longer line: a report at any other token stands in the current line.
     struct TokenStart {
         int32_t column = 0;
         int32_t line_number = 0;

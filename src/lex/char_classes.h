@@ -51,8 +51,17 @@ inline constexpr std::array<uint8_t, 256> word_byte_table = [] {
     return table;
 }();
 
+// Whether the scanner passes over a byte between two tokens: a blank, a TAB, a
+// newline or the ";" that starts a comment.
+inline constexpr std::array<bool, 256> between_tokens_table = [] {
+    std::array<bool, 256> table{};
+    for (unsigned char c : {' ', '\t', '\n', ';'}) table[c] = true;
+    return table;
+}();
+
 inline CharClass char_class(unsigned char c) { return char_class_table[c]; }
 inline CharClass hex_class(unsigned char c) { return hex_class_table[c]; }
 inline uint8_t word_byte(unsigned char c) { return word_byte_table[c]; }
+inline bool between_tokens(unsigned char c) { return between_tokens_table[c]; }
 
 }  // namespace vorn

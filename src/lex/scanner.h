@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "lex/argument_kinds.h"
+#include "lex/char_classes.h"
 
 #include "lex/token_kinds.h"
 #include "output/accepted_range.h"
@@ -82,7 +83,13 @@ public:
     }
     // Passes over blanks, line ends and comments up to the next token's first character.
     void skip_blanks() {
-        if (current == ' ' || current == '\n' || current == ';') pass_blanks();
+        if (current == ' ' && cursor_ < line_length_ && !between_tokens(static_cast<unsigned char>(line_[cursor_]))) {
+            // the one blank between two tokens of a line, as next_char passes it
+            current = static_cast<unsigned char>(line_[cursor_++]);
+            ++column;
+        } else if (current == ' ' || current == '\n' || current == ';') {
+            pass_blanks();
+        }
     }
     void next_token();
     // Passes over the rest of the line (also the further pieces of a line longer than 255 characters).

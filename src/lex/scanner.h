@@ -179,6 +179,7 @@ private:
     bool next_line();  // false at the end of the program, with the end marker as look-ahead
     void pass_blanks();
     void read_word();
+    void read_word_in_full();  // any word: a label, one with capitals, one going on into the next piece
     // The rest of a word that goes on past the end of its piece; the lowercased copy of a word.
     void read_word_across_pieces(size_t begin);
     void lowercase_word();

@@ -51,6 +51,8 @@ struct TokenCase {
 TEST(Scanner, CutsTextIntoTokenKinds) {
     const TokenCase cases[] = {
         {"IF If if", {IF, IF, IF, END_OF_FILE}},
+        {"whilE var1A if", {WHILE, ERROR, IF, END_OF_FILE}},  // capitals after a lower-case start
+        {"delay", {DELAY, END_OF_FILE}},                     // at the end of the program, without its newline
         {"== => =< = >", {EQ, GE, LE, EQUAL, GT, END_OF_FILE}},
         {"a=-5", {ERROR, EQUAL, NUMBER, END_OF_FILE}},  // "a" is no keyword
         {"var1=-5", {VAR1, EQUAL, NUMBER, END_OF_FILE}},

@@ -106,8 +106,7 @@ bool Scanner::scan_plain_decimal() {
     return true;
 }
 
-void Scanner::scan_number(bool starts_with_point) {
-    if (char_class(current) == DIGIT && scan_plain_decimal()) return;
+void Scanner::scan_number_in_full(bool starts_with_point) {
     digit_count_ = 0;
     too_many_digits_ = false;
     kind = TokenKind::NONE;

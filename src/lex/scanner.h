@@ -116,7 +116,9 @@ public:
     // Numbers (numbers.cpp).
     // Reads a number token; `hex` says whether it was written in hexadecimal, even
     // when it was refused.
-    void scan_number(bool starts_with_point);
+    void scan_number(bool starts_with_point) {
+        if (char_class(current) != DIGIT || !scan_plain_decimal()) scan_number_in_full(starts_with_point);
+    }
     // `argument` converted as the kind says; out of the kind's range: message 9
     // at the current position and the token kind ERROR. `scale` is what the
     // written number was multiplied by before, [low, high] what the caller
@@ -189,6 +191,7 @@ private:
     // fraction that ends within its line, before no exponent, as the digit runs
     // would; false, with nothing read, for any other number.
     bool scan_plain_decimal();
+    void scan_number_in_full(bool starts_with_point);
     // Reads a token that must be of the wanted kind; reports the message at it otherwise.
     bool expect_token(TokenKind wanted_kind, Message message);
 

@@ -70,7 +70,8 @@ void Scanner::read_digit_run(double& target, Message message, bool hexadecimal) 
 }
 
 bool Scanner::scan_plain_decimal() {
-    auto is_decimal = [&](size_t at) { return at < line_length_ && char_class(static_cast<unsigned char>(line_[at])) == DIGIT; };
+    if (!line_ends_in_newline()) return false;
+    auto is_decimal = [&](size_t at) { return char_class(static_cast<unsigned char>(line_[at])) == DIGIT; };
     // The look-ahead, the first digit, stands just before the cursor.
     const size_t first = cursor_ - 1;
     size_t end = cursor_;
@@ -78,15 +79,15 @@ bool Scanner::scan_plain_decimal() {
     for (; is_decimal(end); ++end) mantissa = mantissa * 10 + (line_[end] - '0');
     const size_t integer_digits = end - first;
     size_t digits = integer_digits;
-    if (end < line_length_ && line_[end] == '.') {
+    if (line_[end] == '.') {
         const size_t fraction = end + 1;
         if (!is_decimal(fraction)) return false;
         for (end = fraction; is_decimal(end); ++end) mantissa = mantissa * 10 + (line_[end] - '0');
         digits += end - fraction;
-    } else if (end < line_length_ && (line_[end] == 'x' || line_[end] == 'X')) {
+    } else if (line_[end] == 'x' || line_[end] == 'X') {
         return false;
     }
-    if (end >= line_length_ || line_[end] == 'e' || line_[end] == 'E' || digits > static_cast<size_t>(max_digits)) return false;
+    if (line_[end] == 'e' || line_[end] == 'E' || digits > static_cast<size_t>(max_digits)) return false;
     // Without an exponent, max_digits digits never pass the highest or lowest scale.
     static_assert(max_digits <= max_decimal_scale);
     if (digits != integer_digits)

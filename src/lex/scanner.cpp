@@ -152,15 +152,15 @@ void Scanner::next_token() {
 
 void Scanner::read_word() {
     // The look-ahead, the word's first character, stands just before the cursor.
-    // A keyword in lower case that ends within its line is found at once, and
+    // A keyword in lower case in a line that ends in its newline is found at once, and
     // nothing is read before it is found; every other word is read in full.
-    if (word_byte(current) != kept_word_byte) return read_word_in_full();
+    if (word_byte(current) != kept_word_byte || !line_ends_in_newline()) return read_word_in_full();
     const size_t begin = cursor_ - 1;
     size_t end = cursor_;
     uint64_t hash = keyword_hash_step(keyword_hash_start, current);
-    for (; end < line_length_ && word_byte(static_cast<unsigned char>(line_[end])) == kept_word_byte; ++end)
+    for (; word_byte(static_cast<unsigned char>(line_[end])) == kept_word_byte; ++end)
         hash = keyword_hash_step(hash, static_cast<unsigned char>(line_[end]));
-    if (end == line_length_ || word_byte(static_cast<unsigned char>(line_[end])) != 0) return read_word_in_full();
+    if (word_byte(static_cast<unsigned char>(line_[end])) != 0) return read_word_in_full();
     const std::string_view candidate{line_ + begin, end - begin};
     const TokenKind code = find_keyword(candidate, hash);
     if (code == TokenKind::NONE) return read_word_in_full();

@@ -178,6 +178,9 @@ public:
 
 private:
     void start_reading();
+    // Whether the line read ends in its newline: a run of word bytes, digits or
+    // blanks from within the line then ends within it, and the byte after it can be read.
+    bool line_ends_in_newline() const { return line_length_ > 0 && line_[line_length_ - 1] == '\n'; }
     bool next_line();  // false at the end of the program, with the end marker as look-ahead
     void pass_blanks();
     void read_word();
@@ -188,8 +191,8 @@ private:
     void scan_special();
     void read_digit_run(double& target, Message message, bool hexadecimal);
     // At a digit: reads at once a decimal number of integer digits and an optional
-    // fraction that ends within its line, before no exponent, as the digit runs
-    // would; false, with nothing read, for any other number.
+    // fraction in a line that ends in its newline, before no exponent, as the
+    // digit runs would; false, with nothing read, for any other number.
     bool scan_plain_decimal();
     void scan_number_in_full(bool starts_with_point);
     // Reads a token that must be of the wanted kind; reports the message at it otherwise.

@@ -1,7 +1,9 @@
 #include "lex/scanner.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <utility>
 
 #include "lex/char_classes.h"
 #include "lex/keywords.h"
@@ -9,6 +11,19 @@
 #include "output/listing.h"
 
 namespace vorn {
+namespace {
+
+// The tokens of one character, whatever follows them.
+constexpr std::array<TokenKind, 256> single_character_tokens = [] {
+    std::array<TokenKind, 256> table{};
+    using enum TokenKind;
+    for (const auto& [c, kind] : {std::pair{'&', AMP}, {'(', LPAREN}, {')', RPAREN}, {'+', PLUS}, {',', COMMA},
+                                  {'/', SLASH}, {'|', BAR}, {'~', TILDE}})
+        table[static_cast<unsigned char>(c)] = kind;
+    return table;
+}();
+
+}  // namespace
 
 void Scanner::start(const platform::StoredText& program) {
     reader_ = platform::TextReader(program);
@@ -145,7 +160,12 @@ void Scanner::next_token() {
     default:
         operator_text_[0] = static_cast<char>(current);
         text = {operator_text_, 1};
-        scan_special();
+        if (const TokenKind single = single_character_tokens[current]; single != TokenKind::NONE) {
+            kind = single;
+            next_char();
+        } else {
+            scan_special();
+        }
         break;
     }
 }
@@ -284,14 +304,6 @@ void Scanner::scan_special() {
         text = text_buffer_;
         take(TokenKind::STRING);
         return;
-    case '&': take(TokenKind::AMP); return;
-    case '(': take(TokenKind::LPAREN); return;
-    case ')': take(TokenKind::RPAREN); return;
-    case '+': take(TokenKind::PLUS); return;
-    case ',': take(TokenKind::COMMA); return;
-    case '/': take(TokenKind::SLASH); return;
-    case '|': take(TokenKind::BAR); return;
-    case '~': take(TokenKind::TILDE); return;
     case '-':
         next_char();
         if (char_class(current) == DIGIT || current == '.') {

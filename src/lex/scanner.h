@@ -188,6 +188,8 @@ private:
     // The rest of a word that goes on past the end of its piece; the lowercased copy of a word.
     void read_word_across_pieces(size_t begin);
     void lowercase_word();
+    // Any other token: operators that a second character may extend, strings,
+    // numbers after "-" or ".", and the refused characters.
     void scan_special();
     void read_digit_run(double& target, Message message, bool hexadecimal);
     // At a digit: reads at once a decimal number of integer digits and an optional

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -123,8 +124,7 @@ void Scanner::pass_blanks() {
     for (;;) {
         if (current == ' ') {
             // the blanks that follow within the line at once (a TAB goes through next_char)
-            size_t end = cursor_;
-            while (end < line_length_ && line_[end] == ' ') ++end;
+            const size_t end = blank_run_end(cursor_);
             column += static_cast<int32_t>(end - cursor_);
             cursor_ = end;
         } else if (current == ';') {
@@ -137,6 +137,21 @@ void Scanner::pass_blanks() {
         }
         next_char();
     }
+}
+
+size_t Scanner::blank_run_end(size_t at) const {
+    // Eight bytes at a time where a word holds its first byte lowest: the first
+    // byte that is no blank is then the word's lowest one that differs.
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t blanks = 0x2020202020202020;
+        for (; at + sizeof(uint64_t) <= line_length_; at += sizeof(uint64_t)) {
+            uint64_t bytes;
+            std::memcpy(&bytes, line_ + at, sizeof bytes);
+            if (const uint64_t others = bytes ^ blanks) return at + static_cast<size_t>(std::countr_zero(others)) / 8;
+        }
+    }
+    while (at < line_length_ && line_[at] == ' ') ++at;
+    return at;
 }
 
 void Scanner::skip_line() {

@@ -183,6 +183,7 @@ private:
     bool line_ends_in_newline() const { return line_length_ > 0 && line_[line_length_ - 1] == '\n'; }
     bool next_line();  // false at the end of the program, with the end marker as look-ahead
     void pass_blanks();
+    size_t blank_run_end(size_t at) const;  // the end of the blanks from `at` on within the line
     void read_word();
     void read_word_in_full();  // any word: a label, one with capitals, one going on into the next piece
     // The rest of a word that goes on past the end of its piece; the lowercased copy of a word.

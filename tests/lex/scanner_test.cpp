@@ -103,7 +103,10 @@ TEST(Scanner, ColumnsAfterRunsOfBlanks) {
     } cases[] = {{"a     b", 7, 1}, {"a  \t  b", 11, 1}, {"a \t\t b", 18, 1},
                  {"a   \n    b", 5, 2}, {"a    \n\n  \t b", 10, 3},
                  // one blank, then the token or what is passed over after it
-                 {"a b", 3, 1}, {"a \tb", 9, 1}, {"a ; c\n b", 2, 2}, {"a \n b", 2, 2}};
+                 {"a b", 3, 1}, {"a \tb", 9, 1}, {"a ; c\n b", 2, 2}, {"a \n b", 2, 2},
+                 // runs longer than eight
+                 {"a            b", 14, 1}, {"a          \t b", 18, 1}, {"a         \n         b", 10, 2},
+                 {"a                   ", 20, 1}};
     for (const Case& c : cases) {
         ScannerHarness h(c.text);
         h.scanner.next_token();

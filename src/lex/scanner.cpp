@@ -303,22 +303,7 @@ void Scanner::scan_special() {
             kind = TokenKind::ERROR;
         }
         return;
-    case '"':
-        next_char();
-        text_buffer_.clear();
-        while (current != '"') {
-            if (current == '\n' || current == end_marker) {
-                text = text_buffer_;
-                report_error(Message::SYNTAX_ERROR);
-                kind = TokenKind::ERROR;
-                return;
-            }
-            text_buffer_.push_back(static_cast<char>(current));
-            next_char();
-        }
-        text = text_buffer_;
-        take(TokenKind::STRING);
-        return;
+    case '"': read_string(); return;
     case '-':
         next_char();
         if (char_class(current) == DIGIT || current == '.') {
@@ -359,6 +344,24 @@ void Scanner::scan_special() {
         next_char();
         return;
     }
+}
+
+void Scanner::read_string() {
+    next_char();
+    text_buffer_.clear();
+    while (current != '"') {
+        if (current == '\n' || current == end_marker) {
+            text = text_buffer_;
+            report_error(Message::SYNTAX_ERROR);
+            kind = TokenKind::ERROR;
+            return;
+        }
+        text_buffer_.push_back(static_cast<char>(current));
+        next_char();
+    }
+    text = text_buffer_;
+    kind = TokenKind::STRING;
+    next_char();
 }
 
 SourcePosition Scanner::current_position() const { return position_at(column); }

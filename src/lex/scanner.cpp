@@ -304,23 +304,7 @@ void Scanner::scan_special() {
         }
         return;
     case '"': read_string(); return;
-    case '-':
-        next_char();
-        if (char_class(current) == DIGIT || current == '.') {
-            scan_number(false);
-            if (hex) {  // no minus sign before a hexadecimal number, even one already refused
-                report_error(Message::INVALID_HEX_VALUE);
-                kind = TokenKind::ERROR;
-            } else {
-                value = -value;
-            }
-        } else if (current == ' ') {
-            report_error(Message::INVALID_EXPRESSION);
-            kind = TokenKind::ERROR;
-        } else {
-            kind = TokenKind::MINUS;
-        }
-        return;
+    case '-': scan_minus(); return;
     case '.': scan_number(true); return;
     case '<':
         next_char();
@@ -343,6 +327,24 @@ void Scanner::scan_special() {
         kind = TokenKind::ERROR;
         next_char();
         return;
+    }
+}
+
+void Scanner::scan_minus() {
+    next_char();
+    if (char_class(current) == DIGIT || current == '.') {
+        scan_number(false);
+        if (hex) {  // no minus sign before a hexadecimal number, even one already refused
+            report_error(Message::INVALID_HEX_VALUE);
+            kind = TokenKind::ERROR;
+        } else {
+            value = -value;
+        }
+    } else if (current == ' ') {
+        report_error(Message::INVALID_EXPRESSION);
+        kind = TokenKind::ERROR;
+    } else {
+        kind = TokenKind::MINUS;
     }
 }
 

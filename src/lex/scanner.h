@@ -192,8 +192,9 @@ private:
     // Any other token: operators that a second character may extend, strings,
     // numbers after "-" or ".", and the refused characters.
     void scan_special();
-    // A string, from its opening quote on; kept out of scan_special (noinline),
-    // whose operators then take none of its set-up.
+    // A "-", a negative number, or a string from its opening quote on; kept out
+    // of scan_special (noinline), whose other operators then take none of their set-up.
+    [[gnu::noinline]] void scan_minus();
     [[gnu::noinline]] void read_string();
     void read_digit_run(double& target, Message message, bool hexadecimal);
     // At a digit: reads at once a decimal number of integer digits and an optional

@@ -26,6 +26,7 @@ bool forbidden_in_plc(int32_t hllcode) {
 }
 
 // What follows every statement: error recovery, the PLC check, the emission.
+template <Pass pass>
 void finish_statement(Context& context) {
     Scanner& scanner = context.scanner;
     if (scanner.kind == TokenKind::ERROR) {
@@ -33,15 +34,16 @@ void finish_statement(Context& context) {
         return;
     }
     if (scanner.kind == TokenKind::END_OF_FILE || context.instruction.hllcode <= 0) return;
-    if (context.pass == Pass::two && context.plc_section && forbidden_in_plc(context.instruction.hllcode)) {
+    if (pass == Pass::two && context.plc_section && forbidden_in_plc(context.instruction.hllcode)) {
         scanner.report_error(Message::ILLEGAL_IN_PLC);
         return;
     }
     ++context.instruction_counter;
-    if (context.pass == Pass::two && context.options.strategy.build_outputs)
+    if (pass == Pass::two && context.options.strategy.build_outputs)
         emit_instruction(context.instruction, context.listing, context.download);
 }
 
+template <Pass pass>
 void compile_statement(Context& context) {
     Scanner& scanner = context.scanner;
     ReusableStatements& reusable = context.records.reusable;
@@ -49,9 +51,9 @@ void compile_statement(Context& context) {
     context.instruction.hllcode = 0;
     scanner.begin_statement();
     const ScannerPlace start = scanner.place();
-    if (reusing && context.pass == Pass::two &&
+    if (pass == Pass::two && reusing &&
         reusable.take(start, scanner, context.instruction, context.register_class_or_channel)) {
-        finish_statement(context);
+        finish_statement<pass>(context);
         return;
     }
     const int32_t silenced_before = context.diagnostics.silenced_reports;
@@ -61,25 +63,31 @@ void compile_statement(Context& context) {
     if (context.options.turbo && value_list_rows::turbo_refuses(statement)) {
         refuse_token(scanner, Message::NOT_IN_TURBO_MODE);
     } else {
-        StatementCompiler compiler =
-            context.pass == Pass::one && entry.pass_1_compiler ? entry.pass_1_compiler : entry.compiler;
+        StatementCompiler compiler = pass == Pass::one && entry.pass_1_compiler ? entry.pass_1_compiler : entry.compiler;
         compiler(context, entry.argument);
     }
     if (statement == TokenKind::END && scanner.kind != TokenKind::ERROR) context.plc_section = false;
-    if (reusing && context.pass == Pass::one && entry.pass_two == PassTwo::reuse && scanner.kind != TokenKind::ERROR &&
+    if (pass == Pass::one && reusing && entry.pass_two == PassTwo::reuse && scanner.kind != TokenKind::ERROR &&
         context.diagnostics.silenced_reports == silenced_before)
         reusable.keep(start, scanner, context.instruction, context.register_class_or_channel);
-    finish_statement(context);
+    finish_statement<pass>(context);
+}
+
+// Each pass runs a loop of its own, so that no statement asks which pass it is in.
+template <Pass pass>
+void compile_statements(Context& context) {
+    while (context.scanner.current != end_marker) {
+        end_if_cancelled(context.options.cancel);
+        compile_statement<pass>(context);
+    }
 }
 
 }  // namespace
 
 void run_statement_loop(Context& context) {
     context.scanner.next_char();
-    while (context.scanner.current != end_marker) {
-        end_if_cancelled(context.options.cancel);
-        compile_statement(context);
-    }
+    if (context.pass == Pass::one) compile_statements<Pass::one>(context);
+    else compile_statements<Pass::two>(context);
     // The caret under the marker itself, which is the look-ahead.
     if (context.scanner.text_after_end_marker())
         context.diagnostics.report_warning(Message::TEXT_AFTER_END_MARKER,

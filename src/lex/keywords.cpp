@@ -31,6 +31,7 @@ static_assert(std::all_of(std::begin(statement_codes), std::end(statement_codes)
 
 constexpr size_t shortest_general = 2, longest_general = 20;
 constexpr size_t shortest_command = 3, longest_command = 16;
+static_assert(longest_command <= longest_general, "a slot holds the longest word of either group");
 
 constexpr bool findable(const Keyword& k) {
     size_t length = k.word.size();
@@ -38,12 +39,7 @@ constexpr bool findable(const Keyword& k) {
                                             : length >= shortest_command && length <= longest_command;
 }
 
-// Each byte is multiplied into the high bits, which pick the bucket.
-constexpr uint64_t word_hash(std::string_view word) {
-    uint64_t h = keyword_hash_start;
-    for (char c : word) h = keyword_hash_step(h, static_cast<unsigned char>(c));
-    return h;
-}
+// keyword_hash multiplies each byte into the high bits, which pick the bucket.
 
 template <typename Bytes>
 Bytes load(const char* at) {
@@ -54,7 +50,7 @@ Bytes load(const char* at) {
 
 // Whether two texts of `size` bytes are the same, compared a few bytes at a
 // time, the last ones overlapping the ones before where the size is not a multiple.
-bool same_bytes(const char* a, const char* b, size_t size) {
+[[gnu::always_inline]] inline bool same_bytes(const char* a, const char* b, size_t size) {
     if (size >= 8) {
         for (size_t at = 0; at + 8 < size; at += 8)
             if (load<uint64_t>(a + at) != load<uint64_t>(b + at)) return false;
@@ -76,8 +72,17 @@ struct PerfectIndex {
     static constexpr size_t bucket_count = size_t{1} << bucket_bits, slot_count = size_t{1} << slot_bits;
     static constexpr size_t bucket_room = 16;  // far more words than a bucket gets
     static_assert(std::size(keyword_table) <= slot_count / 2);
+    // What a lookup compares in a slot: the word's bytes padded with zeros, so
+    // that nothing but its length and bytes is read; an empty slot's length, 0,
+    // is no word's.
+    struct Entry {
+        std::array<char, longest_general> bytes{};
+        uint8_t length = 0;
+        TokenKind statement_code = TokenKind::NONE;
+    };
     std::array<uint16_t, bucket_count> displacements{};
-    std::array<uint16_t, slot_count> slots{};
+    std::array<uint16_t, slot_count> slots{};  // the keyword_table row of each slot, while the table is built
+    std::array<Entry, slot_count> entries{};
     bool complete = true;  // every findable word has its slot
 
     static constexpr size_t bucket_of(uint64_t h) { return static_cast<size_t>(h >> (64 - bucket_bits)); }
@@ -94,7 +99,7 @@ struct PerfectIndex {
         for (KeywordGroup group : {KeywordGroup::GENERAL, KeywordGroup::COMMAND})
             for (size_t i = 0; i < std::size(keyword_table); ++i) {
                 if (keyword_table[i].group != group || !findable(keyword_table[i])) continue;
-                const size_t bucket = bucket_of(word_hash(keyword_table[i].word));
+                const size_t bucket = bucket_of(keyword_hash(keyword_table[i].word));
                 bool entered = false;
                 for (size_t k = 0; k < sizes[bucket]; ++k)
                     entered = entered || keyword_table[buckets[bucket][k]].word == keyword_table[i].word;
@@ -106,6 +111,13 @@ struct PerfectIndex {
         for (size_t size = bucket_room; size > 0; --size)
             for (size_t bucket = 0; bucket < bucket_count; ++bucket)
                 if (sizes[bucket] == size) complete = complete && place(buckets[bucket], size, bucket);
+        for (size_t slot = 0; slot < slot_count; ++slot) {
+            if (slots[slot] == empty) continue;
+            const Keyword& keyword = keyword_table[slots[slot]];
+            for (size_t k = 0; k < keyword.word.size(); ++k) entries[slot].bytes[k] = keyword.word[k];
+            entries[slot].length = static_cast<uint8_t>(keyword.word.size());
+            entries[slot].statement_code = keyword.statement_code;
+        }
     }
 
     // Finds the first displacement that puts the bucket's words into free slots, all different.
@@ -114,7 +126,7 @@ struct PerfectIndex {
             std::array<size_t, bucket_room> taken{};
             bool fits = true;
             for (size_t k = 0; k < count && fits; ++k) {
-                taken[k] = slot_of(word_hash(keyword_table[words[k]].word), static_cast<uint16_t>(displacement));
+                taken[k] = slot_of(keyword_hash(keyword_table[words[k]].word), static_cast<uint16_t>(displacement));
                 fits = slots[taken[k]] == empty;
                 for (size_t j = 0; j < k && fits; ++j) fits = taken[j] != taken[k];
             }
@@ -127,12 +139,10 @@ struct PerfectIndex {
     }
 
     TokenKind find(std::string_view word, uint64_t h) const {
-        const uint16_t entry = slots[slot_of(h, displacements[bucket_of(h)])];
-        if (entry == empty) return TokenKind::NONE;
-        const Keyword& keyword = keyword_table[entry];
-        if (keyword.word.size() != word.size() || !same_bytes(keyword.word.data(), word.data(), word.size()))
+        const Entry& entry = entries[slot_of(h, displacements[bucket_of(h)])];
+        if (entry.length != word.size() || !same_bytes(entry.bytes.data(), word.data(), word.size()))
             return TokenKind::NONE;
-        return keyword.statement_code;
+        return entry.statement_code;
     }
 };
 
@@ -141,12 +151,10 @@ static_assert(keyword_index.complete, "a keyword found no slot of its own in the
 
 }  // namespace
 
-TokenKind find_keyword(std::string_view word) { return find_keyword(word, word_hash(word)); }
+TokenKind find_keyword(std::string_view word) { return find_keyword(word, keyword_hash(word)); }
 
-TokenKind find_keyword(std::string_view word, uint64_t hash) {
-    if (word.size() < shortest_general || word.size() > longest_general) return TokenKind::NONE;
-    return keyword_index.find(word, hash);
-}
+// Every word in the index has 2 to 20 letters: a word of another length finds no slot of its length.
+TokenKind find_keyword(std::string_view word, uint64_t hash) { return keyword_index.find(word, hash); }
 
 std::string_view keyword_word(TokenKind statement_code) {
     for (const Keyword& k : keyword_table)

@@ -39,6 +39,11 @@ TokenKind find_keyword(std::string_view lowercased_word);
 // find_keyword(word, hash) is then the same lookup.
 inline constexpr uint64_t keyword_hash_start = 0;
 constexpr uint64_t keyword_hash_step(uint64_t hash, unsigned char byte) { return (hash + byte) * 0x9e3779b97f4a7c15u; }
+constexpr uint64_t keyword_hash(std::string_view word) {
+    uint64_t hash = keyword_hash_start;
+    for (char c : word) hash = keyword_hash_step(hash, static_cast<unsigned char>(c));
+    return hash;
+}
 TokenKind find_keyword(std::string_view lowercased_word, uint64_t hash);
 
 // Every keyword, in table order.

@@ -69,7 +69,45 @@ void Scanner::read_digit_run(double& target, Message message, bool hexadecimal) 
     }
 }
 
-void Scanner::scan_number(bool starts_with_point) {
+bool Scanner::scan_plain_decimal() {
+    if (!line_ends_in_newline()) return false;
+    auto is_decimal = [&](size_t at) { return char_class(static_cast<unsigned char>(line_[at])) == DIGIT; };
+    // The look-ahead, the first digit, stands just before the cursor.
+    const size_t first = cursor_ - 1;
+    size_t end = cursor_;
+    double mantissa = current - '0';
+    for (; is_decimal(end); ++end) mantissa = mantissa * 10 + (line_[end] - '0');
+    const size_t integer_digits = end - first;
+    size_t digits = integer_digits;
+    if (line_[end] == '.') {
+        const size_t fraction = end + 1;
+        if (!is_decimal(fraction)) return false;
+        for (end = fraction; is_decimal(end); ++end) mantissa = mantissa * 10 + (line_[end] - '0');
+        digits += end - fraction;
+    } else if (line_[end] == 'x' || line_[end] == 'X') {
+        return false;
+    }
+    if (line_[end] == 'e' || line_[end] == 'E' || digits > static_cast<size_t>(max_digits)) return false;
+    // Without an exponent, max_digits digits never pass the highest or lowest scale.
+    static_assert(max_digits <= max_decimal_scale);
+    if (digits != integer_digits)
+        mantissa *= power_of_ten(static_cast<int>(integer_digits) - static_cast<int>(digits));
+    number_length_ = end - first;
+    column += static_cast<int32_t>(end - cursor_);
+    cursor_ = end;
+    next_char();
+    hex = false;
+    if (mantissa > largest_number) {
+        report_error(Message::NUMBER_OUT_OF_RANGE);
+        kind = TokenKind::ERROR;
+        return true;
+    }
+    value = mantissa;
+    kind = TokenKind::NUMBER;
+    return true;
+}
+
+void Scanner::scan_number_in_full(bool starts_with_point) {
     digit_count_ = 0;
     too_many_digits_ = false;
     kind = TokenKind::NONE;

@@ -1,7 +1,10 @@
 #include "lex/scanner.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
+#include <utility>
 
 #include "lex/char_classes.h"
 #include "lex/keywords.h"
@@ -9,6 +12,19 @@
 #include "output/listing.h"
 
 namespace vorn {
+namespace {
+
+// The tokens of one character, whatever follows them.
+constexpr std::array<TokenKind, 256> single_character_tokens = [] {
+    std::array<TokenKind, 256> table{};
+    using enum TokenKind;
+    for (const auto& [c, kind] : {std::pair{'&', AMP}, {'(', LPAREN}, {')', RPAREN}, {'+', PLUS}, {',', COMMA},
+                                  {'/', SLASH}, {'|', BAR}, {'~', TILDE}})
+        table[static_cast<unsigned char>(c)] = kind;
+    return table;
+}();
+
+}  // namespace
 
 void Scanner::start(const platform::StoredText& program) {
     reader_ = platform::TextReader(program);
@@ -108,8 +124,7 @@ void Scanner::pass_blanks() {
     for (;;) {
         if (current == ' ') {
             // the blanks that follow within the line at once (a TAB goes through next_char)
-            size_t end = cursor_;
-            while (end < line_length_ && line_[end] == ' ') ++end;
+            const size_t end = blank_run_end(cursor_);
             column += static_cast<int32_t>(end - cursor_);
             cursor_ = end;
         } else if (current == ';') {
@@ -124,6 +139,21 @@ void Scanner::pass_blanks() {
     }
 }
 
+size_t Scanner::blank_run_end(size_t at) const {
+    // Eight bytes at a time where a word holds its first byte lowest: the first
+    // byte that is no blank is then the word's lowest one that differs.
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t blanks = 0x2020202020202020;
+        for (; at + sizeof(uint64_t) <= line_length_; at += sizeof(uint64_t)) {
+            uint64_t bytes;
+            std::memcpy(&bytes, line_ + at, sizeof bytes);
+            if (const uint64_t others = bytes ^ blanks) return at + static_cast<size_t>(std::countr_zero(others)) / 8;
+        }
+    }
+    while (at < line_length_ && line_[at] == ' ') ++at;
+    return at;
+}
+
 void Scanner::skip_line() {
     // The rest of a line longer than a piece is in the pieces that follow.
     while (line_goes_on_ && read_source_line()) {}
@@ -136,7 +166,8 @@ void Scanner::next_token() {
     forget_token_text();
     if (statement_start_ == no_statement) statement_start_ = line_offset_;
     // a report column stands one past the character it points at
-    token_start_ = {column + 1, source_line_number, line_goes_on_ ? std::string_view(piece_, shown_length_) : std::string_view()};
+    if (line_goes_on_) token_start_ = {column + 1, source_line_number, std::string_view(piece_, shown_length_)};
+    else token_start_.cut_piece = {};
     switch (char_class(current)) {
     case LETTER: read_word(); break;
     case DIGIT: scan_number(false); break;
@@ -144,12 +175,38 @@ void Scanner::next_token() {
     default:
         operator_text_[0] = static_cast<char>(current);
         text = {operator_text_, 1};
-        scan_special();
+        if (const TokenKind single = single_character_tokens[current]; single != TokenKind::NONE) {
+            kind = single;
+            next_char();
+        } else {
+            scan_special();
+        }
         break;
     }
 }
 
 void Scanner::read_word() {
+    // The look-ahead, the word's first character, stands just before the cursor.
+    // A keyword in lower case in a line that ends in its newline is found at once, and
+    // nothing is read before it is found; every other word is read in full.
+    if (word_byte(current) != kept_word_byte || !line_ends_in_newline()) return read_word_in_full();
+    const size_t begin = cursor_ - 1;
+    size_t end = cursor_;
+    uint64_t hash = keyword_hash_step(keyword_hash_start, current);
+    for (; word_byte(static_cast<unsigned char>(line_[end])) == kept_word_byte; ++end)
+        hash = keyword_hash_step(hash, static_cast<unsigned char>(line_[end]));
+    if (word_byte(static_cast<unsigned char>(line_[end])) != 0) return read_word_in_full();
+    const std::string_view candidate{line_ + begin, end - begin};
+    const TokenKind code = find_keyword(candidate, hash);
+    if (code == TokenKind::NONE) return read_word_in_full();
+    text = word = candidate;
+    column += static_cast<int32_t>(end - cursor_);
+    cursor_ = end;
+    next_char();
+    kind = code;
+}
+
+void Scanner::read_word_in_full() {
     // The look-ahead, the word's first character, stands just before the cursor;
     // the rest of the word within the line is taken at once.
     const size_t begin = cursor_ - 1;
@@ -168,22 +225,19 @@ void Scanner::read_word() {
     // A word that ends within its line is shown there; one that reaches the end
     // of a piece goes on in the next one.
     const bool within_line = end < line_length_;
-    TokenKind code;
-    if (within_line && !(bytes_seen & upper_case_letter)) {
-        text = word = {line_ + begin, end - begin};
+    if (within_line) {
+        text = {line_ + begin, end - begin};
         next_char();
-        code = find_keyword(word, hash);
     } else {
-        if (within_line) {
-            text = {line_ + begin, end - begin};
-            next_char();
-        } else {
-            read_word_across_pieces(begin);
-        }
-        lowercase_word();
-        code = find_keyword(word);
+        read_word_across_pieces(begin);
     }
-    if (code != TokenKind::NONE) {
+    if (within_line && !(bytes_seen & upper_case_letter)) {
+        word = text;
+    } else {
+        lowercase_word();
+        hash = keyword_hash(word);
+    }
+    if (const TokenKind code = find_keyword(word, hash); code != TokenKind::NONE) {
         kind = code;
         return;
     }
@@ -249,47 +303,8 @@ void Scanner::scan_special() {
             kind = TokenKind::ERROR;
         }
         return;
-    case '"':
-        next_char();
-        text_buffer_.clear();
-        while (current != '"') {
-            if (current == '\n' || current == end_marker) {
-                text = text_buffer_;
-                report_error(Message::SYNTAX_ERROR);
-                kind = TokenKind::ERROR;
-                return;
-            }
-            text_buffer_.push_back(static_cast<char>(current));
-            next_char();
-        }
-        text = text_buffer_;
-        take(TokenKind::STRING);
-        return;
-    case '&': take(TokenKind::AMP); return;
-    case '(': take(TokenKind::LPAREN); return;
-    case ')': take(TokenKind::RPAREN); return;
-    case '+': take(TokenKind::PLUS); return;
-    case ',': take(TokenKind::COMMA); return;
-    case '/': take(TokenKind::SLASH); return;
-    case '|': take(TokenKind::BAR); return;
-    case '~': take(TokenKind::TILDE); return;
-    case '-':
-        next_char();
-        if (char_class(current) == DIGIT || current == '.') {
-            scan_number(false);
-            if (hex) {  // no minus sign before a hexadecimal number, even one already refused
-                report_error(Message::INVALID_HEX_VALUE);
-                kind = TokenKind::ERROR;
-            } else {
-                value = -value;
-            }
-        } else if (current == ' ') {
-            report_error(Message::INVALID_EXPRESSION);
-            kind = TokenKind::ERROR;
-        } else {
-            kind = TokenKind::MINUS;
-        }
-        return;
+    case '"': read_string(); return;
+    case '-': scan_minus(); return;
     case '.': scan_number(true); return;
     case '<':
         next_char();
@@ -313,6 +328,42 @@ void Scanner::scan_special() {
         next_char();
         return;
     }
+}
+
+void Scanner::scan_minus() {
+    next_char();
+    if (char_class(current) == DIGIT || current == '.') {
+        scan_number(false);
+        if (hex) {  // no minus sign before a hexadecimal number, even one already refused
+            report_error(Message::INVALID_HEX_VALUE);
+            kind = TokenKind::ERROR;
+        } else {
+            value = -value;
+        }
+    } else if (current == ' ') {
+        report_error(Message::INVALID_EXPRESSION);
+        kind = TokenKind::ERROR;
+    } else {
+        kind = TokenKind::MINUS;
+    }
+}
+
+void Scanner::read_string() {
+    next_char();
+    text_buffer_.clear();
+    while (current != '"') {
+        if (current == '\n' || current == end_marker) {
+            text = text_buffer_;
+            report_error(Message::SYNTAX_ERROR);
+            kind = TokenKind::ERROR;
+            return;
+        }
+        text_buffer_.push_back(static_cast<char>(current));
+        next_char();
+    }
+    text = text_buffer_;
+    kind = TokenKind::STRING;
+    next_char();
 }
 
 SourcePosition Scanner::current_position() const { return position_at(column); }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "lex/argument_kinds.h"
+#include "lex/char_classes.h"
 
 #include "lex/token_kinds.h"
 #include "output/accepted_range.h"
@@ -82,7 +83,13 @@ public:
     }
     // Passes over blanks, line ends and comments up to the next token's first character.
     void skip_blanks() {
-        if (current == ' ' || current == '\n' || current == ';') pass_blanks();
+        if (current == ' ' && cursor_ < line_length_ && !between_tokens(static_cast<unsigned char>(line_[cursor_]))) {
+            // the one blank between two tokens of a line, as next_char passes it
+            current = static_cast<unsigned char>(line_[cursor_++]);
+            ++column;
+        } else if (current == ' ' || current == '\n' || current == ';') {
+            pass_blanks();
+        }
     }
     void next_token();
     // Passes over the rest of the line (also the further pieces of a line longer than 255 characters).
@@ -109,7 +116,9 @@ public:
     // Numbers (numbers.cpp).
     // Reads a number token; `hex` says whether it was written in hexadecimal, even
     // when it was refused.
-    void scan_number(bool starts_with_point);
+    void scan_number(bool starts_with_point) {
+        if (char_class(current) != DIGIT || !scan_plain_decimal()) scan_number_in_full(starts_with_point);
+    }
     // `argument` converted as the kind says; out of the kind's range: message 9
     // at the current position and the token kind ERROR. `scale` is what the
     // written number was multiplied by before, [low, high] what the caller
@@ -169,14 +178,30 @@ public:
 
 private:
     void start_reading();
+    // Whether the line read ends in its newline: a run of word bytes, digits or
+    // blanks from within the line then ends within it, and the byte after it can be read.
+    bool line_ends_in_newline() const { return line_length_ > 0 && line_[line_length_ - 1] == '\n'; }
     bool next_line();  // false at the end of the program, with the end marker as look-ahead
     void pass_blanks();
+    size_t blank_run_end(size_t at) const;  // the end of the blanks from `at` on within the line
     void read_word();
+    void read_word_in_full();  // any word: a label, one with capitals, one going on into the next piece
     // The rest of a word that goes on past the end of its piece; the lowercased copy of a word.
     void read_word_across_pieces(size_t begin);
     void lowercase_word();
+    // Any other token: operators that a second character may extend, strings,
+    // numbers after "-" or ".", and the refused characters.
     void scan_special();
+    // A "-", a negative number, or a string from its opening quote on; kept out
+    // of scan_special (noinline), whose other operators then take none of their set-up.
+    [[gnu::noinline]] void scan_minus();
+    [[gnu::noinline]] void read_string();
     void read_digit_run(double& target, Message message, bool hexadecimal);
+    // At a digit: reads at once a decimal number of integer digits and an optional
+    // fraction in a line that ends in its newline, before no exponent, as the
+    // digit runs would; false, with nothing read, for any other number.
+    bool scan_plain_decimal();
+    void scan_number_in_full(bool starts_with_point);
     // Reads a token that must be of the wanted kind; reports the message at it otherwise.
     bool expect_token(TokenKind wanted_kind, Message message);
 
@@ -195,7 +220,8 @@ private:
     size_t line_length_ = 0;   // the characters the scanner reads
     size_t shown_length_ = 0;  // the line as echoed and reported: a line cut by a zero byte keeps its line end
     bool line_goes_on_ = false;  // the line read is a piece cut at 255 characters of a longer one
-    // Where the current token began.
+    // Where the current token began, kept where that is a piece cut from a
+    // longer line: a report at any other token stands in the current line.
     struct TokenStart {
         int32_t column = 0;
         int32_t line_number = 0;

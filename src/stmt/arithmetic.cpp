@@ -25,15 +25,43 @@ struct Match {
     const Operand& second;
 };
 
-std::optional<Match> find_row(Operator op, const Operand& left, const Operand& right) {
-    for (const ArithmeticRow& row : arithmetic_table) {
+// The first row of the table for an operator and the kinds of its operands, and
+// whether it names the right operand first.
+struct RowChoice {
+    int row = -1;  // none
+    bool right_first = false;
+};
+
+constexpr RowChoice choose_row(Operator op, OperandKind left, OperandKind right) {
+    for (size_t i = 0; i < arithmetic_table.size(); ++i) {
+        const ArithmeticRow& row = arithmetic_table[i];
         if (row.op != op) continue;
-        if (row.order != first_right && row.first == left.kind && row.second == right.kind)
-            return Match{row, left, right};
-        if (row.order != first_left && row.first == right.kind && row.second == left.kind)
-            return Match{row, right, left};
+        if (row.order != first_right && row.first == left && row.second == right) return {static_cast<int>(i), false};
+        if (row.order != first_left && row.first == right && row.second == left) return {static_cast<int>(i), true};
     }
-    return std::nullopt;
+    return {};
+}
+
+// choose_row for every operator and pair of kinds, looked up instead of searched.
+constexpr size_t operator_count = static_cast<size_t>(Operator::bit_xor) + 1;  // bit_xor and function come last
+constexpr size_t kind_count = static_cast<size_t>(OperandKind::function) + 1;
+constexpr auto row_choices = [] {
+    std::array<RowChoice, operator_count * kind_count * kind_count> choices{};
+    for (size_t op = 0; op < operator_count; ++op)
+        for (size_t left = 0; left < kind_count; ++left)
+            for (size_t right = 0; right < kind_count; ++right)
+                choices[(op * kind_count + left) * kind_count + right] =
+                    choose_row(static_cast<Operator>(op), static_cast<OperandKind>(left), static_cast<OperandKind>(right));
+    return choices;
+}();
+
+std::optional<Match> find_row(Operator op, const Operand& left, const Operand& right) {
+    const RowChoice choice =
+        row_choices[(static_cast<size_t>(op) * kind_count + static_cast<size_t>(left.kind)) * kind_count +
+                    static_cast<size_t>(right.kind)];
+    if (choice.row < 0) return std::nullopt;
+    const ArithmeticRow& row = arithmetic_table[static_cast<size_t>(choice.row)];
+    return choice.right_first ? Match{row, right, left} : Match{row, left, right};
 }
 
 bool is_bitwise(Operator op) { return op == Operator::bit_and || op == Operator::bit_or || op == Operator::bit_xor; }

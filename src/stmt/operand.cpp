@@ -21,10 +21,14 @@ const ArithmeticFunction* function_of(TokenKind token_kind) {
     return row >= 0 && row < static_cast<int>(arithmetic_functions.size()) ? &arithmetic_functions[static_cast<size_t>(row)] : nullptr;
 }
 
+// The function and table element operands are read apart from read_operand
+// (noinline), so that its common operands, a variable or a number, take none of
+// their set-up.
+
 // "(" argument ")" after a function name. A user variable stays the argument of
 // the controller's function; a constant is evaluated now, the operand's "-"
 // applied to the result.
-bool read_function(Context& context, Operand& operand, const ArithmeticFunction& function) {
+[[gnu::noinline]] bool read_function(Context& context, Operand& operand, const ArithmeticFunction& function) {
     Scanner& scanner = context.scanner;
     if (!scanner.expect_lparen()) return false;
     scanner.next_token();
@@ -55,7 +59,7 @@ bool read_function(Context& context, Operand& operand, const ArithmeticFunction&
 }
 
 // "(" index ")" after "table_p" or "table_v".
-bool read_table_element(Context& context, Operand& operand) {
+[[gnu::noinline]] bool read_table_element(Context& context, Operand& operand) {
     Scanner& scanner = context.scanner;
     if (!scanner.expect_lparen()) return false;
     scanner.next_token();

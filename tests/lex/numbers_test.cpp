@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "lex/char_classes.h"
 #include "lex/powers_of_ten.h"
 #include "lex/scanner_harness.h"
 #include "stmt/controller_float.h"
@@ -126,6 +127,38 @@ TEST(Numbers, GiveTheControllerTheirWordsOrAReportInPlace) {
         {"cprintvarxy(1, 2, -.5)", {{18, "***ERROR: VAR# Expected."}}},
         {"cprintvarxy(1, 2, 0x1F)", {{19, "***ERROR: VAR# Expected."}}},
     });
+}
+
+// A number ends at its last digit whatever follows it, also at the end of the
+// program or of a line; the next token starts there.
+struct NumberEndCase {
+    std::string text;
+    double value;
+    unsigned char next;  // the look-ahead after the number
+    int next_column;
+};
+
+TEST(Numbers, EndAtTheirLastDigit) {
+    const NumberEndCase cases[] = {
+        {"2.5x", 2.5, 'x', 4},     // no hexadecimal after a fraction
+        {"7abc", 7, 'a', 2},
+        {"1.5.5", 1.5, '.', 4},
+        {"12\t", 12, ' ', 8},     // a TAB after it
+        {"42\n", 42, '\n', 3},
+        {"42", 42, end_marker, 2},  // the last line, without its newline
+        {"3.25", 3.25, end_marker, 4},
+        {"0.0000000000000000001", power_of_ten(-19), end_marker, 21},  // 20 digits, the most
+    };
+    for (const NumberEndCase& c : cases) {
+        ScannerHarness h(c.text);
+        h.scanner.next_token();
+        ASSERT_EQ(h.scanner.kind, NUMBER) << c.text << "\n" << h.log;
+        EXPECT_EQ(h.scanner.value, c.value) << c.text;
+        EXPECT_EQ(h.scanner.current, c.next) << c.text;
+        if (c.next != end_marker) {
+            EXPECT_EQ(h.scanner.column, c.next_column) << c.text;
+        }
+    }
 }
 
 TEST(Numbers, HexadecimalStopsAtTheFirstNonHexDigit) {

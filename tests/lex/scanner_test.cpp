@@ -51,6 +51,8 @@ struct TokenCase {
 TEST(Scanner, CutsTextIntoTokenKinds) {
     const TokenCase cases[] = {
         {"IF If if", {IF, IF, IF, END_OF_FILE}},
+        {"whilE var1A if", {WHILE, ERROR, IF, END_OF_FILE}},  // capitals after a lower-case start
+        {"delay", {DELAY, END_OF_FILE}},                     // at the end of the program, without its newline
         {"== => =< = >", {EQ, GE, LE, EQUAL, GT, END_OF_FILE}},
         {"a=-5", {ERROR, EQUAL, NUMBER, END_OF_FILE}},  // "a" is no keyword
         {"var1=-5", {VAR1, EQUAL, NUMBER, END_OF_FILE}},
@@ -99,7 +101,12 @@ TEST(Scanner, ColumnsAfterRunsOfBlanks) {
         int32_t column;  // of the second token's last character
         int32_t line;
     } cases[] = {{"a     b", 7, 1}, {"a  \t  b", 11, 1}, {"a \t\t b", 18, 1},
-                 {"a   \n    b", 5, 2}, {"a    \n\n  \t b", 10, 3}};
+                 {"a   \n    b", 5, 2}, {"a    \n\n  \t b", 10, 3},
+                 // one blank, then the token or what is passed over after it
+                 {"a b", 3, 1}, {"a \tb", 9, 1}, {"a ; c\n b", 2, 2}, {"a \n b", 2, 2},
+                 // runs longer than eight
+                 {"a            b", 14, 1}, {"a          \t b", 18, 1}, {"a         \n         b", 10, 2},
+                 {"a                   ", 20, 1}};
     for (const Case& c : cases) {
         ScannerHarness h(c.text);
         h.scanner.next_token();

@@ -1,5 +1,7 @@
 #include "compile/reusable_statements.h"
 
+#include <cstring>
+
 namespace vorn {
 namespace {
 
@@ -7,9 +9,11 @@ namespace {
 // says that another follows. Signed numbers are folded first (0, -1, 1, -2, ...
 // become 0, 1, 2, 3, ...) so that small negative numbers stay short.
 constexpr size_t longest_number = 5;
-// The shape and look-ahead bytes, eight numbers, the word count and the words
-// (a 16-bit word takes at most three bytes).
-constexpr size_t longest_record = 2 + 8 * longest_number + 1 + Instruction::max_words * 3;
+// The words are kept as their low 16 bits, two bytes each in the machine's
+// order, which copies them in bulk where a variable length would decode each.
+constexpr size_t word_size = sizeof(uint16_t);
+// The shape and look-ahead bytes, eight numbers, the word count and the words.
+constexpr size_t longest_record = 2 + 8 * longest_number + 1 + Instruction::max_words * word_size;
 
 // What a record leaves out, one bit each.
 enum Shape : unsigned char {
@@ -44,6 +48,23 @@ inline uint32_t get_unsigned(const unsigned char*& in) {
 
 void skip_numbers(const unsigned char*& in, int count) {
     for (; count > 0; --count) get_unsigned(in);
+}
+
+unsigned char* put_words(unsigned char* out, const Instruction& instruction) {
+    for (size_t i = 0; i < static_cast<size_t>(instruction.word_count); ++i) {
+        const auto word = static_cast<uint16_t>(instruction.words[i]);
+        std::memcpy(out + i * word_size, &word, word_size);
+    }
+    return out + static_cast<size_t>(instruction.word_count) * word_size;
+}
+
+const unsigned char* get_words(const unsigned char* in, Instruction& instruction) {
+    for (size_t i = 0; i < static_cast<size_t>(instruction.word_count); ++i) {
+        uint16_t word = 0;
+        std::memcpy(&word, in + i * word_size, word_size);
+        instruction.words[i] = word;
+    }
+    return in + static_cast<size_t>(instruction.word_count) * word_size;
 }
 
 int32_t get_signed(const unsigned char*& in) {
@@ -88,8 +109,7 @@ void ReusableStatements::keep(const ScannerPlace& start, const Scanner& scanner,
     out = put_signed(out, instruction.hllcode);
     out = put_signed(out, register_class_or_channel);
     *out++ = static_cast<unsigned char>(instruction.word_count);
-    for (int i = 0; i < instruction.word_count; ++i)
-        out = put_unsigned(out, static_cast<uint16_t>(instruction.words[static_cast<size_t>(i)]));
+    out = put_words(out, instruction);
     blocks_.back().used += static_cast<size_t>(out - begin);
     last_kept_end_ = end;
 }
@@ -137,8 +157,8 @@ void ReusableStatements::skip_next_record() {
     }
     if (!(next_shape_ & column_at_cursor)) skip_numbers(at, 1);
     skip_numbers(at, 3);  // the token kind, the hllcode, the register class or channel
-    skip_numbers(at, *at++);
-    find_next_record(at);
+    const size_t word_count = *at++;
+    find_next_record(at + word_count * word_size);
 }
 
 bool ReusableStatements::take(const ScannerPlace& start, Scanner& scanner, Instruction& instruction,
@@ -169,10 +189,8 @@ bool ReusableStatements::take(const ScannerPlace& start, Scanner& scanner, Instr
     end.kind = static_cast<TokenKind>(get_unsigned(at));
     instruction.hllcode = get_signed(at);
     register_class_or_channel = get_signed(at);
-    const int word_count = *at++;  // at most max_words: keep() takes no more
-    instruction.word_count = word_count;
-    for (size_t i = 0; i < static_cast<size_t>(word_count); ++i)
-        instruction.words[i] = static_cast<int32_t>(get_unsigned(at));
+    instruction.word_count = *at++;  // at most max_words: keep() takes no more
+    at = get_words(at, instruction);
     last_read_end_ = {end.line_number, at_line_end ? line_end_cursor : end.cursor};
     find_next_record(at);
     scanner.advance_to_line(end.line_number);

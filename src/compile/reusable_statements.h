@@ -34,8 +34,8 @@ public:
 
 private:
     // A large program keeps millions of statements, so each is kept as a record
-    // of variable-length numbers: mostly one byte a field and one or two a word,
-    // and no field at all for what the usual statement shares with the one
+    // of variable-length numbers, mostly one byte a field, then the words at two
+    // bytes each (copied in bulk), and no field at all for what the usual statement shares with the one
     // before (it starts where that one ended) or with its line (it ends at its
     // line's end). The records fill blocks that never move, which take the room
     // the text passes freed rather than one reservation sized for the whole program.

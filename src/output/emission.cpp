@@ -11,9 +11,21 @@ namespace {
 
 constexpr size_t longest_listing_line = 5 + 8 + 1;
 
+// A line of four hexadecimal digits, a 16-bit value's, after four blanks and
+// the marker: the blanks go in one 8-byte store that the digits then overwrite.
+char* put_short_line(char* out, char marker, uint32_t value) {
+    std::memcpy(out, "        ", 8);
+    out[4] = marker;
+    std::memcpy(out + 5, &hex_digit_pairs[2 * ((value >> 8) & 0xFF)], 2);
+    std::memcpy(out + 7, &hex_digit_pairs[2 * (value & 0xFF)], 2);
+    out[9] = '\n';
+    return out + 10;
+}
+
 // One listing line of an instruction: four blanks, the marker, the value as
 // "%04X", a newline. Returns the end of what it wrote.
 char* put_listing_line(char* out, char marker, uint32_t value) {
+    if (value <= 0xFFFF) return put_short_line(out, marker, value);
     std::memcpy(out, "    ", 4);
     out[4] = marker;
     out = put_hex(out + 5, value, 4);
@@ -22,13 +34,7 @@ char* put_listing_line(char* out, char marker, uint32_t value) {
 }
 
 // The same for a word's low 16 bits, which always take four digits.
-char* put_word_line(char* out, int32_t word) {
-    std::memcpy(out, "     ", 5);
-    std::memcpy(out + 5, &hex_digit_pairs[2 * ((static_cast<uint32_t>(word) >> 8) & 0xFF)], 2);
-    std::memcpy(out + 7, &hex_digit_pairs[2 * (static_cast<uint32_t>(word) & 0xFF)], 2);
-    out[9] = '\n';
-    return out + 10;
-}
+char* put_word_line(char* out, int32_t word) { return put_short_line(out, ' ', static_cast<uint32_t>(word) & 0xFFFF); }
 
 // The instruction's listing lines: the listing index after "$", the hllcode,
 // then the word count and each word with their low 16 bits ("%04hX"). Where

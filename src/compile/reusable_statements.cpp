@@ -115,9 +115,12 @@ void ReusableStatements::keep(const ScannerPlace& start, const Scanner& scanner,
 }
 
 unsigned char* ReusableStatements::room_for_record() {
-    if (blocks_.empty() || block_size - blocks_.back().used < longest_record)
-        blocks_.push_back({std::unique_ptr<unsigned char[]>(new unsigned char[block_size]), 0});
+    if (blocks_.empty() || block_size - blocks_.back().used < longest_record) start_block();
     return blocks_.back().bytes.get() + blocks_.back().used;
+}
+
+void ReusableStatements::start_block() {
+    blocks_.push_back({std::unique_ptr<unsigned char[]>(new unsigned char[block_size]), 0});
 }
 
 void ReusableStatements::rewind() {

@@ -53,6 +53,8 @@ private:
     };
 
     unsigned char* room_for_record();
+    // Out of the way of the usual record, which fits the block it is written in.
+    [[gnu::noinline]] void start_block();
     // Decodes where the record at `at` starts, on from the end of the one before;
     // past the last record, next_ is null.
     void find_next_record(const unsigned char* at);

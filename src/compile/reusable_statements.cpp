@@ -10,7 +10,8 @@ namespace {
 // become 0, 1, 2, 3, ...) so that small negative numbers stay short.
 constexpr size_t longest_number = 5;
 // The words are kept as their low 16 bits, two bytes each in the machine's
-// order, which copies them in bulk where a variable length would decode each.
+// order: pass 1 copies them in bulk and pass 2 emits them from where they are,
+// where a variable length would decode each.
 constexpr size_t word_size = sizeof(uint16_t);
 // The shape and look-ahead bytes, eight numbers, the word count and the words.
 constexpr size_t longest_record = 2 + 8 * longest_number + 1 + Instruction::max_words * word_size;
@@ -56,15 +57,6 @@ unsigned char* put_words(unsigned char* out, const Instruction& instruction) {
         std::memcpy(out + i * word_size, &word, word_size);
     }
     return out + static_cast<size_t>(instruction.word_count) * word_size;
-}
-
-const unsigned char* get_words(const unsigned char* in, Instruction& instruction) {
-    for (size_t i = 0; i < static_cast<size_t>(instruction.word_count); ++i) {
-        uint16_t word = 0;
-        std::memcpy(&word, in + i * word_size, word_size);
-        instruction.words[i] = word;
-    }
-    return in + static_cast<size_t>(instruction.word_count) * word_size;
 }
 
 int32_t get_signed(const unsigned char*& in) {
@@ -164,7 +156,7 @@ void ReusableStatements::skip_next_record() {
     find_next_record(at + word_count * word_size);
 }
 
-bool ReusableStatements::take(const ScannerPlace& start, Scanner& scanner, Instruction& instruction,
+bool ReusableStatements::take(const ScannerPlace& start, Scanner& scanner, KeptInstruction& instruction,
                               int32_t& register_class_or_channel) {
     // A start at a line's end is known by its line alone; the scanner stands in
     // the start's line, whose end it knows.
@@ -193,7 +185,8 @@ bool ReusableStatements::take(const ScannerPlace& start, Scanner& scanner, Instr
     instruction.hllcode = get_signed(at);
     register_class_or_channel = get_signed(at);
     instruction.word_count = *at++;  // at most max_words: keep() takes no more
-    at = get_words(at, instruction);
+    instruction.words = at;
+    at += static_cast<size_t>(instruction.word_count) * word_size;
     last_read_end_ = {end.line_number, at_line_end ? line_end_cursor : end.cursor};
     find_next_record(at);
     scanner.advance_to_line(end.line_number);

@@ -10,6 +10,7 @@
 #include <span>
 #include <ostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "compile/context.h"
@@ -144,9 +145,7 @@ private:
         for (size_t i = 1; i < words.size(); ++i) take_switch(words[i], options);
 
         ProgramFile source = open_files(words[0]);
-        if (prepares_beside(source))
-            prepare_beside_pass_1(source, options);
-        else
+        if (!prepares_beside(source) || !prepare_beside_pass_1(source, options))
             prepare_before_pass_1(source, options);
         Context& context = *context_;
         const platform::StoredText& program = *temporary_;
@@ -204,41 +203,48 @@ private:
     // Pass 1 on a thread beside the text passes, compiling the prepared
     // program as they make it; the run then goes on as after the two one
     // after another. (The text passes keep the run's thread, which is busy
-    // when the thread beside starts: the system then starts that one on a
-    // processor of its own.) Until the join nothing on pass 1's thread touches
+    // from the start on; the thread beside is started on another processor,
+    // WorkBeside.) Until the join nothing on pass 1's thread touches
     // what the text passes fill (the temporary source file, the collector's
     // map and record): pass 1 writes nothing, and its reports wait. Whatever
     // ends the text passes early ends the run so, and pass 1's work is
     // dropped; when pass 1 ends early, the text passes still finish all their
-    // work, as they had before it began.
-    void prepare_beside_pass_1(ProgramFile& source, const Options& options) {
+    // work, as they had before it began. False, having done nothing, when the
+    // system starts no thread (at a limit of its resources).
+    bool prepare_beside_pass_1(ProgramFile& source, const Options& options) {
         platform::TextHandOver hand_over;
         HeldReports held;
         Context& context = context_.emplace(options, listing_, log_, download_);
         context.diagnostics.observer = collector_ ? &held : nullptr;
         bool abandoned = false;
-        WorkBeside pass_1([&] {
-            try {
-                context.scanner.start(hand_over);
-                run_pass_1(context);
-            } catch (const platform::AbandonedText&) {
-                abandoned = true;
-            } catch (...) {
-                hand_over.stop_reading();  // the text passes go on without waiting for it
-                throw;
-            }
-            hand_over.stop_reading();
-        });
+        std::optional<WorkBeside> pass_1;
+        try {
+            pass_1.emplace([&] {
+                try {
+                    context.scanner.start(hand_over);
+                    run_pass_1(context);
+                } catch (const platform::AbandonedText&) {
+                    abandoned = true;
+                } catch (...) {
+                    hand_over.stop_reading();  // the text passes go on without waiting for it
+                    throw;
+                }
+                hand_over.stop_reading();
+            });
+        } catch (const std::system_error&) {
+            return false;
+        }
         std::string library_not_read;
         try {
             prepare_source(source, library_not_read, &hand_over);
+            hand_over.abandon();  // nothing once the text ended: pass 1 never waits for more
         } catch (...) {
             hand_over.abandon();
-            (void)pass_1.join();
+            (void)pass_1->join();
             context_.reset();
             throw;
         }
-        const std::exception_ptr pass_1_end = pass_1.join();
+        const std::exception_ptr pass_1_end = pass_1->join();
         prepared(source, library_not_read);
         if (abandoned) {
             // The pipeline stopped, yet the passes one after another made the
@@ -246,11 +252,11 @@ private:
             Context& again = context_.emplace(options, listing_, log_, download_);
             again.diagnostics.observer = collector_;
             run_pass_1_over(*temporary_, again);
-            return;
+            return true;
         }
         context.diagnostics.observer = collector_;
         if (collector_) held.hand_on(*collector_);
-        if (!pass_1_end) return;
+        if (!pass_1_end) return true;
         try {
             std::rethrow_exception(pass_1_end);
         } catch (const EarlyEnd& end) {

@@ -1,5 +1,6 @@
-// Work on a thread beside the run's own (where the build has threads), whose
-// early end reaches the run's thread at the join.
+// Work on a thread beside the run's own (where the build has threads), started
+// on another processor than the run's (platform::run_apart_from_this_thread),
+// whose early end reaches the run's thread at the join.
 #pragma once
 
 #include <exception>

@@ -87,4 +87,67 @@ inline char* put_decimal(char* out, int32_t value, int width) {
     return end;
 }
 
+// "%*d" of a number that mostly moves on by small steps from the one written
+// before (a line number, an index): kept as text and counted on in it.
+class RunningDecimal {
+public:
+    // What put() may write past the text's end (the text itself included).
+    static constexpr size_t room = 16;
+
+    explicit RunningDecimal(int width) : width_(width) { std::memset(text_, ' ', sizeof text_); }
+
+    // Writes "%*d" of `value` at `out`, which has `room` bytes; returns the end of the text.
+    char* put(char* out, int32_t value) {
+        if (value != value_) {
+            char& last = text_[digits_end - 1];
+            if (value > value_ && value_ >= 0 && value - value_ == 1 && last != '9') {  // the usual next line
+                ++last;
+                value_ = value;
+            } else {
+                move_to(value);
+            }
+        }
+        const auto shown = static_cast<size_t>(std::max(width_, length_));
+        std::memcpy(out, text_ + digits_end - shown, room);  // one stroke of fixed length
+        return out + shown;
+    }
+
+private:
+    static constexpr size_t digits_end = 16;  // the digits end here, blanks before and after
+
+    void move_to(int32_t value) {
+        if (value > value_ && value_ >= 0 && value - value_ <= 4) {
+            while (value_ < value) count_on();
+            return;
+        }
+        char digits[16];
+        length_ = static_cast<int>(put_decimal(digits, value, 0) - digits);
+        std::memset(text_, ' ', digits_end);
+        std::memcpy(text_ + digits_end - static_cast<size_t>(length_), digits, static_cast<size_t>(length_));
+        value_ = value;
+    }
+    // One more: the last digit up, a 9 carrying into the digit before, a
+    // carry past the first digit making one more.
+    void count_on() {
+        ++value_;
+        for (char* digit = text_ + digits_end - 1;; --digit) {
+            if (*digit == ' ') {
+                *digit = '1';
+                ++length_;
+                return;
+            }
+            if (*digit != '9') {
+                ++*digit;
+                return;
+            }
+            *digit = '0';
+        }
+    }
+
+    int width_;
+    int32_t value_ = -1;  // what the text shows; none yet
+    int length_ = 0;      // its digits
+    char text_[digits_end + room];
+};
+
 }  // namespace vorn

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "output/format.h"
 #include "output/piecewise_output.h"
 
 namespace vorn {
@@ -75,6 +76,8 @@ private:
     // "%c Page %d \t %s \t %s\n\n" with a form feed, the number, source and date.
     static constexpr std::string_view page_header_head = "\f Page ";
     PiecewiseOutput output_;
+    // The echo's line number and listing index as written last, counted on from there.
+    RunningDecimal echoed_line_number_{4}, echoed_listing_index_{4};
     std::string page_header_tail_;  // what follows the page number
     int32_t lines_on_page_ = 0;
     int32_t page_number_ = 0;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "output/emission.h"
 #include "output/file_names.h"
+#include "output/format.h"
 #include "output/listing.h"
 
 namespace vorn {
@@ -62,6 +65,24 @@ TEST(Listing, EchoNumbersFillFourColumnsOrMore) {
         listing.echo_source_line(c.line_number, "x\n");
         EXPECT_EQ(listing.text(), std::string(c.prefix) + "x\n") << c.line_number;
     }
+}
+
+// The echo counts its numbers on from the last ones written: steps, carries
+// into a new digit, jumps back and negative numbers all show as written afresh.
+TEST(Listing, EchoNumbersCountedOnShowAsWrittenAfresh) {
+    const std::pair<int32_t, int32_t> echoes[] = {
+        {1, 0},     {2, 0},       {3, 4},         {9, 8},          {10, 9},         {11, 13},
+        {99, 14},   {100, 15},    {101, 99},      {999, 100},      {1000, 101},     {1001, 1000},
+        {9999, 999}, {10000, 1003}, {10001, 9996}, {10002, 10000}, {5, 2},          {6, -1},
+        {7, 0},     {99999, 1},   {100000, 2},    {100001, 3},     {2147483646, 4}, {2147483647, 5}};
+    Listing listing;
+    std::string expected;
+    for (const auto& [line_number, listing_index] : echoes) {
+        listing.listing_index = listing_index;
+        listing.echo_source_line(line_number, "x\n");
+        expected += format("%4d %4d: x\n", line_number, listing_index);
+    }
+    EXPECT_EQ(listing.text(), expected);
 }
 
 struct NameCase {

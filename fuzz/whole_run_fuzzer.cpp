@@ -55,7 +55,7 @@ constexpr std::array<const char*, 9> written_files = {"prog.LOD",     "prog.LST"
 // Comment lines enough for pass 1 to run beside the text passes.
 const std::string lines_for_work_beside = [] {
     std::string lines;
-    for (int i = 0; i < 500; ++i) lines += "; a line of comment\n";
+    while (lines.size() < vorn::pass_1_beside_from) lines += "; a line of comment\n";
     return lines;
 }();
 

@@ -41,8 +41,6 @@ constexpr const char* log_name = "WINDOWS.TXT";
 constexpr const char* ok_status_name = "VORNCOK.TMP";
 constexpr const char* error_status_name = "VORNCERR.TMP";
 constexpr const char* warning_status_name = "VORNCWRN.TMP";
-// The size of a source below which the text passes run before pass 1 on the run's own thread.
-constexpr std::size_t beside_from_size = std::size_t{8} << 10;
 
 constexpr const char* no_input_file_text =
     " ERROR: No input file name.\n\n"
@@ -195,7 +193,7 @@ private:
     // to outweigh its start, and where the text passes run together: one
     // after another, they finish the program only with their last pass.
     bool prepares_beside(const ProgramFile& source) const {
-        return environment_.work_beside && platform::threads_available() && source.size_hint() >= beside_from_size &&
+        return environment_.work_beside && platform::threads_available() && source.size_hint() >= pass_1_beside_from &&
                prep::passes_run_together(collector_ ? &collector_->lines : nullptr,
                                          collector_ ? &collector_->record : nullptr);
     }

@@ -25,13 +25,15 @@ namespace {
 
 
 
-// Far more than the size from which pass 1 runs beside; its lines come in many stretches.
-const std::string beside_lines_before = "plc_program:\nend\nmain:\n" + testing::repeated("var1 = var2 + var3 * 2\n", 2000);
+// Past the size from which pass 1 runs beside; its lines come in many stretches.
+const std::string beside_lines_before =
+    "plc_program:\nend\nmain:\n" +
+    testing::repeated("var1 = var2 + var3 * 2\n", static_cast<int>(pass_1_beside_from / 23) + 1);
 // Longer prepared than what stays in memory below: the text passes append it
 // to the temporary source file as they go.
 const std::string beside_many_lines =
-    "plc_program:\nend\nmain:\n" + testing::repeated("var1 = var2 + var3 * 2 - var4 / 3\n", 8000);
-constexpr std::size_t in_memory_below = std::size_t{100} << 10;
+    "plc_program:\nend\nmain:\n" + testing::repeated("var1 = var2 + var3 * 2 - var4 / 3\n", 12000);
+constexpr std::size_t in_memory_below = std::size_t{300} << 10;
 
 const std::string beside_macro_library =
     "#start_macro\nlimit(v)\nv = v * 2 + 1\n#end_macro\n"

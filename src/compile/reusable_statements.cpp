@@ -13,8 +13,14 @@ constexpr size_t longest_number = 5;
 // order: pass 1 copies them in bulk and pass 2 emits them from where they are,
 // where a variable length would decode each.
 constexpr size_t word_size = sizeof(uint16_t);
-// The shape and look-ahead bytes, eight numbers, the word count and the words.
-constexpr size_t longest_record = 2 + 8 * longest_number + 1 + Instruction::max_words * word_size;
+// Pass 1 writes the words in strokes of a fixed count, which the compiler makes
+// a few vector operations; the last stroke may copy words past the
+// instruction's, into room the record leaves unused and the next record writes over.
+constexpr size_t words_a_stroke = 8;
+// The shape and look-ahead bytes, eight numbers, the word count and the words,
+// and what the last stroke of words may write past them.
+constexpr size_t longest_record =
+    2 + 8 * longest_number + 1 + (Instruction::max_words + words_a_stroke - 1) * word_size;
 
 // What a record leaves out, one bit each.
 enum Shape : unsigned char {
@@ -51,12 +57,18 @@ void skip_numbers(const unsigned char*& in, int count) {
     for (; count > 0; --count) get_unsigned(in);
 }
 
+void put_word(unsigned char* out, int32_t word) {
+    const auto low_bits = static_cast<uint16_t>(word);
+    std::memcpy(out, &low_bits, word_size);
+}
+
 unsigned char* put_words(unsigned char* out, const Instruction& instruction) {
-    for (size_t i = 0; i < static_cast<size_t>(instruction.word_count); ++i) {
-        const auto word = static_cast<uint16_t>(instruction.words[i]);
-        std::memcpy(out + i * word_size, &word, word_size);
-    }
-    return out + static_cast<size_t>(instruction.word_count) * word_size;
+    const auto count = static_cast<size_t>(instruction.word_count);
+    size_t i = 0;
+    for (; i < count && i + words_a_stroke <= Instruction::max_words; i += words_a_stroke)
+        for (size_t k = i; k < i + words_a_stroke; ++k) put_word(out + k * word_size, instruction.words[k]);
+    for (; i < count; ++i) put_word(out + i * word_size, instruction.words[i]);
+    return out + count * word_size;
 }
 
 int32_t get_signed(const unsigned char*& in) {

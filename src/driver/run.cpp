@@ -443,8 +443,10 @@ private:
     // files, last, so that they are there only once everything else is.
     void finish() {
         if (auto failure = close_output(listing_, listing_file_)) end_early(*failure);
+        // As where it cannot be created, no old program stands beside the failed run.
+        const bool old_download_kept = download_file_ && download_file_->kept_old_contents();
         if (auto failure = close_output(download_, download_file_)) end_early(*failure);
-        if (remove_download_) directory_.remove(names_->download);
+        if (remove_download_ || old_download_kept) directory_.remove(names_->download);
         close_temporary();
         if (names_ && ending_.delete_temporary_files) {
             directory_.remove(names_->temporary);
@@ -559,7 +561,8 @@ int run(std::string_view command_line, const platform::Environment& environment)
 }
 
 int run_with_strategy(std::string_view command_line, const platform::Environment& environment, Strategy strategy) {
-    const platform::Directory directory(environment.working_directory, environment.write_fault);
+    platform::Directory directory(environment.working_directory, environment.write_fault);
+    if (environment.work_beside && platform::threads_available()) directory.empty_files_beside();
     if (!environment.terminal_diagnostics) return run_with(command_line, environment, directory, nullptr, strategy);
     ReportCollector collector(CollectedPositions::reports_only);
     const int status = run_with(command_line, environment, directory, &collector, strategy);

@@ -75,6 +75,9 @@ std::string portable_name(std::string_view name) {
     return portable;
 }
 
+// Below this many bytes, emptying a file costs less than starting a thread for it.
+constexpr std::uint64_t empty_beside_from = std::uint64_t{1} << 20;
+
 std::error_code injected(WriteFault* fault, std::string_view name) {
     return fault ? fault->step(name) : std::error_code{};
 }
@@ -295,6 +298,7 @@ std::error_code WriteFault::step(std::string_view name) {
 std::error_code OutputFile::append(std::string_view bytes) {
     if (kept_) kept_->append(bytes);
     if (file_ == system_files::no_file) return {};
+    if (auto error = emptying_.wait()) return error;
     if (auto error = injected(fault_, name_)) return error;
     return system_files::write_all(file_, bytes);
 }
@@ -305,18 +309,21 @@ std::error_code OutputFile::overwrite(std::size_t offset, std::string_view bytes
         kept_->replace(offset, bytes.size(), bytes);
     }
     if (file_ == system_files::no_file) return {};
+    if (auto error = emptying_.wait()) return error;
     if (auto error = injected(fault_, name_)) return error;
     return system_files::write_at(file_, offset, bytes);
 }
 
 std::error_code OutputFile::close() {
     if (file_ == system_files::no_file) return {};
-    const std::error_code error = injected(fault_, name_);
+    const std::error_code emptying = emptying_.wait();
+    const std::error_code error = emptying ? emptying : injected(fault_, name_);
     const std::error_code closing = system_files::close(std::exchange(file_, system_files::no_file));
     return error ? error : closing;
 }
 
 OutputFile::~OutputFile() {
+    (void)emptying_.wait();
     if (file_ != system_files::no_file) (void)system_files::close(file_);
 }
 
@@ -324,7 +331,8 @@ OutputFile::OutputFile(OutputFile&& other) noexcept
     : file_(std::exchange(other.file_, system_files::no_file)),
       name_(std::move(other.name_)),
       fault_(other.fault_),
-      kept_(std::exchange(other.kept_, nullptr)) {}
+      kept_(std::exchange(other.kept_, nullptr)),
+      emptying_(std::move(other.emptying_)) {}
 
 OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
     if (this != &other) {
@@ -333,6 +341,7 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
         name_ = std::move(other.name_);
         fault_ = other.fault_;
         kept_ = std::exchange(other.kept_, nullptr);
+        emptying_ = std::move(other.emptying_);
     }
     return *this;
 }
@@ -349,9 +358,24 @@ std::optional<OutputFile> Directory::create(std::string_view name, std::error_co
         error = std::make_error_code(fault_->error);
         return std::nullopt;
     }
-    const system_files::NativeFile file = system_files::open_emptied(path_of(name), error);
+    const fs::path path = path_of(name);
+    std::uint64_t left_holding = 0;
+    const system_files::NativeFile file =
+        system_files::open_emptied(path, error, nullptr, empty_beside_ ? &left_holding : nullptr);
     if (file == system_files::no_file) return std::nullopt;
-    return OutputFile(file, std::string(name), fault_);
+    EmptyingBeside emptying;
+    if (left_holding >= empty_beside_from) {
+        std::error_code refused;
+        if (fault_ && fault_->refuse_emptying && fault_->file == name) refused = std::make_error_code(fault_->error);
+        emptying = EmptyingBeside([path, refused] { return refused ? refused : system_files::cut_to_nothing(path); });
+    } else if (left_holding > 0) {
+        error = system_files::cut_to_nothing(path);
+        if (error) {
+            (void)system_files::close(file);
+            return std::nullopt;
+        }
+    }
+    return OutputFile(file, std::string(name), fault_, nullptr, std::move(emptying));
 }
 
 std::optional<StoredText> Directory::create_stored(std::string_view name, std::error_code& error) const {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/emptying_beside.h"
 #include "platform/system_files.h"
 
 namespace vorn::platform {
@@ -84,6 +85,8 @@ struct WriteFault {
     int failing_step = 0;     // 1 = the first step; 0 = none fails, the steps are only counted
     std::errc error = std::errc::no_space_on_device;
     bool refuse_creation = false;  // creating the file fails with `error` instead, as for a read-only file
+    // Emptying the old contents beside the run (Directory::empty_files_beside) fails with `error`.
+    bool refuse_emptying = false;
     int steps = 0;            // steps taken on the file so far
 
     // Counts one step on `name`; the error when it is the one that fails.
@@ -107,18 +110,24 @@ public:
     // The name the file was created under.
     const std::string& name() const { return name_; }
 
+    // Whether the file still holds what it held before it was created over:
+    // emptying it beside the run failed, and nothing was written to it.
+    bool kept_old_contents() { return file_ != system_files::no_file && emptying_.wait(); }
+
     OutputFile(OutputFile&& other) noexcept;
     OutputFile& operator=(OutputFile&& other) noexcept;
     ~OutputFile();
 
 private:
     friend class Directory;
-    OutputFile(system_files::NativeFile file, std::string name, WriteFault* fault, std::string* kept = nullptr)
-        : file_(file), name_(std::move(name)), fault_(fault), kept_(kept) {}
+    OutputFile(system_files::NativeFile file, std::string name, WriteFault* fault, std::string* kept = nullptr,
+               EmptyingBeside emptying = {})
+        : file_(file), name_(std::move(name)), fault_(fault), kept_(kept), emptying_(std::move(emptying)) {}
     system_files::NativeFile file_;
     std::string name_;
     WriteFault* fault_;
     std::string* kept_;  // where the bytes go when the directory keeps its writes
+    EmptyingBeside emptying_;  // of the file's old contents, waited for before any step on it
 };
 
 // A text a run writes once, whole, and then reads back by position as often
@@ -186,6 +195,12 @@ public:
     // system's folder for temporary files instead of memory, which leaves
     // nothing behind (the text in memory where there is none to be had).
     void store_texts_in_scratch_files() { scratch_files_ = true; }
+
+    // Where the run may work beside its thread: a large file left from before
+    // that an OutputFile is created over is emptied on a thread beside, which
+    // the output waits for before it first writes or closes the file. (A stored
+    // text's file is deleted at the end of a run, and rarely found from before.)
+    void empty_files_beside() { empty_beside_ = true; }
 
     // Where a file name of the program lands: "\" separates directories,
     // a relative name is taken below the run's directory.
@@ -274,6 +289,7 @@ private:
     std::map<std::filesystem::path, const std::string*> overlay_;  // by absolute, normal path
     bool writes_discarded_ = false;
     bool scratch_files_ = false;
+    bool empty_beside_ = false;
     KeptWrites* kept_ = nullptr;
 };
 

@@ -36,8 +36,12 @@ std::error_code check_readable(const std::filesystem::path& path);
 // The file under this path, created or cut to nothing, open for writing at its
 // end; no_file on failure, and `error` says why. With `readable`, open for
 // reading too where the file keeps what is written and may be read (a regular
-// file, not a device or pipe), and `*readable` says whether it is.
-NativeFile open_emptied(const std::filesystem::path& path, std::error_code& error, bool* readable = nullptr);
+// file, not a device or pipe), and `*readable` says whether it is. With
+// `left_holding`, a regular file is not cut where the caller may gain by
+// cutting it later (cut_to_nothing, before any other use of the file): this
+// says how many bytes it holds from before (0 where it was cut here).
+NativeFile open_emptied(const std::filesystem::path& path, std::error_code& error, bool* readable = nullptr,
+                        std::uint64_t* left_holding = nullptr);
 
 // A scratch file of no name in the system's folder for temporary files, open
 // for reading and writing, that the system deletes when it is closed (or the

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "platform/system_files.h"
 
@@ -59,26 +60,43 @@ std::error_code check_readable(const fs::path& path) {
     return {};
 }
 
+std::error_code cut_to_nothing(const fs::path& path) {
+    errno = 0;
+    const int descriptor = open_cut(path);
+    if (descriptor < 0) return last_error();
+    return close(descriptor);
+}
+
 // A file that is cut to nothing and written again is, on ext4, written out to
 // the disk as soon as it is closed (a guard for programs that replace a file's
 // contents that way), and cutting the next run's file waits for that writing:
-// several milliseconds of each run that follows another. So the descriptor that
-// cut a regular file is closed at once, while it has written nothing, and the
-// file is written through a second one. Anything else (a pipe, a device) is
-// written through the descriptor that opened it.
-NativeFile open_emptied(const fs::path& path, std::error_code& error, bool* readable) {
+// several milliseconds of each run that follows another. So a regular file is
+// written through a descriptor that never cut it: it is opened without cutting
+// and cut through a second one, closed at once, while nothing is written (or
+// left to the caller to cut so, later). Anything else (a pipe, a device) keeps
+// nothing to cut and is written through the descriptor that opened it.
+NativeFile open_emptied(const fs::path& path, std::error_code& error, bool* readable, std::uint64_t* left_holding) {
     errno = 0;
     if (readable) *readable = false;
-    int descriptor = open_cut(path);
-    if (descriptor >= 0) {
-        struct stat status;
-        if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
-            ::close(descriptor);
-            // A file the user may write but not read is still written.
-            if (readable && (descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666)) >= 0)
+    if (left_holding) *left_holding = 0;
+    int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    struct stat status;
+    if (descriptor >= 0 && ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
+        // A file the user may write but not read is still written.
+        if (readable) {
+            if (const int both_ways = ::open(path.c_str(), O_RDWR | O_CLOEXEC); both_ways >= 0) {
+                ::close(std::exchange(descriptor, both_ways));
                 *readable = true;
-            else
-                descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+            }
+        }
+        if (status.st_size > 0 && left_holding) {
+            *left_holding = static_cast<std::uint64_t>(status.st_size);
+        } else if (status.st_size > 0) {
+            if (const std::error_code cutting = cut_to_nothing(path)) {
+                ::close(descriptor);
+                error = cutting;
+                return no_file;
+            }
         }
     }
     if (descriptor < 0) {
@@ -109,13 +127,6 @@ NativeFile open_scratch(std::error_code& error) {
     }
     error = {};
     return descriptor;
-}
-
-std::error_code cut_to_nothing(const fs::path& path) {
-    errno = 0;
-    const int descriptor = open_cut(path);
-    if (descriptor < 0) return last_error();
-    return close(descriptor);
 }
 
 bool remove_file(const fs::path& path, std::error_code& error) {

@@ -116,7 +116,9 @@ std::error_code check_readable(const fs::path& path) {
     return {};
 }
 
-NativeFile open_emptied(const fs::path& path, std::error_code& error, bool* readable) {
+// Cut on opening: the system frees a file's old contents without the run waiting for it.
+NativeFile open_emptied(const fs::path& path, std::error_code& error, bool* readable, std::uint64_t* left_holding) {
+    if (left_holding) *left_holding = 0;
     auto open = [&](DWORD access) {
         return CreateFileW(path.c_str(), access, shared_with_all, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     };

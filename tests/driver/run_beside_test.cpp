@@ -45,6 +45,13 @@ const std::string beside_sum_too_long = [] {
     return sum + "\n";
 }();
 
+// Outputs left by an earlier run, large enough to be emptied beside the run.
+const std::map<std::string, std::string> beside_old_outputs = {
+    {"prog.LST", std::string(std::size_t{3} << 20, 'l')},
+    {"prog.LOD", std::string(std::size_t{2} << 20, 'd')},
+    {"WINDOWS.TXT", std::string(std::size_t{1} << 20, 'w')},
+};
+
 struct BesideCase {
     const char* name;
     std::string program;
@@ -140,7 +147,14 @@ INSTANTIATE_TEST_SUITE_P(
                    platform::WriteFault{.file = "prog.TMP", .failing_step = 1}},
         BesideCase{"a_scratch_file_that_cannot_be_created", beside_lines_before + "end\n", {}, 0,
                    platform::WriteFault{.file = "prog.TM1", .refuse_creation = true}},
-        BesideCase{"cancelled", beside_lines_before + "end\n", {}, 0, std::nullopt, true}),
+        BesideCase{"cancelled", beside_lines_before + "end\n", {}, 0, std::nullopt, true},
+        BesideCase{"over_large_old_outputs", beside_lines_before + "end\n", beside_old_outputs},
+        BesideCase{"over_large_old_outputs_a_fatal_error_in_pass_1",
+                   beside_lines_before + testing::repeated("if (var1 == 1)\n", 257) + "end\n", beside_old_outputs},
+        BesideCase{"over_large_old_outputs_the_listing_failing", beside_lines_before + "end\n", beside_old_outputs, 0,
+                   platform::WriteFault{.file = "prog.LST", .failing_step = 1}},
+        BesideCase{"over_large_old_outputs_the_download_file_failing_on_closing", beside_lines_before + "end\n",
+                   beside_old_outputs, 0, platform::WriteFault{.file = "prog.LOD", .failing_step = 2}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

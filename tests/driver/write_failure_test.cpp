@@ -27,6 +27,7 @@ struct FaultOutcome {
     std::string complaint;  // standard error
     std::string log;
     std::string download;
+    std::string listing;
     bool download_exists = false;
     bool ok_status = false, error_status = false, warning_status = false;
 };
@@ -36,6 +37,7 @@ FaultOutcome read_outcome(const testing::TempDir& dir, int exit_status, std::str
             .complaint = std::move(complaint),
             .log = dir.read("WINDOWS.TXT"),
             .download = dir.read("prog.LOD"),
+            .listing = dir.read("prog.LST"),
             .download_exists = dir.exists("prog.LOD"),
             .ok_status = dir.exists("VORNCOK.TMP"),
             .error_status = dir.exists("VORNCERR.TMP"),
@@ -154,6 +156,31 @@ INSTANTIATE_TEST_SUITE_P(EachOutput, WriteFaults,
                                  if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              return name;
                          });
+
+// A large old output is emptied beside the run; where that fails, the run ends
+// as where the output's first write fails, and the old contents stay whole
+// (an old download file is deleted, as where it cannot be created).
+TEST(WriteFailure, AnOldOutputThatCannotBeEmptiedEndsTheRunAtItsFirstWrite) {
+    const std::map<std::string, std::string> old_outputs = {{"prog.LST", std::string(std::size_t{3} << 20, 'l')},
+                                                            {"prog.LOD", std::string(std::size_t{2} << 20, 'd')}};
+    for (const char* file : {"prog.LST", "prog.LOD"}) {
+        SCOPED_TRACE(file);
+        platform::WriteFault first_write{.file = file, .failing_step = 1};
+        const FaultOutcome expected = compile_with_fault(large_program(), first_write, old_outputs);
+        platform::WriteFault emptying{.file = file, .refuse_emptying = true};
+        const FaultOutcome failed = compile_with_fault(large_program(), emptying, old_outputs);
+        EXPECT_EQ(failed.exit_status, expected.exit_status);
+        EXPECT_EQ(failed.complaint, expected.complaint);
+        EXPECT_EQ(failed.log, expected.log);
+        EXPECT_EQ(failed.ok_status, expected.ok_status);
+        EXPECT_EQ(failed.error_status, expected.error_status);
+        EXPECT_EQ(failed.warning_status, expected.warning_status);
+        if (std::string(file) == "prog.LST")
+            EXPECT_TRUE(failed.listing == old_outputs.at("prog.LST"));
+        else
+            EXPECT_FALSE(failed.download_exists);
+    }
+}
 
 // The final header is written last; when that write fails, the file would claim
 // the whole program over what may be a cut stream, so it is removed.

@@ -133,6 +133,51 @@ TEST(Directory, AnOutputEmptiesTheOldFileInPlace) {
     EXPECT_EQ(dir.read("link.LST"), "New\n");
 }
 
+// Emptied beside the run, a large old file holds no byte of its old contents
+// once the output has written or closed it, and whatever the output wrote.
+TEST(Directory, AnOutputEmptiedBesideHoldsOnlyWhatItWrote) {
+    const std::string old_listing(std::size_t{3} << 20, 'o');
+    struct Case {
+        const char* name;
+        std::string written;
+    };
+    for (const Case& c : {Case{"closed unwritten", ""}, Case{"written at once", "new\n"}}) {
+        SCOPED_TRACE(c.name);
+        testing::TempDir dir;
+        dir.write("prog.LST", old_listing);
+        Directory directory(dir.path());
+        directory.empty_files_beside();
+        std::error_code error;
+        std::optional<OutputFile> file = directory.create("prog.LST", error);
+        ASSERT_TRUE(file) << error.message();
+        if (!c.written.empty()) {
+            EXPECT_FALSE(file->append(c.written));
+        }
+        EXPECT_FALSE(file->kept_old_contents());
+        EXPECT_FALSE(file->close());
+        EXPECT_EQ(dir.read("prog.LST"), c.written);
+    }
+}
+
+// A failed emptying is the failure of every step on the file, which then writes
+// nothing over the old contents.
+TEST(Directory, AnOutputWhoseEmptyingFailsWritesNothing) {
+    const std::string old_listing(std::size_t{3} << 20, 'o');
+    testing::TempDir dir;
+    dir.write("prog.LST", old_listing);
+    WriteFault fault{.file = "prog.LST", .error = std::errc::io_error, .refuse_emptying = true};
+    Directory directory(dir.path(), &fault);
+    directory.empty_files_beside();
+    std::error_code error;
+    std::optional<OutputFile> file = directory.create("prog.LST", error);
+    ASSERT_TRUE(file) << error.message();
+    EXPECT_EQ(file->append("new\n"), std::errc::io_error);
+    EXPECT_EQ(file->overwrite(0, "N"), std::errc::io_error);
+    EXPECT_TRUE(file->kept_old_contents());
+    EXPECT_EQ(file->close(), std::errc::io_error);
+    EXPECT_TRUE(dir.read("prog.LST") == old_listing);
+}
+
 // ... and its permissions stay as the user set them.
 TEST(Directory, AnOutputKeepsTheOldFilesPermissions) {
     namespace fs = std::filesystem;

@@ -42,6 +42,8 @@ std::error_code check_readable(const std::filesystem::path& path);
 // says how many bytes it holds from before (0 where it was cut here).
 NativeFile open_emptied(const std::filesystem::path& path, std::error_code& error, bool* readable = nullptr,
                         std::uint64_t* left_holding = nullptr);
+// Whether open_emptied always cuts a file itself (`left_holding` always 0 then).
+bool cuts_on_opening();
 
 // A scratch file of no name in the system's folder for temporary files, open
 // for reading and writing, that the system deletes when it is closed (or the

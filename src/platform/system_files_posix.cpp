@@ -75,6 +75,8 @@ std::error_code cut_to_nothing(const fs::path& path) {
 // and cut through a second one, closed at once, while nothing is written (or
 // left to the caller to cut so, later). Anything else (a pipe, a device) keeps
 // nothing to cut and is written through the descriptor that opened it.
+bool cuts_on_opening() { return false; }
+
 NativeFile open_emptied(const fs::path& path, std::error_code& error, bool* readable, std::uint64_t* left_holding) {
     errno = 0;
     if (readable) *readable = false;

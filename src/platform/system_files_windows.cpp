@@ -117,6 +117,8 @@ std::error_code check_readable(const fs::path& path) {
 }
 
 // Cut on opening: the system frees a file's old contents without the run waiting for it.
+bool cuts_on_opening() { return true; }
+
 NativeFile open_emptied(const fs::path& path, std::error_code& error, bool* readable, std::uint64_t* left_holding) {
     if (left_holding) *left_holding = 0;
     auto open = [&](DWORD access) {

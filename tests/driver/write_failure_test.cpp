@@ -15,6 +15,7 @@
 #include "platform/child_process.h"
 #include "platform/path_names.h"
 #include "platform/special_files.h"
+#include "platform/system_files.h"
 #include "support/epoch.h"
 #include "support/console_text.h"
 #include "support/temp_dir.h"
@@ -161,6 +162,7 @@ INSTANTIATE_TEST_SUITE_P(EachOutput, WriteFaults,
 // as where the output's first write fails, and the old contents stay whole
 // (an old download file is deleted, as where it cannot be created).
 TEST(WriteFailure, AnOldOutputThatCannotBeEmptiedEndsTheRunAtItsFirstWrite) {
+    if (platform::system_files::cuts_on_opening()) GTEST_SKIP() << "the system empties a file as it opens it, never beside";
     const std::map<std::string, std::string> old_outputs = {{"prog.LST", std::string(std::size_t{3} << 20, 'l')},
                                                             {"prog.LOD", std::string(std::size_t{2} << 20, 'd')}};
     for (const char* file : {"prog.LST", "prog.LOD"}) {

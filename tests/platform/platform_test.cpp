@@ -162,6 +162,7 @@ TEST(Directory, AnOutputEmptiedBesideHoldsOnlyWhatItWrote) {
 // A failed emptying is the failure of every step on the file, which then writes
 // nothing over the old contents.
 TEST(Directory, AnOutputWhoseEmptyingFailsWritesNothing) {
+    if (system_files::cuts_on_opening()) GTEST_SKIP() << "the system empties a file as it opens it, never beside";
     const std::string old_listing(std::size_t{3} << 20, 'o');
     testing::TempDir dir;
     dir.write("prog.LST", old_listing);

@@ -1,6 +1,7 @@
 #include "prep/split_expression.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "prep/pieces.h"
 
@@ -144,21 +145,20 @@ bool split_expression(std::string_view text, Split& split) {
     return split_range(text, found, 0, text.size(), split);
 }
 
-void append_normalized_operand(std::string& out, const OperandText& operand) {
-    const std::size_t start = out.size();
-    out.resize(start + operand.text.size());
-    char* const written = out.data() + start;
+char* write_normalized_operand(char* out, const OperandText& operand) {
     std::size_t kept = 0;
     for (const char c : operand.text) {  // without branches on the bytes
-        written[kept] = c;
+        out[kept] = c;
         kept += c != '(' && c != ')';
     }
-    out.resize(start + kept);
-    if (operand.operand_class != OperandClass::table) return;
+    if (operand.operand_class != OperandClass::table) return out + kept;
     // table_ and the letter selecting the table, then the index in parentheses
-    const std::size_t prefix = std::string_view(out).substr(start).find(table_prefix);
-    out.insert(std::min(start + prefix + table_prefix.size() + 1, out.size()), 1, '(');
-    out += ')';
+    const std::size_t prefix = std::string_view(out, kept).find(table_prefix);
+    const std::size_t index_at = std::min(prefix + table_prefix.size() + 1, kept);
+    std::memmove(out + index_at + 1, out + index_at, kept - index_at);
+    out[index_at] = '(';
+    out[kept + 1] = ')';
+    return out + kept + 2;
 }
 
 }  // namespace vorn::prep

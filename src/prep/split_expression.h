@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -143,22 +144,30 @@ bool split_range(std::string_view text, const ExpressionMatches& found, std::siz
 // split_range on the whole of `text`.
 bool split_expression(std::string_view text, Split& split);
 
-// Appends a simple operand that holds parentheses or is a table element as a
-// statement names it: without its parentheses, a table element in the form
-// table_x(index).
-void append_normalized_operand(std::string& out, const OperandText& operand);
+// Writes a simple operand that holds parentheses or is a table element as a
+// statement names it, without its parentheses, a table element in the form
+// table_x(index), at `out`, which has room for the operand's bytes and two
+// more. Returns the end of what it wrote.
+char* write_normalized_operand(char* out, const OperandText& operand);
 
-// Appends the operand as a statement names it: a simple one as
-// append_normalized_operand writes it, a compound operand or a temporary as
+// Writes the operand as a statement names it: a simple one as
+// write_normalized_operand writes it, a compound operand or a temporary as
 // it stands. Inline for the operands that stand as they are, most of them.
-inline void append_operand(std::string& out, const OperandText& operand) {
+inline char* write_operand(char* out, const OperandText& operand) {
     const auto is_parenthesis = [](char c) { return c == '(' || c == ')'; };
     if (operand.operand_class == OperandClass::table ||
         (operand.operand_class == OperandClass::plain &&
          std::any_of(operand.text.begin(), operand.text.end(), is_parenthesis)))
-        append_normalized_operand(out, operand);
-    else
-        out += operand.text;
+        return write_normalized_operand(out, operand);
+    std::memcpy(out, operand.text.data(), operand.text.size());
+    return out + operand.text.size();
+}
+
+// Appends the operand as write_operand writes it.
+inline void append_operand(std::string& out, const OperandText& operand) {
+    const std::size_t start = out.size();
+    out.resize(start + operand.text.size() + 2);
+    out.resize(static_cast<std::size_t>(write_operand(out.data() + start, operand) - out.data()));
 }
 
 // Whether the "+" or "-" at `position` stands in front of an operand.

@@ -42,44 +42,69 @@ inline constexpr std::array<Pattern, 16> pattern_table{{
 
 inline constexpr std::string_view table_prefix = "table_";
 
-// The patterns chained by their first character: for each character the first
-// pattern starting with it, for each pattern the next one with the same start.
-struct PatternChains {
-    static constexpr std::uint8_t chain_end = 0xFF;
-    std::array<std::uint8_t, 256> first{};
+// The patterns found by their first bytes: what each byte begins (an
+// operator character, by its pattern, or a function's name), and the names by
+// their first two letters, which two names share at most ("sign" and "sin"):
+// for each pair of letters the first name starting with them, for each name
+// the next one with the same start.
+struct PatternIndex {
+    static constexpr std::uint8_t none = 0xFF;
+    static constexpr std::uint8_t name = 0xFE;
+    static constexpr std::size_t letters = 27;  // code 0 for any byte but a lower-case letter
+    std::array<std::uint8_t, 256> first_byte{};
+    std::array<std::uint8_t, 256> letter_code{};
+    std::array<std::uint8_t, letters * letters> first_of_pair{};
     std::array<std::uint8_t, pattern_table.size()> next{};
 
-    constexpr PatternChains() {
-        first.fill(chain_end);
+    constexpr PatternIndex() {
+        first_byte.fill(none);
+        first_of_pair.fill(none);
+        next.fill(none);
+        for (char c = 'a'; c <= 'z'; ++c) letter_code[static_cast<unsigned char>(c)] = static_cast<std::uint8_t>(c - 'a' + 1);
         for (std::size_t i = pattern_table.size(); i-- > 0;) {
-            auto& head = first[static_cast<unsigned char>(pattern_table[i].text[0])];
+            const std::string_view text = pattern_table[i].text;
+            if (text.size() == 1) {
+                first_byte[static_cast<unsigned char>(text[0])] = static_cast<std::uint8_t>(i);
+                continue;
+            }
+            first_byte[static_cast<unsigned char>(text[0])] = name;
+            auto& head = first_of_pair[pair(text[0], text[1])];
             next[i] = head;
             head = static_cast<std::uint8_t>(i);
         }
     }
+    constexpr std::size_t pair(char first, char second) const {
+        return letter_code[static_cast<unsigned char>(first)] * letters + letter_code[static_cast<unsigned char>(second)];
+    }
 };
-inline constexpr PatternChains pattern_chains;
+inline constexpr PatternIndex pattern_index;
 static_assert([] {
+    for (const Pattern& pattern : pattern_table) {
+        if (pattern.text.size() == 1) continue;
+        if (pattern.text.size() < 2) return false;
+        for (char c : pattern.text)
+            if (c < 'a' || c > 'z') return false;
+    }
     for (const Pattern& single : pattern_table)
         for (const Pattern& other : pattern_table)
             if (single.text.size() == 1 && &other != &single && other.text[0] == single.text[0]) return false;
     return true;
-}(), "an operator character is the only pattern starting with it");
+}(), "an operator character is the only pattern starting with it, a function's name two lower-case letters or more");
 
 // The pattern matching at `position`, or nullptr. Called at every position of
 // every assignment line, so it lives here to be inlined.
 [[gnu::always_inline]] inline const Pattern* pattern_at(std::string_view text, std::size_t position) {
     if (position >= text.size()) return nullptr;
-    std::uint8_t i = pattern_chains.first[static_cast<unsigned char>(text[position])];
-    if (i == PatternChains::chain_end) return nullptr;
-    if (pattern_table[i].text.size() == 1) return &pattern_table[i];  // an operator character
-    // A function name: most letters of other names part from it at the second one.
-    const std::size_t left = text.size() - position;
     const char* at = text.data() + position;
-    for (; i != PatternChains::chain_end; i = pattern_chains.next[i]) {
+    const std::uint8_t first = pattern_index.first_byte[static_cast<unsigned char>(at[0])];
+    if (first == PatternIndex::none) return nullptr;
+    if (first != PatternIndex::name) return &pattern_table[first];
+    const std::size_t left = text.size() - position;
+    if (left < 2) return nullptr;
+    for (std::uint8_t i = pattern_index.first_of_pair[pattern_index.pair(at[0], at[1])]; i != PatternIndex::none;
+         i = pattern_index.next[i]) {
         const std::string_view name = pattern_table[i].text;
-        if (left >= name.size() && at[1] == name[1] && std::equal(name.begin() + 2, name.end(), at + 2))
-            return &pattern_table[i];
+        if (left >= name.size() && std::equal(name.begin() + 2, name.end(), at + 2)) return &pattern_table[i];
     }
     return nullptr;
 }

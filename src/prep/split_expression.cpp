@@ -27,22 +27,16 @@ int rank_class(OperationKind kind) {
     }
 }
 
-// Weighs the match of `pattern` at `position` of `text`, `depth` parentheses
-// deep, against `best`, the principal operator so far (rank no_match before the
-// first). True when the match becomes the principal operator.
-bool weigh_match(std::string_view text, std::size_t position, const Pattern& pattern, int depth, Operation& best) {
-    OperationKind kind = pattern.kind;
-    if ((kind == OperationKind::add || kind == OperationKind::subtract) && classify_sign(text, position))
-        kind = kind == OperationKind::add ? OperationKind::plus_sign : OperationKind::minus_sign;
-    const int rank = rank_per_depth * depth + rank_class(kind);
-    if (rank < best.rank) {
-        best.kind = kind;
-        best.unary = is_function(kind) || kind == OperationKind::plus_sign || kind == OperationKind::minus_sign;
-        best.position = position;
-        best.rank = rank;
-        return true;
-    }
-    return false;
+// What an operator means: "+" and "-" in front of an operand are its sign.
+OperationKind classified(OperationKind kind, bool in_front_of_operand) {
+    if (!in_front_of_operand) return kind;
+    if (kind == OperationKind::add) return OperationKind::plus_sign;
+    if (kind == OperationKind::subtract) return OperationKind::minus_sign;
+    return kind;
+}
+
+constexpr bool is_unary(OperationKind kind) {
+    return is_function(kind) || kind == OperationKind::plus_sign || kind == OperationKind::minus_sign;
 }
 
 // Whether the bytes, their parentheses left out, hold "table_".
@@ -103,7 +97,9 @@ bool find_matches(std::string_view text, ExpressionMatches& found) {
         } else if (c == ')') {
             if (--depth < 0) balanced = false;
         } else if (const Pattern* pattern = pattern_at(text, position)) {
-            found.matches.push_back({position, pattern});
+            const bool may_be_sign = pattern->kind == OperationKind::add || pattern->kind == OperationKind::subtract;
+            const OperationKind kind = classified(pattern->kind, may_be_sign && classify_sign(text, position));
+            found.matches.push_back({position, pattern, kind, rank_per_depth * depth + rank_class(kind)});
         }
     }
     found.depths[text.size()] = depth;
@@ -113,24 +109,34 @@ bool find_matches(std::string_view text, ExpressionMatches& found) {
 bool split_range(std::string_view text, const ExpressionMatches& found, std::size_t from, std::size_t to,
                  Split& split) {
     // Every position is weighed: the language's limit of 256 is beyond any
-    // piece, and the joined pieces of a long line are split as one text.
-    const std::string_view range(text.data() + from, to - from);
-    Operation best;
-    best.rank = no_match;
+    // piece, and the joined pieces of a long line are split as one text. The
+    // ranks of the whole text order the matches of the range as the range's
+    // own would, but that a "+" or "-" at the range's start is its sign.
     const auto first = first_match_from(found, from);
+    const auto at_start = [&](const ExpressionMatches::Match& match) {
+        return classified(match.kind, match.position == from);
+    };
     auto principal = found.matches.end();
+    int best_rank = no_match;
     auto match_at = first;
     for (; match_at != found.matches.end() && match_at->position < to; ++match_at) {
-        const int depth = found.depths[match_at->position] - found.depths[from];
-        if (weigh_match(range, match_at->position - from, *match_at->pattern, depth, best)) principal = match_at;
+        const int rank = match_at->position == from
+                             ? match_at->rank - rank_class(match_at->kind) + rank_class(at_start(*match_at))
+                             : match_at->rank;
+        if (rank < best_rank) {
+            best_rank = rank;
+            principal = match_at;
+        }
     }
     if (principal == found.matches.end()) return false;
     const auto last = match_at;  // the matches of the range are [first, last)
 
-    split.operation = best;
+    split.operation.kind = at_start(*principal);
+    split.operation.unary = is_unary(split.operation.kind);
     split.operation.position = principal->position;
+    split.operation.rank = best_rank - rank_per_depth * found.depths[from];
     split.left = OperandText{};
-    if (!best.unary) set_operand(text, found, from, principal->position, principal != first, split.left);
+    if (!split.operation.unary) set_operand(text, found, from, principal->position, principal != first, split.left);
     // functions are skipped by their name (which may hold another), the other operators by their one character
     const std::size_t right_from = principal->position + principal->pattern->text.size();
     auto right_first = std::next(principal);

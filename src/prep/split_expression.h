@@ -147,6 +147,10 @@ struct ExpressionMatches {
     struct Match {
         std::size_t position;
         const Pattern* pattern;
+        // What the match is within the whole text, "+" and "-" told apart as
+        // signs, and its rank there: by depth, then by how loosely it binds.
+        OperationKind kind;
+        int rank;
     };
     std::vector<Match> matches;  // by position
     std::vector<int> depths;     // parentheses open before each byte, and after the last (and more)

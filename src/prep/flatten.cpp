@@ -234,8 +234,8 @@ private:
                 tracker_.generated_for(statement.text_end, index, begin, end);
             }
         }
-        if (stop_)
-            if (auto too_large = stop_->beyond_size_limit(before_.size(*out_), "flattening")) fail(*too_large);
+        if (stop_ && before_.size(*out_) > stop_->size_limit())
+            fail(*stop_->beyond_size_limit(before_.size(*out_), "flattening"));
         if (flattened_) record_flattened(piece, index, piece_count, out_start);
         used_statements_ = 0;
         taken_.fill(false);

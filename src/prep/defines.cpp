@@ -103,6 +103,7 @@ private:
     [[gnu::always_inline]] Replaced next_replaced(std::string_view text, std::size_t from, std::size_t first) const {
         const char* const begin = text.data();
         const char* const end = begin + text.size();
+        if (from == 0) from = leading_spaces(text);  // blanks, which break words
         for (const char* at = begin + from; at < end;) {
             while (at < end && word_breaks(*at)) ++at;
             if (at == end) break;

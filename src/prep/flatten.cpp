@@ -46,7 +46,7 @@ constexpr auto byte_roles = [] {
 bool needs_flattening(std::string_view piece) {
     if (!contains(piece, "=")) return false;
     int count = 0;
-    for (std::size_t position = 0; position < piece.size(); ++position) {
+    for (std::size_t position = leading_spaces(piece); position < piece.size(); ++position) {
         const std::uint8_t role = byte_roles[static_cast<unsigned char>(piece[position])];
         if (role == 0) continue;  // most bytes
         const std::string_view rest(piece.data() + position, piece.size() - position);
@@ -212,7 +212,7 @@ private:
             *out_ += piece;
             return;
         }
-        std::size_t indented = 0;
+        std::size_t indented = leading_spaces(piece);
         while (indented < piece.size() && (piece[indented] == ' ' || piece[indented] == '\t')) ++indented;
         indentation_ = std::string_view(piece.data(), indented);
         statement_room_ = indentation_.size() + stripped_.size() + statement_margin;

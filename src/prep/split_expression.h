@@ -104,7 +104,10 @@ static_assert([] {
     for (std::uint8_t i = pattern_index.first_of_pair[pattern_index.pair(at[0], at[1])]; i != PatternIndex::none;
          i = pattern_index.next[i]) {
         const std::string_view name = pattern_table[i].text;
-        if (left >= name.size() && std::equal(name.begin() + 2, name.end(), at + 2)) return &pattern_table[i];
+        if (left < name.size()) continue;
+        std::size_t same = 2;  // the rest of a name is a few letters: compared here rather than by a call
+        while (same < name.size() && at[same] == name[same]) ++same;
+        if (same == name.size()) return &pattern_table[i];
     }
     return nullptr;
 }

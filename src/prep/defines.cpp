@@ -138,7 +138,16 @@ private:
     }
 
     std::vector<Define> entries_;
-    std::unordered_map<std::string_view, std::vector<std::uint16_t>> by_name_;
+    // Names are short: compared here rather than by a call.
+    struct SameName {
+        bool operator()(std::string_view a, std::string_view b) const {
+            if (a.size() != b.size()) return false;
+            for (std::size_t i = 0; i < a.size(); ++i)
+                if (a[i] != b[i]) return false;
+            return true;
+        }
+    };
+    std::unordered_map<std::string_view, std::vector<std::uint16_t>, std::hash<std::string_view>, SameName> by_name_;
     std::array<bool, 256> starts_name_{};
     std::uint64_t name_lengths_ = 0;  // bit n: a name of n characters
 };

@@ -5,7 +5,10 @@
 // made twice, pass 2 reusing pass 1's instructions and compiling every statement
 // again, and once more keeping its reports for the terminal, which runs the
 // text passes one after another over whole texts with a line map instead of
-// together over the lines; the files written must be the same. Then the same program is checked:
+// together over the lines; the files written must be the same. The program
+// behind comment lines that take it past the size from which pass 1 runs
+// beside the text passes leaves the same files run so and run one step after
+// another. Then the same program is checked:
 // the check writes nothing, and every place it reports lies in a file it names.
 #include <algorithm>
 #include <array>
@@ -49,8 +52,21 @@ constexpr std::array<const char*, 9> written_files = {"prog.LOD",     "prog.LST"
                                                        "prog.TM1",     "WINDOWS.TXT",  "VORNCOK.TMP",
                                                        "VORNCERR.TMP", "VORNCWRN.TMP", "prog.TRB"};
 
-void write_inputs(const vorn::testing::TempDir& dir, const vorn::fuzz::Sections& sections) {
-    dir.write("prog.hll", sections.text(0));
+// Comment lines enough for pass 1 to run beside the text passes.
+const std::string lines_for_work_beside = [] {
+    std::string lines;
+    while (lines.size() < vorn::pass_1_beside_from) lines += "; a line of comment\n";
+    return lines;
+}();
+
+struct RunWay {
+    bool keeping_reports = false;
+    bool padded = false;       // the program behind lines_for_work_beside
+    bool work_beside = true;
+};
+
+void write_inputs(const vorn::testing::TempDir& dir, const vorn::fuzz::Sections& sections, bool padded = false) {
+    dir.write("prog.hll", padded ? lines_for_work_beside + std::string(sections.text(0)) : std::string(sections.text(0)));
     if (auto file = sections.at(1)) dir.write("inc.hll", *file);
     if (auto file = sections.at(2)) dir.write("hll/system.lib", *file);
 }
@@ -65,13 +81,13 @@ vorn::platform::Environment environment_for(const vorn::testing::TempDir& dir, c
 }
 
 // The exit status and every file the run may write, missing ones marked as such.
-std::vector<std::string> run_once(const vorn::fuzz::Sections& sections, vorn::Strategy strategy,
-                                  bool keeping_reports = false) {
+std::vector<std::string> run_once(const vorn::fuzz::Sections& sections, vorn::Strategy strategy, RunWay way = {}) {
     vorn::testing::TempDir dir;
-    write_inputs(dir, sections);
+    write_inputs(dir, sections, way.padded);
     vorn::platform::Environment environment = environment_for(dir, sections);
+    environment.work_beside = way.work_beside;
     std::ostringstream reports;
-    if (keeping_reports) environment.terminal_diagnostics = &reports;
+    if (way.keeping_reports) environment.terminal_diagnostics = &reports;
     const int status = vorn::run_with_strategy("prog " + std::string(sections.text(3)), environment, strategy);
     if (status != 0 && status != -1) __builtin_trap();
     std::vector<std::string> outcome{std::to_string(status)};
@@ -117,7 +133,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto reused = run_once(sections, {.reuse_pass_1_instructions = true});
     const auto compiled = run_once(sections, {.reuse_pass_1_instructions = false});
     if (reused != compiled) __builtin_trap();
-    if (run_once(sections, {}, true) != reused) __builtin_trap();
+    if (run_once(sections, {}, {.keeping_reports = true}) != reused) __builtin_trap();
+    if (run_once(sections, {}, {.padded = true}) != run_once(sections, {}, {.padded = true, .work_beside = false}))
+        __builtin_trap();
     check_once(sections);
     return 0;
 }

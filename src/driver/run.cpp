@@ -4,11 +4,13 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <new>
 #include <optional>
 #include <span>
 #include <ostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "compile/context.h"
@@ -19,13 +21,16 @@
 #include "output/hllcodes.h"
 #include "driver/report_collector.h"
 #include "driver/diagnostic_documents.h"
+#include "driver/held_reports.h"
 #include "driver/program_file.h"
+#include "driver/work_beside.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/output_lock.h"
 #include "platform/path_names.h"
 #include "platform/standard_streams.h"
 #include "platform/text_reader.h"
+#include "platform/threads.h"
 #include "prep/macros.h"
 #include "prep/prep.h"
 
@@ -138,27 +143,10 @@ private:
         for (size_t i = 1; i < words.size(); ++i) take_switch(words[i], options);
 
         ProgramFile source = open_files(words[0]);
-        std::string library_not_read;
-        // Both passes read a large prepared program back from the temporary
-        // source file, which the text passes write it into and which holds it as
-        // an early end leaves it, so that it is not kept in memory while they run
-        // (StoredText says where it is kept otherwise).
-        prep::prepare_source(source,
-                             {names_->temporary, names_->scratch, names_->source, environment_.prepared_in_memory_below},
-                             directory_, collector_ ? &collector_->lines : nullptr,
-                             collector_ ? &collector_->record : nullptr, environment_.cancel, &temporary_,
-                             &library_not_read);
-        if (collector_) collector_->program_ends_at(source.end().last_line, source.end().column);
-        // A macro library that cannot be read is passed over, as one that is not there.
-        if (!library_not_read.empty())
-            complain(format("vornc: note: macro library %s not read: %s\n", std::string(prep::macro_library_name).c_str(),
-                            library_not_read.c_str()));
-        prepared_ = true;
+        if (!prepares_beside(source) || !prepare_beside_pass_1(source, options))
+            prepare_before_pass_1(source, options);
+        Context& context = *context_;
         const platform::StoredText& program = *temporary_;
-
-        Context& context = context_.emplace(options, listing_, log_, download_);
-        context.diagnostics.observer = collector_;
-        run_pass_1(context, program);
         if (collector_) {
             collector_->compiling(program, context);
             if (collector_->collects_symbols()) context.scanner.label_uses = &collector_->label_uses;
@@ -167,6 +155,112 @@ private:
         check_program_end(context.diagnostics, context.records.end_counts());
         context.diagnostics.write_summary();
         ending_ = context.diagnostics.summary_ending();
+    }
+
+    // Both passes read a large prepared program back from the temporary
+    // source file, which the text passes write it into and which holds it as
+    // an early end leaves it, so that it is not kept in memory while they run
+    // (StoredText says where it is kept otherwise).
+    void prepare_source(ProgramFile& source, std::string& library_not_read, platform::TextHandOver* hand_over) {
+        prep::prepare_source(source,
+                             {names_->temporary, names_->scratch, names_->source, environment_.prepared_in_memory_below},
+                             directory_, collector_ ? &collector_->lines : nullptr,
+                             collector_ ? &collector_->record : nullptr, environment_.cancel, &temporary_,
+                             &library_not_read, hand_over);
+    }
+
+    // What the run does once the text passes are through.
+    void prepared(const ProgramFile& source, const std::string& library_not_read) {
+        if (collector_) collector_->program_ends_at(source.end().last_line, source.end().column);
+        // A macro library that cannot be read is passed over, as one that is not there.
+        if (!library_not_read.empty())
+            complain(format("vornc: note: macro library %s not read: %s\n", std::string(prep::macro_library_name).c_str(),
+                            library_not_read.c_str()));
+        prepared_ = true;
+    }
+
+    // The text passes and then pass 1, one after another.
+    void prepare_before_pass_1(ProgramFile& source, const Options& options) {
+        std::string library_not_read;
+        prepare_source(source, library_not_read, nullptr);
+        prepared(source, library_not_read);
+        Context& context = context_.emplace(options, listing_, log_, download_);
+        context.diagnostics.observer = collector_;
+        run_pass_1_over(*temporary_, context);
+    }
+
+    // A thread beside pays where the text passes and pass 1 take long enough
+    // to outweigh its start, and where the text passes run together: one
+    // after another, they finish the program only with their last pass.
+    bool prepares_beside(const ProgramFile& source) const {
+        return environment_.work_beside && platform::threads_available() && source.size_hint() >= pass_1_beside_from &&
+               prep::passes_run_together(collector_ ? &collector_->lines : nullptr,
+                                         collector_ ? &collector_->record : nullptr);
+    }
+
+    // Pass 1 on a thread beside the text passes, compiling the prepared
+    // program as they make it; the run then goes on as after the two one
+    // after another. (The text passes keep the run's thread, which is busy
+    // from the start on; the thread beside is started on another processor,
+    // WorkBeside.) Until the join nothing on pass 1's thread touches
+    // what the text passes fill (the temporary source file, the collector's
+    // map and record): pass 1 writes nothing, and its reports wait. Whatever
+    // ends the text passes early ends the run so, and pass 1's work is
+    // dropped; when pass 1 ends early, the text passes still finish all their
+    // work, as they had before it began. False, having done nothing, when the
+    // system starts no thread (at a limit of its resources).
+    bool prepare_beside_pass_1(ProgramFile& source, const Options& options) {
+        platform::TextHandOver hand_over;
+        HeldReports held;
+        Context& context = context_.emplace(options, listing_, log_, download_);
+        context.diagnostics.observer = collector_ ? &held : nullptr;
+        bool abandoned = false;
+        std::optional<WorkBeside> pass_1;
+        try {
+            pass_1.emplace([&] {
+                try {
+                    context.scanner.start(hand_over);
+                    run_pass_1(context);
+                } catch (const platform::AbandonedText&) {
+                    abandoned = true;
+                } catch (...) {
+                    hand_over.stop_reading();  // the text passes go on without waiting for it
+                    throw;
+                }
+                hand_over.stop_reading();
+            });
+        } catch (const std::system_error&) {
+            return false;
+        }
+        std::string library_not_read;
+        try {
+            prepare_source(source, library_not_read, &hand_over);
+            hand_over.abandon();  // nothing once the text ended: pass 1 never waits for more
+        } catch (...) {
+            hand_over.abandon();
+            (void)pass_1->join();
+            context_.reset();
+            throw;
+        }
+        const std::exception_ptr pass_1_end = pass_1->join();
+        prepared(source, library_not_read);
+        if (abandoned) {
+            // The pipeline stopped, yet the passes one after another made the
+            // whole program: pass 1 compiles that from its start.
+            Context& again = context_.emplace(options, listing_, log_, download_);
+            again.diagnostics.observer = collector_;
+            run_pass_1_over(*temporary_, again);
+            return true;
+        }
+        context.diagnostics.observer = collector_;
+        if (collector_) held.hand_on(*collector_);
+        if (!pass_1_end) return true;
+        try {
+            std::rethrow_exception(pass_1_end);
+        } catch (const EarlyEnd& end) {
+            echo_lines_read(context, end, *temporary_);
+            throw;
+        }
     }
 
     // "/turbo" in any case switches TURBO mode on; any other switch is ignored with a warning.
@@ -256,22 +350,36 @@ private:
         return "vornc: cannot create " + name + ": " + error.message();
     }
 
-    // Pass 1 lists only the echo of the lines it reads, which pass 2 replaces;
-    // so it reads silently, and an early end echoes the lines read so far. It
-    // writes nothing to the listing or the download file: pass 2 finds both as
-    // they were created, empty.
-    void run_pass_1(Context& context, const platform::StoredText& program) {
+    // Pass 1, over the program the scanner was started on, lists only the echo
+    // of the lines it reads, which pass 2 replaces; so it reads silently, and
+    // an early end echoes the lines read so far (echo_lines_read). It writes
+    // nothing to the listing or the download file: pass 2 finds both as they
+    // were created, empty.
+    static void run_pass_1(Context& context) {
         context.pass = Pass::one;
         context.diagnostics.silent = true;
-        context.scanner.start(program);
         context.scanner.echo = false;
         context.instruction_counter = 1;
+        run_statement_loop(context);
+    }
+
+    // Pass 1 over the stored program.
+    static void run_pass_1_over(const platform::StoredText& program, Context& context) {
+        context.scanner.start(program);
         try {
-            run_statement_loop(context);
+            run_pass_1(context);
         } catch (const EarlyEnd& end) {
-            if (!end.was_cancelled()) context.scanner.echo_lines(context.scanner.source_line_number);
+            echo_lines_read(context, end, program);
             throw;
         }
+    }
+
+    // The echo of the lines pass 1 read before its early end, read again from the stored program.
+    static void echo_lines_read(Context& context, const EarlyEnd& end, const platform::StoredText& program) {
+        if (end.was_cancelled()) return;
+        const int32_t lines_read = context.scanner.source_line_number;
+        context.scanner.start(program);
+        context.scanner.echo_lines(lines_read);
     }
 
     void run_pass_2(Context& context, const platform::StoredText& program) {

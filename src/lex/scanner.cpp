@@ -36,6 +36,11 @@ void Scanner::start(std::string_view program) {
     start_reading();
 }
 
+void Scanner::start(platform::TextHandOver& program) {
+    reader_ = platform::TextReader(program);
+    start_reading();
+}
+
 void Scanner::start_reading() {
     reader_.restart();
     statement_start_ = no_statement;
@@ -63,7 +68,6 @@ bool Scanner::read_source_line() {
     piece_ = piece.data();
     line_offset_ = program_offset_;
     program_offset_ += piece.size();
-    line_goes_on_ = !newline && program_offset_ < reader_.size();
     if (const size_t zero = reader_.first_zero(line_offset_, program_offset_); zero < program_offset_) {
         // The rest of a line cut by a zero byte is dropped, but the line as shown keeps its end.
         line_length_ = zero - line_offset_;
@@ -75,6 +79,7 @@ bool Scanner::read_source_line() {
         line_ = piece.data();
         line_length_ = shown_length_ = piece.size();
     }
+    line_goes_on_ = !newline && reader_.goes_on_at(program_offset_);  // after the zero search, which needs the piece in view
     cursor_ = 0;
     ++source_line_number;
     if (echo) listing_.echo_source_line(source_line_number, current_line());

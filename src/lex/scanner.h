@@ -59,9 +59,12 @@ public:
     // Starts a pass over the prepared program: an empty line, so that the first
     // next_char loads line 1; line numbers restart. The program is read in
     // pieces, from its file where it stands in one; the second form reads a
-    // text in memory.
+    // text in memory, the third the text passes' text as they make it (read
+    // once: a pass that reads again, the echo of an early end, starts on the
+    // stored text).
     void start(const platform::StoredText& program);
     void start(std::string_view program);
+    void start(platform::TextHandOver& program);
 
     // A statement begins: the lines before the current one are needed no more.
     // From its first token on, every line read stays where it is until the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 namespace vorn::platform {
 
@@ -14,7 +15,8 @@ TextReader::TextReader(const StoredText& stored) : size_(stored.size()) {
     }
 }
 
-void TextReader::load(std::size_t offset) {
+void TextReader::load(std::size_t offset, std::size_t wanted) {
+    if (hand_over_ && top_up(offset, wanted)) return;
     if (!blocks_.empty() && offset < blocks_.back().start) let_go(blocks_.size());  // read again from before
     Block next{nullptr, offset, 0};
     if (blocks_.empty()) {
@@ -39,14 +41,42 @@ void TextReader::load(std::size_t offset) {
         }
     }
     const std::size_t room = std::min(block_size, size_ - next.start) - next.filled;
-    std::size_t got = 0;
-    if (const std::error_code error = stored_->read(next.start + next.filled, next.bytes.get() + next.filled, room, got))
-        throw UnreadableText(error, stored_->name());
-    next.filled += got;
+    if (hand_over_) {
+        next.filled += take(next.end(), next.bytes.get() + next.filled, wanted - std::min(wanted, next.filled), room);
+    } else {
+        std::size_t got = 0;
+        if (const std::error_code error =
+                stored_->read(next.start + next.filled, next.bytes.get() + next.filled, room, got))
+            throw UnreadableText(error, stored_->name());
+        next.filled += got;
+    }
     view_ = next.bytes.get();
     view_start_ = next.start;
     view_end_ = next.end();
     blocks_.push_back(std::move(next));
+}
+
+bool TextReader::top_up(std::size_t offset, std::size_t wanted) {
+    if (blocks_.empty()) return false;
+    Block& last = blocks_.back();
+    if (offset < last.start || offset + wanted > last.start + block_size) return false;
+    last.filled += take(last.end(), last.bytes.get() + last.filled, offset + wanted - last.end(), block_size - last.filled);
+    view_end_ = last.end();
+    return true;
+}
+
+std::size_t TextReader::take(std::size_t at, char* into, std::size_t least, std::size_t room) {
+    if (at != taken_) throw std::logic_error("a handed-over text is read once, front to back");
+    bool at_end = false;
+    const std::size_t got = hand_over_->take(into, least, room, at_end);
+    taken_ += got;
+    if (at_end) size_ = taken_;
+    return got;
+}
+
+bool TextReader::waits_for_byte_at(std::size_t offset) {
+    load(offset, 1);
+    return offset < size_;
 }
 
 std::unique_ptr<char[]> TextReader::new_room() {

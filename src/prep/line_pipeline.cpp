@@ -11,15 +11,22 @@ namespace {
 // How much of the flattened text the pipeline gathers before it hands it on,
 // once the program has shown to be too large to stay in memory.
 constexpr std::size_t hand_on_block = std::size_t{1} << 16;
+// The stretches of flattened text handed over to a reader on another thread:
+// an eighth of what was handed over before, within these bounds, so that the
+// reader starts after the first lines and the last stretch, which it compiles
+// alone, stays a small part of the program.
+constexpr std::size_t smallest_stretch = std::size_t{1} << 10;
+constexpr std::size_t largest_stretch = std::size_t{1} << 14;
 }  // namespace
 
 LinePipeline::LinePipeline(const platform::Directory& directory, const FatalStop& stop, std::string_view source_name,
                            std::optional<std::string_view> library, std::size_t size_hint, LineMap* lines,
                            PrepRecord* record, int32_t library_file, platform::StoredText* into,
-                           std::size_t in_memory_below)
+                           std::size_t in_memory_below, platform::TextHandOver* hand_over)
     : into_(into),
       hand_on_from_(std::max(in_memory_below, hand_on_block)),
       in_memory_below_(in_memory_below),
+      hand_over_(hand_over),
       segments_(lines ? std::make_unique<PipelineSegments>(*lines) : nullptr),
       defines_(define_step(source_name, stop, record, segments_.get())),
       macros_(library ? macro_step(*library, stop, record, library_file) : nullptr),
@@ -42,10 +49,19 @@ void LinePipeline::take_line(std::string_view line, bool one_piece) {
     } else {
         advance(false);
     }
+    if (hand_over_) hand_over_flattened(false);
     if (into_ && flattening_from_ >= hand_on_from_) hand_on_flattened();
 }
 
+void LinePipeline::hand_over_flattened(bool at_end) {
+    const std::size_t flattened = handed_on_ + flattening_from_;
+    if (!at_end && flattened - handed_over_ < std::clamp(handed_over_ / 8, smallest_stretch, largest_stretch)) return;
+    hand_over_->hand_on(std::string_view(out_).substr(handed_over_ - handed_on_, flattened - handed_over_));
+    handed_over_ = flattened;
+}
+
 void LinePipeline::hand_on_flattened() {
+    if (hand_over_) hand_over_flattened(true);  // before the lines leave out_
     into_->append(std::string_view(out_).substr(0, flattening_from_));
     out_.erase(0, flattening_from_);
     handed_on_ += flattening_from_;
@@ -81,6 +97,10 @@ std::string LinePipeline::finish() {
     includes_->finish();
     defines_->finish(out_);
     advance(true);
+    if (hand_over_) {
+        hand_over_flattened(true);
+        hand_over_->end();
+    }
     if (!into_) return std::move(out_);
     if (handed_on_ == 0)
         into_->write(std::move(out_), in_memory_below_);  // kept in memory when it is small, as the whole text

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/files.h"
+#include "platform/text_hand_over.h"
 #include "prep/defines.h"
 #include "prep/fatal_stop.h"
 #include "prep/includes.h"
@@ -30,11 +31,14 @@ public:
     // there: whole at the end (StoredText::write, `in_memory_below` as there)
     // while it is shorter than `in_memory_below`, from there on a block at a
     // time as its lines are finished (StoredText::append), so that a large one
-    // is never whole in memory; else the pipeline keeps it.
+    // is never whole in memory; else the pipeline keeps it. Given
+    // `hand_over`, the prepared program is handed on there as well, a stretch
+    // of finished lines at a time (short ones, so that its reader starts
+    // early and is left little at the end), and ended there once it is whole.
     LinePipeline(const platform::Directory& directory, const FatalStop& stop, std::string_view source_name,
                  std::optional<std::string_view> library, std::size_t size_hint, LineMap* lines = nullptr,
                  PrepRecord* record = nullptr, int32_t library_file = -1, platform::StoredText* into = nullptr,
-                 std::size_t in_memory_below = 0);
+                 std::size_t in_memory_below = 0, platform::TextHandOver* hand_over = nullptr);
 
     // Whole lines of the source, in order; the source's last line may lack its line end.
     void take_source(std::string_view source_lines) { includes_->take_lines(source_lines); }
@@ -60,11 +64,16 @@ private:
 
     // Hands the flattened lines on `into` the stored text.
     void hand_on_flattened();
+    // Hands the flattened lines not handed over yet to `hand_over`, once
+    // they make a stretch or `at_end`.
+    void hand_over_flattened(bool at_end);
 
     std::string out_;  // the flattened lines, then the macro pass's, then the define pass's
     platform::StoredText* into_;
     std::size_t hand_on_from_;  // how much flattened text goes `into` the stored text at a time
     std::size_t in_memory_below_;
+    platform::TextHandOver* hand_over_;
+    std::size_t handed_over_ = 0;      // the flattened bytes handed over, from the text's start
     std::size_t handed_on_ = 0;        // the flattened bytes handed on in front of out_
     std::size_t flattening_from_ = 0;  // where the lines the macro pass left begin
     std::size_t macros_from_ = 0;      // where the lines the define pass left begin

@@ -19,7 +19,8 @@ namespace {
 // StopInPipeline. Given a map of segments only, leaves there the segment of each line.
 std::string prepare_line_by_line(ProgramSource& source, const PrepFiles& files, const platform::Directory& directory,
                                  const FatalStop& stop, const std::optional<platform::FoundText>& library,
-                                 LineMap* lines, PrepRecord* record, platform::StoredText* into) {
+                                 LineMap* lines, PrepRecord* record, platform::StoredText* into,
+                                 platform::TextHandOver* hand_over) {
     const FatalStop pipeline_stop = stop.in_pipeline();
     pipeline_stop.create_scratch_file({});  // as the define pass does first
     int32_t library_file = -1;
@@ -29,7 +30,7 @@ std::string prepare_line_by_line(ProgramSource& source, const PrepFiles& files, 
     }
     const auto library_text = library ? std::optional<std::string_view>(library->text) : std::nullopt;
     LinePipeline pipeline(directory, pipeline_stop, files.source_name, library_text, source.size_hint(), lines, record,
-                          library_file, into, files.prepared_in_memory_below);
+                          library_file, into, files.prepared_in_memory_below, hand_over);
     for (std::string_view lines = source.next_lines(); !lines.empty(); lines = source.next_lines())
         pipeline.take_source(lines);
     return pipeline.finish();
@@ -37,8 +38,11 @@ std::string prepare_line_by_line(ProgramSource& source, const PrepFiles& files, 
 
 }  // namespace
 
-// Unless someone keeps the line map (but for its segments) or the record of
-// a run without a map, the passes run together over the lines of the program. A pass that ends the run early leaves the
+bool passes_run_together(const LineMap* lines, const PrepRecord* record) {
+    return lines ? lines->segments_only : !record;
+}
+
+// Where the passes run together over the lines of the program, a pass that ends the run early leaves the
 // temporary source file (and the scratch file) holding whole texts of the
 // passes, and its stop must be the one the passes make run one after another,
 // each over the whole output of the one before: when a pass stops in the
@@ -46,7 +50,8 @@ std::string prepare_line_by_line(ProgramSource& source, const PrepFiles& files, 
 // make that stop.
 std::string prepare_source(ProgramSource& source, const PrepFiles& files, const platform::Directory& directory,
                            LineMap* lines, PrepRecord* record, const std::atomic<bool>* cancel,
-                           std::optional<platform::StoredText>* temporary, std::string* library_not_read) {
+                           std::optional<platform::StoredText>* temporary, std::string* library_not_read,
+                           platform::TextHandOver* hand_over) {
     std::error_code error;
     std::optional<platform::StoredText> created = directory.create_stored(files.temporary_name, error);
     if (!created)
@@ -64,19 +69,21 @@ std::string prepare_source(ProgramSource& source, const PrepFiles& files, const 
     // A stored text without a file (a check's, whose writes go nowhere) takes
     // the program whole at the end: appended, it would grow by copies.
     platform::StoredText* const into = temporary && !(*temporary)->in_memory() ? &**temporary : nullptr;
-    if (lines ? lines->segments_only : !record) {
+    if (passes_run_together(lines, record)) {
         // What the passes one after another start from, should the pipeline stop.
         const std::optional<LineMap> lines_before = lines ? std::optional<LineMap>(*lines) : std::nullopt;
         const std::optional<PrepRecord> record_before = record ? std::optional<PrepRecord>(*record) : std::nullopt;
         // What the pipeline wrote of the program before an early end is no
         // text of any pass: the file is left as the passes leave it.
         try {
-            std::string prepared = prepare_line_by_line(source, files, directory, stop, library, lines, record, into);
+            std::string prepared =
+                prepare_line_by_line(source, files, directory, stop, library, lines, record, into, hand_over);
             directory.remove(files.scratch_name);
             if (into || !temporary) return prepared;
             (*temporary)->write(std::move(prepared), files.prepared_in_memory_below);
             return {};
         } catch (const StopInPipeline&) {
+            if (hand_over) hand_over->abandon();  // its reader read no text of any pass
             if (lines) *lines = *lines_before;
             if (record) *record = *record_before;
             if (into)

@@ -9,6 +9,7 @@
 
 #include "output/line_map.h"
 #include "platform/files.h"
+#include "platform/text_hand_over.h"
 #include "prep/prep_record.h"
 #include "prep/program_source.h"
 
@@ -37,12 +38,21 @@ struct PrepFiles {
 // together, as its lines are finished) and not returned; else the file is
 // closed at once. Given `library_not_read`, says there why a macro
 // library that is there could not be read (the passes go on as without one);
-// empty when it was read or there is none.
+// empty when it was read or there is none. Given `hand_over`, where the passes
+// run together (passes_run_together), the prepared program is handed on there
+// too as its lines are finished, for a reader on another thread, and ended
+// there once it is whole; a stop in the pipeline abandons it before the
+// passes run again one after another.
 std::string prepare_source(ProgramSource& source, const PrepFiles& files, const platform::Directory& directory,
                            LineMap* lines = nullptr, PrepRecord* record = nullptr,
                            const std::atomic<bool>* cancel = nullptr,
                            std::optional<platform::StoredText>* temporary = nullptr,
-                           std::string* library_not_read = nullptr);
+                           std::string* library_not_read = nullptr, platform::TextHandOver* hand_over = nullptr);
+
+// Whether the passes run together over the lines of the program, given the
+// map and the record prepare_source is given: unless someone keeps the line
+// map (but for its segments) or the record of a run without a map.
+bool passes_run_together(const LineMap* lines, const PrepRecord* record);
 
 // The same over a text already whole in memory.
 std::string prepare_source(std::string source_text, const PrepFiles& files,

@@ -3,9 +3,11 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/text_hand_over.h"
 #include "platform/text_reader.h"
 #include "support/temp_dir.h"
 
@@ -115,6 +117,72 @@ TEST(TextReader, AFileCutUnderTheReaderIsAFailure) {
     std::filesystem::resize_file(dir.path() / "prog.TMP", 1000);
     TextReader reader(in_file);
     EXPECT_THROW(reader.piece(0, piece_length), UnreadableText);
+}
+
+// What the scanner learns of a text read front to back: each piece, where
+// its first zero byte stands and whether the text goes on after it.
+struct PieceSeen {
+    std::string piece;
+    std::size_t zero = 0;
+    bool goes_on = false;
+    bool operator==(const PieceSeen&) const = default;
+};
+
+std::vector<PieceSeen> read_as_the_scanner(TextReader& reader) {
+    std::vector<PieceSeen> seen;
+    for (std::size_t at = 0;;) {
+        reader.hold_from(at);
+        const std::string_view piece = reader.piece(at, piece_length);
+        if (piece.empty()) break;
+        const std::size_t zero = reader.first_zero(at, at + piece.size());
+        seen.push_back({std::string(piece), zero, reader.goes_on_at(at + piece.size())});
+        at += piece.size();
+    }
+    return seen;
+}
+
+// Handed over from another thread in stretches of any size, under a bound
+// that makes the maker wait, a text reads as from memory.
+TEST(TextReader, ATextHandedOverWhileItIsMadeReadsAsFromMemory) {
+    const std::string texts[] = {"", "one\ntwo", std::string(255, 'x'), std::string(1000, 'x'), long_text()};
+    const std::size_t stretches[] = {1, 7, 300, 70000};
+    for (const std::string& text : texts)
+        for (const std::size_t stretch : stretches) {
+            SCOPED_TRACE(::testing::Message() << text.size() << " bytes in stretches of " << stretch);
+            TextHandOver hand_over(4096);
+            std::thread maker([&] {
+                for (std::size_t at = 0; at < text.size(); at += stretch) hand_over.hand_on(text.substr(at, stretch));
+                hand_over.end();
+            });
+            TextReader handed_over(hand_over);
+            TextReader from_memory(text);
+            EXPECT_EQ(read_as_the_scanner(handed_over), read_as_the_scanner(from_memory));
+            EXPECT_EQ(handed_over.size(), text.size());
+            hand_over.stop_reading();
+            maker.join();
+        }
+}
+
+// A text given up before its end stops its reader; a reader that stops lets
+// the maker go on past its bound without waiting.
+TEST(TextReader, AnAbandonedTextStopsItsReaderAndAStoppedReaderHoldsNoMaker) {
+    TextHandOver abandoned;
+    abandoned.hand_on(long_text());
+    abandoned.abandon();
+    TextReader reader(abandoned);
+    EXPECT_THROW(read_as_the_scanner(reader), AbandonedText);
+
+    TextHandOver unread(16);
+    std::thread maker([&] {
+        for (int i = 0; i < 100; ++i) unread.hand_on("x = 1\n");
+        unread.end();
+    });
+    unread.stop_reading();
+    maker.join();  // hangs when the maker still waits for a reader
+    bool at_end = false;
+    char byte = 0;
+    EXPECT_EQ(unread.take(&byte, 1, 1, at_end), 0u);
+    EXPECT_TRUE(at_end);
 }
 
 }  // namespace

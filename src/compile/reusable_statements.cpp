@@ -1,5 +1,7 @@
 #include "compile/reusable_statements.h"
 
+#include <cstring>
+
 namespace vorn {
 namespace {
 
@@ -7,9 +9,18 @@ namespace {
 // says that another follows. Signed numbers are folded first (0, -1, 1, -2, ...
 // become 0, 1, 2, 3, ...) so that small negative numbers stay short.
 constexpr size_t longest_number = 5;
-// The shape and look-ahead bytes, eight numbers, the word count and the words
-// (a 16-bit word takes at most three bytes).
-constexpr size_t longest_record = 2 + 8 * longest_number + 1 + Instruction::max_words * 3;
+// The words are kept as their low 16 bits, two bytes each in the machine's
+// order: pass 1 copies them in bulk and pass 2 emits them from where they are,
+// where a variable length would decode each.
+constexpr size_t word_size = sizeof(uint16_t);
+// Pass 1 writes the words in strokes of a fixed count, which the compiler makes
+// a few vector operations; the last stroke may copy words past the
+// instruction's, into room the record leaves unused and the next record writes over.
+constexpr size_t words_a_stroke = 8;
+// The shape and look-ahead bytes, eight numbers, the word count and the words,
+// and what the last stroke of words may write past them.
+constexpr size_t longest_record =
+    2 + 8 * longest_number + 1 + (Instruction::max_words + words_a_stroke - 1) * word_size;
 
 // What a record leaves out, one bit each.
 enum Shape : unsigned char {
@@ -44,6 +55,20 @@ inline uint32_t get_unsigned(const unsigned char*& in) {
 
 void skip_numbers(const unsigned char*& in, int count) {
     for (; count > 0; --count) get_unsigned(in);
+}
+
+void put_word(unsigned char* out, int32_t word) {
+    const auto low_bits = static_cast<uint16_t>(word);
+    std::memcpy(out, &low_bits, word_size);
+}
+
+unsigned char* put_words(unsigned char* out, const Instruction& instruction) {
+    const auto count = static_cast<size_t>(instruction.word_count);
+    size_t i = 0;
+    for (; i < count && i + words_a_stroke <= Instruction::max_words; i += words_a_stroke)
+        for (size_t k = i; k < i + words_a_stroke; ++k) put_word(out + k * word_size, instruction.words[k]);
+    for (; i < count; ++i) put_word(out + i * word_size, instruction.words[i]);
+    return out + count * word_size;
 }
 
 int32_t get_signed(const unsigned char*& in) {
@@ -88,16 +113,18 @@ void ReusableStatements::keep(const ScannerPlace& start, const Scanner& scanner,
     out = put_signed(out, instruction.hllcode);
     out = put_signed(out, register_class_or_channel);
     *out++ = static_cast<unsigned char>(instruction.word_count);
-    for (int i = 0; i < instruction.word_count; ++i)
-        out = put_unsigned(out, static_cast<uint16_t>(instruction.words[static_cast<size_t>(i)]));
+    out = put_words(out, instruction);
     blocks_.back().used += static_cast<size_t>(out - begin);
     last_kept_end_ = end;
 }
 
 unsigned char* ReusableStatements::room_for_record() {
-    if (blocks_.empty() || block_size - blocks_.back().used < longest_record)
-        blocks_.push_back({std::unique_ptr<unsigned char[]>(new unsigned char[block_size]), 0});
+    if (blocks_.empty() || block_size - blocks_.back().used < longest_record) start_block();
     return blocks_.back().bytes.get() + blocks_.back().used;
+}
+
+void ReusableStatements::start_block() {
+    blocks_.push_back({std::unique_ptr<unsigned char[]>(new unsigned char[block_size]), 0});
 }
 
 void ReusableStatements::rewind() {
@@ -137,11 +164,11 @@ void ReusableStatements::skip_next_record() {
     }
     if (!(next_shape_ & column_at_cursor)) skip_numbers(at, 1);
     skip_numbers(at, 3);  // the token kind, the hllcode, the register class or channel
-    skip_numbers(at, *at++);
-    find_next_record(at);
+    const size_t word_count = *at++;
+    find_next_record(at + word_count * word_size);
 }
 
-bool ReusableStatements::take(const ScannerPlace& start, Scanner& scanner, Instruction& instruction,
+bool ReusableStatements::take(const ScannerPlace& start, Scanner& scanner, KeptInstruction& instruction,
                               int32_t& register_class_or_channel) {
     // A start at a line's end is known by its line alone; the scanner stands in
     // the start's line, whose end it knows.
@@ -169,10 +196,9 @@ bool ReusableStatements::take(const ScannerPlace& start, Scanner& scanner, Instr
     end.kind = static_cast<TokenKind>(get_unsigned(at));
     instruction.hllcode = get_signed(at);
     register_class_or_channel = get_signed(at);
-    const int word_count = *at++;  // at most max_words: keep() takes no more
-    instruction.word_count = word_count;
-    for (size_t i = 0; i < static_cast<size_t>(word_count); ++i)
-        instruction.words[i] = static_cast<int32_t>(get_unsigned(at));
+    instruction.word_count = *at++;  // at most max_words: keep() takes no more
+    instruction.words = at;
+    at += static_cast<size_t>(instruction.word_count) * word_size;
     last_read_end_ = {end.line_number, at_line_end ? line_end_cursor : end.cursor};
     find_next_record(at);
     scanner.advance_to_line(end.line_number);

@@ -14,6 +14,7 @@
 
 #include "lex/scanner.h"
 #include "output/instruction.h"
+#include "output/kept_instruction.h"
 
 namespace vorn {
 
@@ -24,18 +25,20 @@ public:
     void keep(const ScannerPlace& start, const Scanner& scanner, const Instruction& instruction,
               int32_t register_class_or_channel);
 
-    // Pass 2, at `start`: when pass 1 kept the statement that starts there, fills
-    // `instruction` and `register_class_or_channel` as compiling would, moves the scanner to
-    // the statement's end and returns true.
-    bool take(const ScannerPlace& start, Scanner& scanner, Instruction& instruction, int32_t& register_class_or_channel);
+    // Pass 2, at `start`: when pass 1 kept the statement that starts there, points
+    // `instruction` at the kept instruction (valid while this object lives), sets
+    // `register_class_or_channel` as compiling would, moves the scanner to the
+    // statement's end and returns true.
+    bool take(const ScannerPlace& start, Scanner& scanner, KeptInstruction& instruction,
+              int32_t& register_class_or_channel);
 
     // Pass 2 starts taking from the first statement kept.
     void rewind();
 
 private:
     // A large program keeps millions of statements, so each is kept as a record
-    // of variable-length numbers: mostly one byte a field and one or two a word,
-    // and no field at all for what the usual statement shares with the one
+    // of variable-length numbers, mostly one byte a field, then the words at two
+    // bytes each (emitted from here), and no field at all for what the usual statement shares with the one
     // before (it starts where that one ended) or with its line (it ends at its
     // line's end). The records fill blocks that never move, which take the room
     // the text passes freed rather than one reservation sized for the whole program.
@@ -53,6 +56,8 @@ private:
     };
 
     unsigned char* room_for_record();
+    // Out of the way of the usual record, which fits the block it is written in.
+    [[gnu::noinline]] void start_block();
     // Decodes where the record at `at` starts, on from the end of the one before;
     // past the last record, next_ is null.
     void find_next_record(const unsigned char* at);

@@ -25,22 +25,23 @@ bool forbidden_in_plc(int32_t hllcode) {
            plc_forbidden_hllcodes.end();
 }
 
-// What follows every statement: error recovery, the PLC check, the emission.
-template <Pass pass>
-void finish_statement(Context& context) {
+// What follows every statement: error recovery, the PLC check, the emission of
+// the instruction compiled or kept.
+template <Pass pass, class AnyInstruction>
+void finish_statement(Context& context, const AnyInstruction& instruction) {
     Scanner& scanner = context.scanner;
     if (scanner.kind == TokenKind::ERROR) {
         scanner.skip_line();
         return;
     }
-    if (scanner.kind == TokenKind::END_OF_FILE || context.instruction.hllcode <= 0) return;
-    if (pass == Pass::two && context.plc_section && forbidden_in_plc(context.instruction.hllcode)) {
+    if (scanner.kind == TokenKind::END_OF_FILE || instruction.hllcode <= 0) return;
+    if (pass == Pass::two && context.plc_section && forbidden_in_plc(instruction.hllcode)) {
         scanner.report_error(Message::ILLEGAL_IN_PLC);
         return;
     }
     ++context.instruction_counter;
     if (pass == Pass::two && context.options.strategy.build_outputs)
-        emit_instruction(context.instruction, context.listing, context.download);
+        emit_instruction(instruction, context.listing, context.download);
 }
 
 template <Pass pass>
@@ -51,10 +52,12 @@ void compile_statement(Context& context) {
     context.instruction.hllcode = 0;
     scanner.begin_statement();
     const ScannerPlace start = scanner.place();
-    if (pass == Pass::two && reusing &&
-        reusable.take(start, scanner, context.instruction, context.register_class_or_channel)) {
-        finish_statement<pass>(context);
-        return;
+    if (pass == Pass::two && reusing) {
+        KeptInstruction kept;
+        if (reusable.take(start, scanner, kept, context.register_class_or_channel)) {
+            finish_statement<pass>(context, kept);
+            return;
+        }
     }
     const int32_t silenced_before = context.diagnostics.silenced_reports;
     scanner.next_token();
@@ -70,7 +73,7 @@ void compile_statement(Context& context) {
     if (pass == Pass::one && reusing && entry.pass_two == PassTwo::reuse && scanner.kind != TokenKind::ERROR &&
         context.diagnostics.silenced_reports == silenced_before)
         reusable.keep(start, scanner, context.instruction, context.register_class_or_channel);
-    finish_statement<pass>(context);
+    finish_statement<pass>(context, context.instruction);
 }
 
 // Each pass runs a loop of its own, so that no statement asks which pass it is in.

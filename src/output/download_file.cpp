@@ -1,8 +1,5 @@
 #include "output/download_file.h"
 
-#include <algorithm>
-#include <cstring>
-#include <span>
 #include <string>
 
 namespace vorn {
@@ -41,26 +38,6 @@ void DownloadFile::restart() {
     checksum_ = 0;
     program_size_ = 0;
     write_header(0, 0);
-}
-
-void DownloadFile::append(const Instruction& instruction) {
-    const int word_count = std::clamp(instruction.word_count, 0, Instruction::max_words);
-    char* out = output_.room(2 + 2 * Instruction::max_words);
-    out[0] = static_cast<char>(instruction.hllcode & 0xFF);
-    out[1] = static_cast<char>(instruction.word_count & 0xFF);
-    out += 2;
-    uint32_t checksum = checksum_ + checksum_term(instruction.hllcode);
-    for (const int32_t word : std::span(instruction.words.data(), static_cast<size_t>(word_count))) {
-        const uint32_t term = checksum_term(word);
-        const std::array<char, 2> bytes = {static_cast<char>(term & 0xFF), static_cast<char>(term >> 8)};
-        std::memcpy(out, bytes.data(), 2);
-        out += 2;
-        checksum += term;
-    }
-    output_.commit(out);
-    checksum_ = checksum;
-    program_size_ += instruction.word_count + 2;
-    ++instruction_count_;
 }
 
 void DownloadFile::rewrite_header(int32_t instruction_count) { write_header(instruction_count, checksum_); }

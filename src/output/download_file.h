@@ -3,11 +3,13 @@
 // large pieces as it grows when it has one.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string_view>
 
 #include "output/instruction.h"
+#include "output/kept_instruction.h"
 #include "output/piecewise_output.h"
 
 namespace vorn {
@@ -45,8 +47,27 @@ public:
     // word-count byte adds nothing).
     static constexpr uint32_t checksum_term(int32_t value) { return static_cast<uint32_t>(value) & 0xFFFF; }
 
-    // Appends one instruction and adds it to the checksum and the program size.
-    void append(const Instruction& instruction);
+    // Appends one instruction (compiled or kept) and adds it to the checksum and
+    // the program size. Inline, and word by word at fixed offsets, so that the
+    // words go out in bulk within the emission of every instruction.
+    template <class AnyInstruction>
+    void append(const AnyInstruction& instruction) {
+        const auto word_count = static_cast<size_t>(std::clamp(instruction.word_count, 0, Instruction::max_words));
+        char* out = output_.room(2 + 2 * Instruction::max_words);
+        out[0] = static_cast<char>(instruction.hllcode & 0xFF);
+        out[1] = static_cast<char>(instruction.word_count & 0xFF);
+        uint32_t checksum = checksum_ + checksum_term(instruction.hllcode);
+        for (size_t i = 0; i < word_count; ++i) {
+            const uint32_t term = low_word(instruction, i);
+            out[2 + 2 * i] = static_cast<char>(term & 0xFF);
+            out[3 + 2 * i] = static_cast<char>(term >> 8);
+            checksum += term;
+        }
+        output_.commit(out + 2 + 2 * word_count);
+        checksum_ = checksum;
+        program_size_ += instruction.word_count + 2;
+        ++instruction_count_;
+    }
 
     // Rewrites the header with the final instruction count and the checksum.
     void rewrite_header(int32_t instruction_count);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -25,6 +26,7 @@ public:
     // (null: all of them stay in memory). The file must outlive the use of it.
     void write_to(platform::OutputFile* file) {
         file_ = file;
+        flush_at_ = file_ ? piece_size : no_flush;
         if (file_) {
             failed_ = false;
             if (capacity_ < piece_size + piece_size / 4) grow(piece_size + piece_size / 4);
@@ -34,7 +36,7 @@ public:
     // Room for `count` bytes after the held ones, to write there and hand the end
     // of what was written to commit(); a complete piece is written out first.
     char* room(size_t count) {
-        if (file_ && size_ >= piece_size) flush();
+        if (size_ >= flush_at_) flush();
         if (capacity_ - size_ < count) grow(size_ + count);
         return bytes_.get() + size_;
     }
@@ -100,6 +102,9 @@ private:
     size_t size_ = 0;      // bytes held
     size_t capacity_ = 0;  // bytes room has been made for
     platform::OutputFile* file_ = nullptr;
+    // The size from which room() writes the held bytes out first: a piece's with a file.
+    static constexpr size_t no_flush = SIZE_MAX;
+    size_t flush_at_ = no_flush;
     size_t written_ = 0;  // bytes already in the file
     bool failed_ = false;  // a write to the file failed
 };

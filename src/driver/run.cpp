@@ -359,6 +359,7 @@ private:
         context.pass = Pass::one;
         context.diagnostics.silent = true;
         context.scanner.echo = false;
+        context.scanner.keep_piece_sizes(true);
         context.instruction_counter = 1;
         run_statement_loop(context);
     }
@@ -387,6 +388,7 @@ private:
         context.diagnostics.silent = false;
         context.plc_section = false;
         context.diagnostics.errors = context.diagnostics.warnings = 0;
+        context.scanner.keep_piece_sizes(false);
         context.scanner.start(program);
         context.scanner.echo = strategy_.build_outputs;
         context.scanner.label_names = context.records.label_names();

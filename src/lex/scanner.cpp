@@ -43,6 +43,12 @@ void Scanner::start(platform::TextHandOver& program) {
 
 void Scanner::start_reading() {
     reader_.restart();
+    if (keeping_piece_sizes_) {
+        piece_sizes_.clear();
+    } else {
+        next_kept_size_ = piece_sizes_.data();
+        kept_sizes_end_ = next_kept_size_ + piece_sizes_.size();
+    }
     statement_start_ = no_statement;
     program_offset_ = 0;
     line_offset_ = 0;
@@ -62,13 +68,17 @@ void Scanner::start_reading() {
 bool Scanner::read_source_line() {
     // A piece is at most 255 characters and ends after a newline; a zero byte ends the line early.
     reader_.hold_from(statement_start_ == no_statement ? program_offset_ : statement_start_);
-    const std::string_view piece = reader_.piece(program_offset_, line_capacity);
+    const size_t kept_size = next_kept_size_ < kept_sizes_end_ ? *next_kept_size_++ : 0;
+    const std::string_view piece = kept_size != 0 ? reader_.piece_of_size(program_offset_, kept_size)
+                                                  : reader_.piece(program_offset_, line_capacity);
     if (piece.empty()) return false;
     const bool newline = piece.back() == '\n';
     piece_ = piece.data();
     line_offset_ = program_offset_;
     program_offset_ += piece.size();
-    if (const size_t zero = reader_.first_zero(line_offset_, program_offset_); zero < program_offset_) {
+    const size_t zero = kept_size != 0 ? program_offset_ : reader_.first_zero(line_offset_, program_offset_);
+    if (keeping_piece_sizes_) piece_sizes_.push_back(zero < program_offset_ ? 0 : static_cast<uint8_t>(piece.size()));
+    if (zero < program_offset_) {
         // The rest of a line cut by a zero byte is dropped, but the line as shown keeps its end.
         line_length_ = zero - line_offset_;
         std::memcpy(cut_line_.data(), piece.data(), line_length_);

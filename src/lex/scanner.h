@@ -66,6 +66,16 @@ public:
     void start(std::string_view program);
     void start(platform::TextHandOver& program);
 
+    // Set before a pass reads its first line. While on, each piece read is
+    // kept its size (a pass starts keeping anew); while off, a pass over the
+    // program the keeping pass read takes each kept piece at its size, without
+    // searching it for its newline or a zero byte again.
+    void keep_piece_sizes(bool keep) {
+        keeping_piece_sizes_ = keep;
+        if (keep) piece_sizes_.clear();
+        next_kept_size_ = kept_sizes_end_ = nullptr;
+    }
+
     // A statement begins: the lines before the current one are needed no more.
     // From its first token on, every line read stays where it is until the
     // next statement begins, so that a place read earlier in the statement
@@ -223,6 +233,12 @@ private:
     size_t line_length_ = 0;   // the characters the scanner reads
     size_t shown_length_ = 0;  // the line as echoed and reported: a line cut by a zero byte keeps its line end
     bool line_goes_on_ = false;  // the line read is a piece cut at 255 characters of a longer one
+    // The size of each piece of the program in turn, 0 for one that holds a zero byte.
+    std::vector<uint8_t> piece_sizes_;
+    bool keeping_piece_sizes_ = false;
+    // Of a pass that takes the kept sizes: the next piece's, and the end of them.
+    const uint8_t* next_kept_size_ = nullptr;
+    const uint8_t* kept_sizes_end_ = nullptr;
     // Where the current token began, kept where that is a piece cut from a
     // longer line: a report at any other token stands in the current line.
     struct TokenStart {

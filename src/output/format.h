@@ -120,6 +120,10 @@ private:
             while (value_ < value) count_on();
             return;
         }
+        write_anew(value);
+    }
+    // Out of line, so that the callers of put keep no buffer of their own.
+    [[gnu::noinline]] void write_anew(int32_t value) {
         char digits[16];
         length_ = static_cast<int>(put_decimal(digits, value, 0) - digits);
         std::memset(text_, ' ', digits_end);

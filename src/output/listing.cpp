@@ -29,17 +29,4 @@ void Listing::restart() {
     listing_index = 0;
 }
 
-void Listing::echo_source_line(int32_t line_number, std::string_view line) {
-    // "%4d %4d: ", and the room the second number's put may write past it
-    constexpr size_t longest_prefix = 11 + 1 + RunningDecimal::room + 2;
-    char* out = begin_line(room_for_lines(1, longest_prefix + line.size()));
-    out = echoed_line_number_.put(out, line_number);
-    *out++ = ' ';
-    out = echoed_listing_index_.put(out, listing_index);
-    *out++ = ':';
-    *out++ = ' ';
-    out = std::copy(line.begin(), line.end(), out);
-    end_lines(out);
-}
-
 }  // namespace vorn

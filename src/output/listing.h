@@ -59,8 +59,20 @@ public:
     // Empties the listing for pass 2; its first line opens page 1.
     void restart();
 
-    // Echo of a source line as read: "%4d %4d: %s" with line number and listing index.
-    void echo_source_line(int32_t line_number, std::string_view line);
+    // Echo of a source line as read: "%4d %4d: %s" with line number and listing
+    // index. Inline in the scanner's reading of a line, which every line of pass 2 goes through.
+    void echo_source_line(int32_t line_number, std::string_view line) {
+        // "%4d %4d: ", and the room the second number's put may write past it
+        constexpr size_t longest_prefix = 11 + 1 + RunningDecimal::room + 2;
+        char* out = begin_line(room_for_lines(1, longest_prefix + line.size()));
+        out = echoed_line_number_.put(out, line_number);
+        *out++ = ' ';
+        out = echoed_listing_index_.put(out, listing_index);
+        *out++ = ':';
+        *out++ = ' ';
+        out = std::copy(line.begin(), line.end(), out);
+        end_lines(out);
+    }
 
     // The text not yet written to the file: all of it when there is no file.
     std::string_view text() const { return output_.held(); }

@@ -36,8 +36,7 @@ public:
     // Room for `count` bytes after the held ones, to write there and hand the end
     // of what was written to commit(); a complete piece is written out first.
     char* room(size_t count) {
-        if (size_ >= flush_at_) flush();
-        if (capacity_ - size_ < count) grow(size_ + count);
+        if (size_ >= flush_at_ || capacity_ - size_ < count) [[unlikely]] make_room(count);
         return bytes_.get() + size_;
     }
 
@@ -87,6 +86,12 @@ private:
         if (!error) return;
         failed_ = true;
         throw EarlyEnd::write_failure(file_->name(), error);
+    }
+
+    // Out of line: the writers that room() is inlined into keep none of a write's set-up.
+    [[gnu::noinline]] void make_room(size_t count) {
+        if (size_ >= flush_at_) flush();
+        if (capacity_ - size_ < count) grow(size_ + count);
     }
 
     // At least `needed` bytes of room in all, twice as many as before when that is more.

@@ -60,6 +60,17 @@ public:
         return {begin, newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - begin) + 1 : wanted};
     }
 
+    // The `size` bytes from `offset` on, a piece found before (by a reader of
+    // the same text); none past the text's end. As piece(), without the search.
+    std::string_view piece_of_size(std::size_t offset, std::size_t size) {
+        if (offset + size > size_) return {};
+        if (offset < view_start_ || offset + size > view_end_) {
+            load(offset, size);
+            if (offset + size > size_) return {};  // the handed-over text ended before
+        }
+        return {view_ + (offset - view_start_), size};
+    }
+
     // The views of the pieces from `offset` on stay valid; those before it may
     // go. Until it is called again, every piece asked for stays valid.
     void hold_from(std::size_t offset) { held_from_ = offset; }

@@ -59,21 +59,32 @@ public:
     }
     std::size_t size() const { return entries_.size(); }
 
-    // Where the first token of `text` that a name of the table replaces
-    // begins; npos when there is none.
-    std::size_t first_replaced(std::string_view text) const { return next_replaced(text, 0, 0).start; }
+    // A token that an entry replaces: bytes [start, end) of the text; start npos when there is none.
+    struct Replaced {
+        std::size_t start;
+        std::size_t end;
+        std::size_t entry;
+    };
+
+    // The first token of `text` that a name of the table replaces.
+    Replaced first_replaced(std::string_view text) const { return next_replaced(text, 0, 0); }
 
     // Appends text[from, end) to `out` with each token replaced by the first
     // entry from `first` on that names it; the replacement is scanned by the
-    // later entries only. `from` is 0 or where a token begins. The line being
-    // written began at `line_start` of `out`: false as soon as it grows beyond
-    // `limit`. Given marks, `text` is the input line and each replacement is
-    // marked as generated for its name.
+    // later entries only. The line being written began at `line_start` of
+    // `out`: false as soon as it grows beyond `limit`. Given marks, `text` is
+    // the input line and each replacement is marked as generated for its name.
     bool append_substituted(std::string& out, std::size_t line_start, std::size_t limit, std::string_view text,
-                            std::size_t first, const SubstitutionMarks* marks = nullptr, std::size_t from = 0) const {
-        std::size_t copied = from;  // text before this is in `out`
-        for (Replaced replaced = next_replaced(text, from, first); replaced.start != std::string_view::npos;
-             replaced = next_replaced(text, replaced.end, first)) {
+                            std::size_t first, const SubstitutionMarks* marks = nullptr) const {
+        return append_substituted_from(out, line_start, limit, text, first, marks, next_replaced(text, 0, first));
+    }
+
+    // The same from `replaced` on, the first token of the text that the entries
+    // from `first` on replace, found already: the text in front of it is in `out`.
+    bool append_substituted_from(std::string& out, std::size_t line_start, std::size_t limit, std::string_view text,
+                                 std::size_t first, const SubstitutionMarks* marks, Replaced replaced) const {
+        std::size_t copied = replaced.start == std::string_view::npos ? 0 : replaced.start;  // text before this is in `out`
+        for (; replaced.start != std::string_view::npos; replaced = next_replaced(text, replaced.end, first)) {
             out.append(text, copied, replaced.start - copied);
             copied = replaced.end;
             if (marks) mark_replacement(*marks, out.size(), replaced.start, replaced.end, replaced.entry);
@@ -87,18 +98,12 @@ public:
     }
 
 private:
-    // A token that an entry replaces: bytes [start, end) of the text; start npos when there is none.
-    struct Replaced {
-        std::size_t start;
-        std::size_t end;
-        std::size_t entry;
-    };
-
     // The first token from `from` on (where one begins) that an entry from
     // `first` on names. The tokens are the runs of bytes between word breaks.
-    Replaced next_replaced(std::string_view text, std::size_t from, std::size_t first) const {
+    [[gnu::always_inline]] Replaced next_replaced(std::string_view text, std::size_t from, std::size_t first) const {
         const char* const begin = text.data();
         const char* const end = begin + text.size();
+        if (from == 0) from = leading_spaces(text);  // blanks, which break words
         for (const char* at = begin + from; at < end;) {
             while (at < end && word_breaks(*at)) ++at;
             if (at == end) break;
@@ -133,7 +138,16 @@ private:
     }
 
     std::vector<Define> entries_;
-    std::unordered_map<std::string_view, std::vector<std::uint16_t>> by_name_;
+    // Names are short: compared here rather than by a call.
+    struct SameName {
+        bool operator()(std::string_view a, std::string_view b) const {
+            if (a.size() != b.size()) return false;
+            for (std::size_t i = 0; i < a.size(); ++i)
+                if (a[i] != b[i]) return false;
+            return true;
+        }
+    };
+    std::unordered_map<std::string_view, std::vector<std::uint16_t>, std::hash<std::string_view>, SameName> by_name_;
     std::array<bool, 256> starts_name_{};
     std::uint64_t name_lengths_ = 0;  // bit n: a name of n characters
 };
@@ -216,17 +230,17 @@ public:
         if (table_.size() == 0) return;
         std::string_view line(out.data() + line_start, out.size() - line_start);
         // Of a line that holds a name, only what follows the name's place is written again.
-        if (const std::size_t replaced = table_.first_replaced(line); replaced != std::string_view::npos) {
+        if (const auto replaced = table_.first_replaced(line); replaced.start != std::string_view::npos) {
             lowered_.assign(line);
             line = lowered_;
-            out.resize(line_start + replaced);
+            out.resize(line_start + replaced.start);
             const SubstitutionMarks marks{tracker_, record_ && record_->uses ? record_ : nullptr, index};
             // A line read as one piece must stay one; the joined pieces of a
             // longer line grow as far as the program may.
             const bool one_piece = piece_count == 1;
             const std::size_t limit = one_piece ? piece_length : stop_.size_limit() - std::min(written, stop_.size_limit());
-            if (!table_.append_substituted(out, line_start, limit, lowered_, 0, tracker_.tracking() ? &marks : nullptr,
-                                           replaced)) {
+            if (!table_.append_substituted_from(out, line_start, limit, lowered_, 0,
+                                                tracker_.tracking() ? &marks : nullptr, replaced)) {
                 const std::string what = one_piece ? "Line longer than 255 characters after #define substitution"
                                                    : *stop_.beyond_size_limit(written + limit + 1, "#define substitution");
                 stop_.deleting_files({"\n" + as_line(lowered_) + "ERROR: " + what + ".\n", what});

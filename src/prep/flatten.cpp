@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -45,7 +46,7 @@ constexpr auto byte_roles = [] {
 bool needs_flattening(std::string_view piece) {
     if (!contains(piece, "=")) return false;
     int count = 0;
-    for (std::size_t position = 0; position < piece.size(); ++position) {
+    for (std::size_t position = leading_spaces(piece); position < piece.size(); ++position) {
         const std::uint8_t role = byte_roles[static_cast<unsigned char>(piece[position])];
         if (role == 0) continue;  // most bytes
         const std::string_view rest(piece.data() + position, piece.size() - position);
@@ -105,6 +106,15 @@ constexpr auto temporary_assignments = [] {
     return texts;
 }();
 static_assert(first_temporary >= 100 && first_temporary + temporary_count <= 1000, "three digits name a temporary");
+
+// What a statement's line holds beyond the piece's indentation and the bytes
+// of its statement without blanks, of which its two operands are parts: a
+// temporary's assignment, two temporaries standing for operands, an operator
+// or a function's name and parentheses, the parentheses of a table element's
+// index, the line end.
+constexpr std::size_t statement_margin = 64;
+static_assert(statement_margin >= StatementText{}.bytes.size() + 2 * temporary_name_length +
+                                       StatementText{}.bytes.size() + 1 + 2 * 2 + 1);
 
 // A statement written as a line of the output: where the line starts, where
 // its text (after the indentation) starts and ends, and, when the line map is
@@ -202,10 +212,13 @@ private:
             *out_ += piece;
             return;
         }
-        std::size_t indented = 0;
+        std::size_t indented = leading_spaces(piece);
         while (indented < piece.size() && (piece[indented] == ' ' || piece[indented] == '\t')) ++indented;
         indentation_ = std::string_view(piece.data(), indented);
+        statement_room_ = indentation_.size() + stripped_.size() + statement_margin;
+        lines_used_ = 0;
         flatten_operation(split);
+        out_->append(lines_.data(), lines_used_);
 
         const auto [begin, end] = tracker_.tracking() ? statement_span(piece) : std::pair<int32_t, int32_t>{};
         for (std::size_t i = 0; i < used_statements_; ++i) {
@@ -221,8 +234,8 @@ private:
                 tracker_.generated_for(statement.text_end, index, begin, end);
             }
         }
-        if (stop_)
-            if (auto too_large = stop_->beyond_size_limit(before_.size(*out_), "flattening")) fail(*too_large);
+        if (stop_ && before_.size(*out_) > stop_->size_limit())
+            fail(*stop_->beyond_size_limit(before_.size(*out_), "flattening"));
         if (flattened_) record_flattened(piece, index, piece_count, out_start);
         used_statements_ = 0;
         taken_.fill(false);
@@ -277,15 +290,21 @@ private:
 
     // Appends made-up text to the statement being written.
     void put(std::string_view text) {
-        *out_ += text;
+        write(text);
         if (tracker_.tracking()) put_origins(text, nullptr);
+    }
+
+    void write(std::string_view text) {
+        std::memcpy(lines_.data() + lines_used_, text.data(), text.size());
+        lines_used_ += text.size();
     }
 
     // Appends an operand as the statement names it, standing where it stood in the source.
     [[gnu::always_inline]] void put(const OperandText& operand) {
-        const std::size_t start = out_->size();
-        append_operand(*out_, operand);
-        if (tracker_.tracking()) put_origins(std::string_view(*out_).substr(start), &operand);
+        char* const start = lines_.data() + lines_used_;
+        const char* const end = write_operand(start, operand);
+        lines_used_ = static_cast<std::size_t>(end - lines_.data());
+        if (tracker_.tracking()) put_origins(std::string_view(start, static_cast<std::size_t>(end - start)), &operand);
     }
 
     // The origins of the bytes put; out of line, as only the runs that keep a line map need them.
@@ -379,16 +398,18 @@ private:
     void begin_statement() {
         if (used_statements_ == max_generated_statements) fail_too_large();
         if (used_statements_ == statements_.size()) statements_.emplace_back();
+        if (lines_.size() - lines_used_ < statement_room_)  // only ever grows
+            lines_.resize(std::max(2 * lines_.size(), lines_used_ + statement_room_));
         Statement& statement = statements_[used_statements_++];
-        statement.line_start = out_->size();
-        *out_ += indentation_;
-        statement.text_start = out_->size();
+        statement.line_start = piece_out_start_ + lines_used_;
+        write(indentation_);
+        statement.text_start = piece_out_start_ + lines_used_;
         statement.origins.clear();
     }
 
     void end_statement() {
-        statements_[used_statements_ - 1].text_end = out_->size();
-        *out_ += '\n';
+        statements_[used_statements_ - 1].text_end = piece_out_start_ + lines_used_;
+        lines_[lines_used_++] = '\n';
     }
 
     static std::string_view temporary_name(int temporary) {
@@ -424,6 +445,11 @@ private:
     std::string_view piece_;  // the source statement being flattened, for the messages
     std::size_t piece_out_start_ = 0;  // where its lines begin in the output
     std::string_view indentation_;     // its own, which each of its lines takes
+    // The piece's lines are gathered in lines_ and go to the output in one go:
+    // a statement takes at most statement_room_ bytes of it.
+    std::string lines_;
+    std::size_t lines_used_ = 0;
+    std::size_t statement_room_ = 0;
     std::string stripped_buffer_;  // holds stripped_
     std::string_view stripped_;    // the statement without blanks, as it is split
     std::vector<int32_t> stripped_columns_;  // each stripped byte's column in the piece, when tracking

@@ -88,9 +88,9 @@ public:
     }
 
     // Whether the piece's first word names a macro.
-    bool calls_a_macro(std::string_view piece) const {
-        const char* at = piece.data();
-        const char* const end = at + piece.size();
+    [[gnu::always_inline]] bool calls_a_macro(std::string_view piece) const {
+        const char* at = piece.data() + leading_spaces(piece);
+        const char* const end = piece.data() + piece.size();
         while (at < end && macro_delimiters(*at)) ++at;
         // Most first words differ from every name in their first character.
         if (at == end || !starts_name_[static_cast<unsigned char>(*at)]) return false;
@@ -235,7 +235,7 @@ public:
         return rewrite_piece_in_place(out, from, end, written, *this, scratch_);
     }
 
-    bool changes(std::string_view piece) const { return pass_.calls_a_macro(piece); }
+    [[gnu::always_inline]] bool changes(std::string_view piece) const { return pass_.calls_a_macro(piece); }
     void rewrite_piece(std::string_view piece, std::size_t, std::string& out, WrittenBefore before) {
         pass_.expand_call(piece, 0, out, before);
     }

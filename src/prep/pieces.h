@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -106,6 +107,24 @@ private:
 // Nothing when only delimiters remain (position is then the end of the text).
 std::optional<std::string_view> take_token(std::string_view text, std::size_t& position,
                                            const CharacterSet& delimiters);
+
+// How many spaces the text begins with: the indentation of most lines, passed
+// eight bytes at a time where a word holds its first byte lowest (the first
+// byte that is no space is then the word's lowest one that differs).
+[[gnu::always_inline]] inline std::size_t leading_spaces(std::string_view text) {
+    std::size_t at = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t spaces = 0x2020202020202020;
+        for (; at + sizeof(std::uint64_t) <= text.size(); at += sizeof(std::uint64_t)) {
+            std::uint64_t bytes;
+            std::memcpy(&bytes, text.data() + at, sizeof bytes);
+            if (const std::uint64_t others = bytes ^ spaces)
+                return at + static_cast<std::size_t>(std::countr_zero(others)) / 8;
+        }
+    }
+    while (at < text.size() && text[at] == ' ') ++at;
+    return at;
+}
 
 constexpr char to_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 

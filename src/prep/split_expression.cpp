@@ -1,6 +1,7 @@
 #include "prep/split_expression.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "prep/pieces.h"
 
@@ -26,22 +27,16 @@ int rank_class(OperationKind kind) {
     }
 }
 
-// Weighs the match of `pattern` at `position` of `text`, `depth` parentheses
-// deep, against `best`, the principal operator so far (rank no_match before the
-// first). True when the match becomes the principal operator.
-bool weigh_match(std::string_view text, std::size_t position, const Pattern& pattern, int depth, Operation& best) {
-    OperationKind kind = pattern.kind;
-    if ((kind == OperationKind::add || kind == OperationKind::subtract) && classify_sign(text, position))
-        kind = kind == OperationKind::add ? OperationKind::plus_sign : OperationKind::minus_sign;
-    const int rank = rank_per_depth * depth + rank_class(kind);
-    if (rank < best.rank) {
-        best.kind = kind;
-        best.unary = is_function(kind) || kind == OperationKind::plus_sign || kind == OperationKind::minus_sign;
-        best.position = position;
-        best.rank = rank;
-        return true;
-    }
-    return false;
+// What an operator means: "+" and "-" in front of an operand are its sign.
+OperationKind classified(OperationKind kind, bool in_front_of_operand) {
+    if (!in_front_of_operand) return kind;
+    if (kind == OperationKind::add) return OperationKind::plus_sign;
+    if (kind == OperationKind::subtract) return OperationKind::minus_sign;
+    return kind;
+}
+
+constexpr bool is_unary(OperationKind kind) {
+    return is_function(kind) || kind == OperationKind::plus_sign || kind == OperationKind::minus_sign;
 }
 
 // Whether the bytes, their parentheses left out, hold "table_".
@@ -102,7 +97,9 @@ bool find_matches(std::string_view text, ExpressionMatches& found) {
         } else if (c == ')') {
             if (--depth < 0) balanced = false;
         } else if (const Pattern* pattern = pattern_at(text, position)) {
-            found.matches.push_back({position, pattern});
+            const bool may_be_sign = pattern->kind == OperationKind::add || pattern->kind == OperationKind::subtract;
+            const OperationKind kind = classified(pattern->kind, may_be_sign && classify_sign(text, position));
+            found.matches.push_back({position, pattern, kind, rank_per_depth * depth + rank_class(kind)});
         }
     }
     found.depths[text.size()] = depth;
@@ -112,24 +109,34 @@ bool find_matches(std::string_view text, ExpressionMatches& found) {
 bool split_range(std::string_view text, const ExpressionMatches& found, std::size_t from, std::size_t to,
                  Split& split) {
     // Every position is weighed: the language's limit of 256 is beyond any
-    // piece, and the joined pieces of a long line are split as one text.
-    const std::string_view range(text.data() + from, to - from);
-    Operation best;
-    best.rank = no_match;
+    // piece, and the joined pieces of a long line are split as one text. The
+    // ranks of the whole text order the matches of the range as the range's
+    // own would, but that a "+" or "-" at the range's start is its sign.
     const auto first = first_match_from(found, from);
+    const auto at_start = [&](const ExpressionMatches::Match& match) {
+        return classified(match.kind, match.position == from);
+    };
     auto principal = found.matches.end();
+    int best_rank = no_match;
     auto match_at = first;
     for (; match_at != found.matches.end() && match_at->position < to; ++match_at) {
-        const int depth = found.depths[match_at->position] - found.depths[from];
-        if (weigh_match(range, match_at->position - from, *match_at->pattern, depth, best)) principal = match_at;
+        const int rank = match_at->position == from
+                             ? match_at->rank - rank_class(match_at->kind) + rank_class(at_start(*match_at))
+                             : match_at->rank;
+        if (rank < best_rank) {
+            best_rank = rank;
+            principal = match_at;
+        }
     }
     if (principal == found.matches.end()) return false;
     const auto last = match_at;  // the matches of the range are [first, last)
 
-    split.operation = best;
+    split.operation.kind = at_start(*principal);
+    split.operation.unary = is_unary(split.operation.kind);
     split.operation.position = principal->position;
+    split.operation.rank = best_rank - rank_per_depth * found.depths[from];
     split.left = OperandText{};
-    if (!best.unary) set_operand(text, found, from, principal->position, principal != first, split.left);
+    if (!split.operation.unary) set_operand(text, found, from, principal->position, principal != first, split.left);
     // functions are skipped by their name (which may hold another), the other operators by their one character
     const std::size_t right_from = principal->position + principal->pattern->text.size();
     auto right_first = std::next(principal);
@@ -144,21 +151,20 @@ bool split_expression(std::string_view text, Split& split) {
     return split_range(text, found, 0, text.size(), split);
 }
 
-void append_normalized_operand(std::string& out, const OperandText& operand) {
-    const std::size_t start = out.size();
-    out.resize(start + operand.text.size());
-    char* const written = out.data() + start;
+char* write_normalized_operand(char* out, const OperandText& operand) {
     std::size_t kept = 0;
     for (const char c : operand.text) {  // without branches on the bytes
-        written[kept] = c;
+        out[kept] = c;
         kept += c != '(' && c != ')';
     }
-    out.resize(start + kept);
-    if (operand.operand_class != OperandClass::table) return;
+    if (operand.operand_class != OperandClass::table) return out + kept;
     // table_ and the letter selecting the table, then the index in parentheses
-    const std::size_t prefix = std::string_view(out).substr(start).find(table_prefix);
-    out.insert(std::min(start + prefix + table_prefix.size() + 1, out.size()), 1, '(');
-    out += ')';
+    const std::size_t prefix = std::string_view(out, kept).find(table_prefix);
+    const std::size_t index_at = std::min(prefix + table_prefix.size() + 1, kept);
+    std::memmove(out + index_at + 1, out + index_at, kept - index_at);
+    out[index_at] = '(';
+    out[kept + 1] = ')';
+    return out + kept + 2;
 }
 
 }  // namespace vorn::prep

@@ -160,6 +160,34 @@ TEST(Scanner, EachZeroByteCutsOnlyItsOwnLine) {
               std::string::npos);
 }
 
+// A pass over the program a keeping pass read takes each piece at its kept
+// size and reads what a pass that searched the pieces reads: long lines cut
+// into pieces, lines cut by a zero byte, a last line without its newline.
+TEST(Scanner, APassOverKeptPieceSizesReadsWhatASearchingPassReads) {
+    const std::string zero(1, '\0');
+    for (const std::string& text : {std::string(300, ' ') + "if\nwh" + zero + "xx\nwend\n",
+                                    "if " + zero + "x" + zero + "y\nwend\nelse " + zero + "z\nendif",
+                                    std::string(600, 'a') + "\n" + zero + "\nwend", std::string()}) {
+        ScannerHarness searching(text), kept(text);
+        kept.scanner.echo = false;
+        kept.scanner.keep_piece_sizes(true);
+        kept.scanner.start(kept.program);
+        kept.scanner.next_char();
+        (void)kept.kinds();
+        kept.scanner.keep_piece_sizes(false);
+        kept.scanner.echo = true;
+        for (ScannerHarness* h : {&searching, &kept}) {
+            h->listing.restart();
+            h->scanner.start(h->program);
+            h->scanner.next_char();
+        }
+        EXPECT_EQ(kept.kinds(), searching.kinds()) << text;
+        EXPECT_EQ(kept.scanner.word, searching.scanner.word) << text;
+        EXPECT_EQ(kept.scanner.source_line_number, searching.scanner.source_line_number) << text;
+        EXPECT_EQ(kept.listing.text(), searching.listing.text()) << text;
+    }
+}
+
 TEST(Scanner, AWordCutAtTheEndOfAPieceGoesOnInTheNextPiece) {
     // The first piece ends after "wait_", 255 characters in; TABs count to the next multiple of 8.
     ScannerHarness h(std::string(1, '\t') + std::string(249, ' ') + "wait_until\t(");

@@ -69,5 +69,16 @@ TEST(Pieces, FindIgnoringCase) {
     EXPECT_EQ(find_ignoring_case("#includ", "#include"), std::string_view::npos);
 }
 
+// Counted eight bytes at a time: runs shorter than, as long as and longer than a word, ending anywhere.
+TEST(Pieces, LeadingSpacesEndAtTheFirstOtherByte) {
+    const struct {
+        std::string_view text;
+        std::size_t spaces;
+    } cases[] = {{"", 0},          {"x", 0},          {"\tx", 0},          {"    var1 = 2\n", 4},
+                 {"       x", 7},  {"        x", 8},   {"         \tx", 9}, {"                ", 16},
+                 {"           ", 11}, {std::string_view("        \0 ", 10), 8}};
+    for (const auto& c : cases) EXPECT_EQ(leading_spaces(c.text), c.spaces) << '"' << c.text << '"';
+}
+
 }  // namespace
 }  // namespace vorn::prep
